@@ -1,0 +1,29 @@
+# Two entry points: `make run` and `make test`. Both install what is missing first.
+BUILD ?= build
+TEST_BUILD ?= build-test
+JOBS ?= $(shell nproc)
+
+.PHONY: run test deps build build-test bench clean
+
+deps:
+	scripts/install-deps
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j$(JOBS)
+
+run: build
+	$(BUILD)/src/dialoom
+
+build-test: deps
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DDIALOOM_SANITIZE=ON
+	cmake --build $(TEST_BUILD) -j$(JOBS)
+
+test: build-test
+	cd $(TEST_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
+
+bench: build
+	bench/compare.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD) $(TEST_BUILD)

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/UserPrompts.h"
+
+class RunError;
+
+// The recurring question after an unexpected failure: "... Do you want to know
+// more about this error?" (Yes/No); Yes shows the error's explanation.
+// Returns true when the user answered Yes.
+bool askAboutError(UserPrompts &prompts, const RunError &error, const QString &text,
+                   const QString &title, UserPrompts::Icon icon = UserPrompts::Icon::Critical);

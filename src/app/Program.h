@@ -1,0 +1,107 @@
+#pragma once
+
+#include "profile/SettingsStore.h"
+#include "store/DataSource.h"
+
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class Clock;
+class ParallelPort;
+class SerialPort;
+class UserPrompts;
+
+// One frequency range of the profile and the mode the scanner picks in it.
+struct ModeRange
+{
+    QVariant lower; // number in MHz as typed, or null when unused
+    QVariant upper;
+    int mode = 0;   // 0 none, 1 AM, 2 NFM, 3 WFM
+};
+
+// The program-wide record: profile values, settings read at start-up, shared
+// flags and selections, the data sources and the seams to the user, the ports
+// and the clock. One instance lives for the whole run; commands take it by
+// reference. Member names follow the names the stored files and messages use.
+class Program
+{
+public:
+    Program(UserPrompts &prompts, SerialPort &serial, ParallelPort &parallel, Clock &clock,
+            const QString &settingsDirectory = SettingsStore::defaultDirectory());
+
+    UserPrompts &prompts() { return m_prompts; }
+    SerialPort &serial() { return m_serial; }
+    ParallelPort &parallel() { return m_parallel; }
+    Clock &clock() { return m_clock; }
+    SettingsStore &settings() { return m_settings; }
+
+    // Settings of the "Dialoom" application, section "Startup".
+    QString startupSetting(const QString &key, const QString &defaultValue) const;
+    void saveStartupSetting(const QString &key, const QString &value);
+
+    // Scanner profile
+    QString ActiveScanner;
+    std::array<QString, 65> KeyName;
+    std::array<QString, 25> ChannelSequence;
+    std::array<QString, 25> ScanSequence;
+    std::array<QString, 25> PrioritySequence;
+    std::int16_t NumberOfBanks = 10;
+    std::int16_t NumberOfChannels = 200;
+    QString ModeKey;
+    QString PriorityKey;
+    QString LockoutKey;
+    QString DelayKey;
+    std::int16_t DataPort = 888;
+    std::int32_t DelayFactor = 100;
+    std::int16_t PanelRows = 0;
+    std::int16_t PanelColumns = 0;
+    std::int16_t PanelKeyCount = 0;
+    QString DatabasePath;
+    QString MapPath;
+    std::array<ModeRange, 25> ModeRanges;
+
+    // Settings read at start-up and other program-wide values
+    QString InstallPath; // ends in "/"
+    std::int16_t ScreenMode = 1;
+    std::int16_t DelayDefault = 0;
+    std::int16_t LockoutDefault = 0;
+    std::int16_t ModeDefault = 0;
+    std::int16_t CopiedBank = -1;
+    std::int16_t SerialDelay = 5;
+    bool BankPrefixedChannels = false;
+    bool EditingDatabase = false;
+    QString FreqRecordSource;
+    QString SortField;
+    QString SearchField;
+    bool EscPressed = false;
+    std::int16_t DownloadKind = 0;
+    std::int16_t ImportFormat = 0;
+    QString SelectedFile;
+    QString LastImportPath;
+    std::int16_t CurrentPage = 1;
+
+    // The three data sources: frequency database, channel map, bank and import files.
+    DataSource frequencySource;
+    DataSource channelMapSource;
+    DataSource importSource;
+
+    // Ending the program: commands ask for it and return; the window side
+    // carries it out. Never exit() from inside a command.
+    void requestEnd();
+    bool endRequested() const { return m_endRequested; }
+    std::function<void()> onEndRequested;
+
+    // The number of the most recent error, which the explanation dialog shows.
+    int lastErrorNumber = 0;
+
+private:
+    UserPrompts &m_prompts;
+    SerialPort &m_serial;
+    ParallelPort &m_parallel;
+    Clock &m_clock;
+    SettingsStore m_settings;
+    bool m_endRequested = false;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+// Byte writes to the I/O addresses of a parallel port (data at base, control
+// at base + 2). Nothing is ever read back.
+class ParallelPort
+{
+public:
+    virtual ~ParallelPort() = default;
+    // Returns false when the write could not be made; the implementation has
+    // already told the user why.
+    virtual bool write(std::uint16_t address, std::uint8_t value) = 0;
+};

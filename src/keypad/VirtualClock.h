@@ -1,0 +1,16 @@
+#pragma once
+
+#include "keypad/Clock.h"
+#include "keypad/PortLog.h"
+
+// A clock whose sleeps only advance virtual time and are logged.
+class VirtualClock : public Clock
+{
+public:
+    explicit VirtualClock(PortLog &log) : m_log(log) {}
+    void sleep(std::int64_t milliseconds) override;
+    double now() const override { return m_log.time; }
+
+private:
+    PortLog &m_log;
+};

@@ -1,0 +1,47 @@
+#include "profile/SettingsStore.h"
+
+#include "app/RunError.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+SettingsStore::SettingsStore() : SettingsStore(defaultDirectory()) {}
+
+SettingsStore::SettingsStore(QString directory) : m_directory(std::move(directory)) {}
+
+QString SettingsStore::defaultDirectory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/Dialoom");
+}
+
+QString SettingsStore::fileFor(const QString &application) const
+{
+    return m_directory + QLatin1Char('/') + application + QStringLiteral(".ini");
+}
+
+static QString keyPath(const QString &section, const QString &key)
+{
+    return section + QLatin1Char('/') + key;
+}
+
+QString SettingsStore::GetSetting(const QString &application, const QString &section,
+                                  const QString &key, const QString &defaultValue) const
+{
+    QSettings s(fileFor(application), QSettings::IniFormat);
+    const QVariant v = s.value(keyPath(section, key));
+    return v.isValid() ? v.toString() : defaultValue;
+}
+
+void SettingsStore::SaveSetting(const QString &application, const QString &section,
+                                const QString &key, const QString &value)
+{
+    QDir().mkpath(m_directory);
+    QSettings s(fileFor(application), QSettings::IniFormat);
+    s.setValue(keyPath(section, key), value);
+    s.sync();
+    if (s.status() != QSettings::NoError)
+        throw RunError(RunError::PathFileAccess,
+                       QStringLiteral("The settings could not be written to ") + fileFor(application));
+}

@@ -1,0 +1,21 @@
+#include "store/RecordSet.h"
+
+#include "app/RunError.h"
+
+static int requireOrdinal(const RecordSet &rs, const QString &name)
+{
+    const int ordinal = rs.FieldOrdinal(name);
+    if (ordinal < 0)
+        throw RunError(3265, QStringLiteral("Item not found in this collection: field ") + name);
+    return ordinal;
+}
+
+QVariant RecordSet::Field(const QString &name) const
+{
+    return Field(requireOrdinal(*this, name));
+}
+
+void RecordSet::setField(const QString &name, const QVariant &value)
+{
+    setField(requireOrdinal(*this, name), value);
+}

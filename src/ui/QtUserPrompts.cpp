@@ -1,0 +1,106 @@
+#include "ui/QtUserPrompts.h"
+
+#include "ui/TableChooserDialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+QtUserPrompts::QtUserPrompts(std::function<QString()> installPath)
+    : m_installPath(std::move(installPath))
+{
+}
+
+UserPrompts::Answer QtUserPrompts::messageBox(const Message &message)
+{
+    QMessageBox box(m_parent);
+    box.setWindowTitle(message.title);
+    box.setText(message.text);
+    switch (message.icon) {
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    }
+    QList<QMessageBox::StandardButton> buttons;
+    switch (message.buttons) {
+    case Buttons::Ok: buttons = {QMessageBox::Ok}; break;
+    case Buttons::YesNo: buttons = {QMessageBox::Yes, QMessageBox::No}; break;
+    case Buttons::YesNoCancel: buttons = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}; break;
+    }
+    for (auto b : buttons)
+        box.addButton(b);
+    if (message.defaultButton >= 0 && message.defaultButton < buttons.size())
+        box.setDefaultButton(buttons[message.defaultButton]);
+    if (message.systemModal) {
+        box.setWindowModality(Qt::ApplicationModal);
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    default: return message.buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+    }
+}
+
+QString QtUserPrompts::inputBox(const QString &prompt, const QString &title, const QString &defaultText)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_parent, title, prompt, QLineEdit::Normal, defaultText, &ok);
+    return ok ? text : QString();
+}
+
+QString QtUserPrompts::qtFilter(const QString &filter)
+{
+    // The pipe form alternates description and pattern; the description already shows the pattern.
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        const QString pattern = i + 1 < parts.size() ? parts[i + 1] : QString();
+        out << (parts[i].contains(QLatin1Char('(')) || pattern.isEmpty()
+                    ? parts[i]
+                    : parts[i] + QStringLiteral(" (") + pattern + QLatin1Char(')'));
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString QtUserPrompts::chooseFile(const QString &filter, const QString &startDirectory)
+{
+    return QFileDialog::getOpenFileName(m_parent, QString(), startDirectory, qtFilter(filter));
+}
+
+QString QtUserPrompts::chooseTable(const QStringList &tables)
+{
+    TableChooserDialog dialog(tables, m_parent);
+    dialog.exec();
+    return dialog.chosenTable();
+}
+
+void QtUserPrompts::explainError(int errorNumber)
+{
+    (void)errorNumber;
+}
+
+void QtUserPrompts::beep()
+{
+    QApplication::beep();
+}
+
+void QtUserPrompts::setBusy(bool busy)
+{
+    if (busy) {
+        ++m_busyDepth;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (m_busyDepth > 0) {
+        --m_busyDepth;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void QtUserPrompts::processEvents()
+{
+    QCoreApplication::processEvents();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/UserPrompts.h"
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+// UserPrompts for tests: every call is recorded in order; questions, input
+// boxes, file and table choosers take their answers from queues, and a call
+// with no answer queued fails the test. OK-only message boxes need no answer.
+class ScriptedPrompts : public UserPrompts
+{
+public:
+    enum class Kind { Message, Input, File, Table, Explain, Beep, Busy, Events };
+    struct Call
+    {
+        Kind kind;
+        Message message;    // Message: as shown; Input: prompt in text, title
+        QString filter;     // File: filter; Input: default text
+        QString directory;  // File: start directory
+        QStringList tables; // Table: the names offered
+        int number = 0;     // Explain: error number; Busy: 1 on, 0 off
+    };
+
+    // Queue answers.
+    void answer(Answer a) { m_answers.push_back(a); }
+    void answerInput(const QString &text) { m_inputs.push_back(text); }
+    void answerFile(const QString &path) { m_files.push_back(path); }
+    void answerTable(const QString &name) { m_tables.push_back(name); }
+    // Sets *flag at the n-th (1-based) call that lets pending events run.
+    void setFlagAtEvents(int n, bool *flag) { m_flagAt = n; m_flag = flag; }
+
+    Answer messageBox(const Message &message) override;
+    QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
+    QString chooseFile(const QString &filter, const QString &startDirectory) override;
+    QString chooseTable(const QStringList &tables) override;
+    void explainError(int errorNumber) override;
+    void beep() override;
+    void setBusy(bool busy) override;
+    void processEvents() override;
+
+    const std::vector<Call> &calls() const { return m_calls; }
+    // Texts of the message boxes shown, in order.
+    QStringList messages() const;
+    std::vector<Message> messageBoxes() const;
+    int count(Kind kind) const;
+    // True when every queued answer was used.
+    bool allAnswersUsed() const;
+    void clear() { m_calls.clear(); }
+
+private:
+    std::vector<Call> m_calls;
+    std::deque<Answer> m_answers;
+    std::deque<QString> m_inputs;
+    std::deque<QString> m_files;
+    std::deque<QString> m_tables;
+    int m_events = 0;
+    int m_flagAt = 0;
+    bool *m_flag = nullptr;
+};

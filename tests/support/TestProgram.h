@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/Program.h"
+#include "keypad/PortLog.h"
+#include "keypad/RecordingParallelPort.h"
+#include "keypad/RecordingSerialPort.h"
+#include "keypad/VirtualClock.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QTemporaryDir>
+
+// A Program wired to scripted prompts, recording ports, a virtual clock and a
+// settings directory of its own that disappears with the fixture.
+struct TestProgram
+{
+    QTemporaryDir dir;
+    PortLog log;
+    ScriptedPrompts prompts;
+    RecordingSerialPort serial{log};
+    RecordingParallelPort parallel{log};
+    VirtualClock clock{log};
+    Program program{prompts, serial, parallel, clock, dir.filePath(QStringLiteral("config"))};
+
+    // A path inside the fixture's temporary directory.
+    QString path(const QString &name) const { return dir.filePath(name); }
+};

@@ -1,4 +1,6 @@
 #include "app/Program.h"
+#include "app/RunError.h"
+#include "profile/InstallDirectory.h"
 #include "keypad/PortLog.h"
 #include "keypad/RecordingParallelPort.h"
 #include "keypad/RecordingSerialPort.h"
@@ -23,6 +25,15 @@ int main(int argc, char **argv)
     Program program(prompts, serial, parallel, clock);
     programPtr = &program;
     program.onEndRequested = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
+
+    // The per-user install directory gets back any delivered file it lacks on every start.
+    program.InstallPath = program.startupSetting(QStringLiteral("InstallPath"), InstallDirectory::perUserPath());
+    try {
+        InstallDirectory::seed(InstallDirectory::findDataDirectory(), program.InstallPath);
+    } catch (const RunError &e) {
+        prompts.show(QStringLiteral("The delivered files could not be copied to ") + program.InstallPath
+                     + QStringLiteral(": ") + e.description());
+    }
 
     MainWindow window(program);
     prompts.setParentWidget(&window);

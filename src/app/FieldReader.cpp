@@ -33,7 +33,7 @@ QString FieldReader::readLine()
     const qsizetype start = m_pos;
     while (m_pos < m_data.size() && m_data[m_pos] != '\r' && m_data[m_pos] != '\n')
         ++m_pos;
-    const QString line = QString::fromLatin1(m_data.constData() + start, m_pos - start);
+    const QString line = QString::fromLocal8Bit(m_data.constData() + start, m_pos - start);
     skipLineEnd();
     return line;
 }
@@ -51,7 +51,7 @@ QString FieldReader::readField()
         const qsizetype start = ++m_pos;
         while (m_pos < m_data.size() && m_data[m_pos] != '"')
             ++m_pos;
-        field = QString::fromLatin1(m_data.constData() + start, m_pos - start);
+        field = QString::fromLocal8Bit(m_data.constData() + start, m_pos - start);
         if (m_pos < m_data.size())
             ++m_pos; // closing quote
         // whatever stands between the quote and the separator is dropped
@@ -61,7 +61,7 @@ QString FieldReader::readField()
         const qsizetype start = m_pos;
         while (m_pos < m_data.size() && m_data[m_pos] != ',' && !isLineEnd(m_pos))
             ++m_pos;
-        field = QString::fromLatin1(m_data.constData() + start, m_pos - start);
+        field = QString::fromLocal8Bit(m_data.constData() + start, m_pos - start);
     }
     if (m_pos < m_data.size() && m_data[m_pos] == ',')
         ++m_pos;

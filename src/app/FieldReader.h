@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // Reads a text file the way the profile file is read: whole lines, or
-// comma-separated fields. Lines end in CR LF, LF or CR. Reading past the end
+// comma-separated fields, in the system's 8-bit encoding. Lines end in CR LF, LF or CR. Reading past the end
 // throws RunError 62; a number field that is not a number throws 13, one out
 // of range throws 6.
 class FieldReader

@@ -1,5 +1,6 @@
 #include "ui/QtUserPrompts.h"
 
+#include "ui/ErrorExplanationDialog.h"
 #include "ui/TableChooserDialog.h"
 
 #include <QApplication>
@@ -81,7 +82,7 @@ QString QtUserPrompts::chooseTable(const QStringList &tables)
 
 void QtUserPrompts::explainError(int errorNumber)
 {
-    (void)errorNumber;
+    ErrorExplanationDialog::explain(m_installPath(), errorNumber, m_parent);
 }
 
 void QtUserPrompts::beep()

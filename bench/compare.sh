@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Runs the store benchmarks and the sqlite3 shell on the same generated file,
+# and prints each figure beside the shell's with the ratio.
+# Usage: bench/compare.sh [path/to/dialoom_bench]   (build it with -DCMAKE_BUILD_TYPE=Release)
+# DIALOOM_BENCH_DB chooses the database file (default /tmp/dialoom-bench/stations-1m.mdb).
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+bench=${1:-${DIALOOM_BENCH:-$here/../build/bench/dialoom_bench}}
+if [ ! -x "$bench" ]; then
+  echo "compare.sh: no benchmark program at $bench; build the dialoom_bench target first" >&2
+  exit 1
+fi
+command -v sqlite3 >/dev/null || { echo "compare.sh: the sqlite3 shell is needed" >&2; exit 1; }
+export DIALOOM_BENCH_DB=${DIALOOM_BENCH_DB:-/tmp/dialoom-bench/stations-1m.mdb}
+db=$DIALOOM_BENCH_DB
+
+# The benchmark generates the file on its first run.
+csv=$("$bench" --benchmark_format=csv 2>/dev/null)
+
+# Milliseconds per iteration of one benchmark.
+ours() {
+  echo "$csv" | awk -F, -v name="\"$1" '
+    index($1, name) == 1 || index($1, substr(name, 2)) == 1 {
+      t = $3; u = $5; gsub(/"/, "", u)
+      if (u == "ns") t /= 1e6; else if (u == "us") t /= 1e3; else if (u == "s") t *= 1e3
+      printf "%.3f", t; exit }'
+}
+
+# Best of three runs in the shell, in milliseconds; results go to /dev/null.
+shell() {
+  printf '.timer on\n.output /dev/null\n%s\n%s\n%s\n' "$1" "$1" "$1" | sqlite3 "$db" |
+    awk '/^Run Time:/ { t = $4 * 1000; if (best == "" || t < best) best = t } END { printf "%.3f", best }'
+}
+
+row() {
+  local label=$1 name=$2 sql=$3 target=$4
+  local a b ratio
+  a=$(ours "$name")
+  b=$(shell "$sql")
+  ratio=$(awk -v a="$a" -v b="$b" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "-" }')
+  printf '%-34s %12s %12s %8s   %s\n' "$label" "$a" "$b" "$ratio" "$target"
+}
+
+echo "database: $db ($(sqlite3 "$db" 'SELECT count(*) FROM DefaultTable') stations)"
+printf '%-34s %12s %12s %8s   %s\n' "measure" "dialoom ms" "sqlite3 ms" "ratio" "target"
+row "(1) whole table, MoveLast, count" BM_WholeTable \
+  "SELECT rowid FROM DefaultTable ORDER BY rowid;" "<= 1.5x"
+row "(2) frequencies between 150-160" BM_FrequenciesBetween \
+  "SELECT rowid FROM DefaultTable WHERE (CAST(Frequency AS REAL) >= 150) AND (CAST(Frequency AS REAL) <= 160) ORDER BY rowid;" "<= 1.5x"
+row "(3) sort by val(Frequency)" BM_SortByFrequency \
+  "SELECT rowid FROM DefaultTable ORDER BY CAST(Frequency AS REAL), rowid;" "<= 1.5x"
+row "(4) 20 rows x 22 fields at random" BM_ReadPage \
+  "SELECT * FROM DefaultTable WHERE rowid BETWEEN 500000 AND 500019;" "< 1 ms"
+echo "The shell has no val(); CAST(... AS REAL) stands in for it. Ties sort by row id in both."

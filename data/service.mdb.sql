@@ -1,0 +1,32 @@
+-- Radio service codes as stored in a station's Radio_Stat field, with the name
+-- the service search shows for each.
+CREATE TABLE Codes (Description TEXT COLLATE NOCASE, Code TEXT COLLATE NOCASE);
+INSERT INTO Codes (Description, Code) VALUES
+    ('Amateur Radio', 'HA'),
+    ('Automobile Emergency', 'LA'),
+    ('Aviation', 'AV'),
+    ('Business', 'IB'),
+    ('Emergency Medical', 'PM'),
+    ('Family Radio Service', 'FR'),
+    ('Fire', 'PF'),
+    ('Forest Products', 'IF'),
+    ('Forestry-Conservation', 'PX'),
+    ('General Mobile Radio Service', 'ZA'),
+    ('Highway Maintenance', 'PH'),
+    ('Industrial/Business Pool', 'IG'),
+    ('Local Government', 'PO'),
+    ('Manufacturers', 'IX'),
+    ('Marine', 'MA'),
+    ('Motion Picture', 'IM'),
+    ('Multi-Use Radio Service', 'MU'),
+    ('Petroleum', 'IP'),
+    ('Police', 'PP'),
+    ('Power', 'IW'),
+    ('Public Safety Pool', 'PW'),
+    ('Railroad', 'LR'),
+    ('Relay Press', 'IR'),
+    ('Special Emergency', 'PS'),
+    ('Special Industrial', 'IS'),
+    ('Taxicab', 'LT'),
+    ('Telephone Maintenance', 'IT'),
+    ('Weather Radio', 'WX');

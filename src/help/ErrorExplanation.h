@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// What the error explanation dialog shows for one error number: the entry of
+// the error database, or its general entry when the number has none. Reading
+// never throws; a database that cannot be read gives a text that says why.
+class ErrorExplanation
+{
+public:
+    // installPath ends in "/" and holds "Errors.mdb".
+    ErrorExplanation(const QString &installPath, int errorNumber);
+
+    int errorNumber() const { return m_errorNumber; }
+    // "Error Number " followed by the number.
+    QString title() const;
+    QString text() const { return m_text; }
+
+private:
+    int m_errorNumber;
+    QString m_text;
+};

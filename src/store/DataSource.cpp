@@ -1,0 +1,127 @@
+#include "store/DataSource.h"
+
+#include "store/KeysetRecordSet.h"
+#include "store/SqlDialect.h"
+#include "store/StoreConnection.h"
+#include "store/StoreError.h"
+
+namespace {
+
+// The connect text without case, blanks or trailing ";".
+QString connectKind(const QString &connect)
+{
+    QString kind = connect.trimmed().toLower();
+    while (kind.endsWith(u';'))
+        kind.chop(1);
+    return kind.trimmed();
+}
+
+} // namespace
+
+DataSource::DataSource() = default;
+
+DataSource::~DataSource() = default;
+
+bool DataSource::isDbase() const
+{
+    return connectKind(m_connect).startsWith(QLatin1String("dbase"));
+}
+
+// The connection for the current DatabaseName and Connect: the open one while
+// they are unchanged and the file is still the one opened, else a new one.
+static std::shared_ptr<StoreConnection> connectionFor(const DataSource &source,
+                                                      const std::shared_ptr<StoreConnection> &open,
+                                                      const QString &openName, const QString &openConnect)
+{
+    const QString kind = connectKind(source.Connect());
+    if (!source.isDbase() && !kind.isEmpty() && !kind.startsWith(QLatin1String("access")))
+        throw RunError(StoreError::UnrecognizedFormat,
+                       QStringLiteral("The connect text '%1' names a kind of database that cannot be opened. Leave it "
+                                      "empty (or \"Access\") for the program's own stores, or use \"dBase IV\" for a "
+                                      "directory of dBase tables.")
+                           .arg(source.Connect()));
+    const QString wanted = source.isDbase() ? QStringLiteral("dbase") : QString();
+    if (open && openName == source.DatabaseName() && openConnect == wanted && open->isCurrent())
+        return open;
+    return StoreConnection::open(source.DatabaseName(), source.isDbase() ? StoreConnection::Kind::Dbase
+                                                                         : StoreConnection::Kind::Sqlite);
+}
+
+void DataSource::openStore()
+{
+    m_connection = connectionFor(*this, m_connection, m_openName, m_openConnect);
+    m_openName = m_databaseName;
+    m_openConnect = isDbase() ? QStringLiteral("dbase") : QString();
+}
+
+void DataSource::Refresh()
+{
+    // Everything is built aside first: a failure leaves the open record set as it was.
+    const std::shared_ptr<StoreConnection> connection = connectionFor(*this, m_connection, m_openName, m_openConnect);
+    if (m_recordSource.trimmed().isEmpty())
+        throw RunError(StoreError::TableNotFound,
+                       QStringLiteral("No record source is set: name a table or give a SELECT text."));
+    SqlDialect::Source source = SqlDialect::translateSource(
+        m_recordSource, [&connection](const QString &name) { return connection->table(name); });
+    auto fresh = std::make_unique<KeysetRecordSet>(connection, std::move(source));
+    // The record set object stays the same, so references to it remain good.
+    if (auto *current = dynamic_cast<KeysetRecordSet *>(m_recordset.get()))
+        *current = std::move(*fresh);
+    else
+        m_recordset = std::move(fresh);
+    m_connection = connection;
+    m_openName = m_databaseName;
+    m_openConnect = isDbase() ? QStringLiteral("dbase") : QString();
+}
+
+RecordSet &DataSource::Recordset()
+{
+    if (!m_recordset)
+        throw RunError(StoreError::Engine,
+                       QStringLiteral("No record set is open: the data source has not been refreshed."));
+    return *m_recordset;
+}
+
+QList<TableDef> DataSource::TableDefs()
+{
+    // Opening here does not disturb an open record set on another store.
+    return connectionFor(*this, m_connection, m_openName, m_openConnect)->tableDefs();
+}
+
+QStringList DataSource::userTableNames()
+{
+    QStringList names;
+    for (const TableDef &def : TableDefs())
+        if ((def.Attributes & SystemTableMask) == 0)
+            names.append(def.Name);
+    return names;
+}
+
+void DataSource::BeginTrans()
+{
+    if (!m_connection)
+        openStore();
+    m_connection->beginTransaction();
+}
+
+void DataSource::CommitTrans()
+{
+    if (!m_connection)
+        throw RunError(StoreError::Engine, QStringLiteral("CommitTrans was used without BeginTrans."));
+    m_connection->commitTransaction();
+}
+
+void DataSource::Rollback()
+{
+    if (!m_connection)
+        throw RunError(StoreError::Engine, QStringLiteral("Rollback was used without BeginTrans."));
+    m_connection->rollbackTransaction();
+}
+
+void DataSource::Close()
+{
+    m_recordset.reset();
+    m_connection.reset();
+    m_openName.clear();
+    m_openConnect.clear();
+}

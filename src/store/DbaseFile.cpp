@@ -1,0 +1,227 @@
+#include "store/DbaseFile.h"
+
+#include "store/StoreError.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <shapefil.h>
+#include <strings.h>
+
+namespace {
+
+// shapelib derives the file name from the base name plus ".dbf" or ".DBF";
+// the hook opens the file that was chosen whatever the case of its extension.
+thread_local const char *t_target = nullptr;
+thread_local QString t_libraryError;
+
+SAFile openChosen(const char *filename, const char *access)
+{
+    const size_t n = std::strlen(filename);
+    if (t_target && n >= 4 && strcasecmp(filename + n - 4, ".dbf") == 0)
+        return reinterpret_cast<SAFile>(std::fopen(t_target, access));
+    return reinterpret_cast<SAFile>(std::fopen(filename, access));
+}
+
+void noteError(const char *message)
+{
+    t_libraryError = QString::fromLocal8Bit(message);
+}
+
+quint32 littleEndian(const unsigned char *p, int bytes)
+{
+    quint32 v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+bool knownVersion(unsigned char b)
+{
+    // dBase III/IV/V with or without memo, and the FoxPro variants.
+    const int level = b & 0x07;
+    return level == 3 || level == 4 || level == 5 || b == 0x30 || b == 0x31 || b == 0x32 || b == 0xF5;
+}
+
+DBFHandle dbf(void *handle)
+{
+    return static_cast<DBFHandle>(handle);
+}
+
+} // namespace
+
+DbaseFile::DbaseFile(const QString &path) : m_path(path)
+{
+    checkHeader();
+
+    SAHooks hooks;
+    SASetupDefaultHooks(&hooks);
+    hooks.FOpen = openChosen;
+    hooks.Error = noteError;
+    const QByteArray native = QFile::encodeName(path);
+    t_target = native.constData();
+    t_libraryError.clear();
+    m_handle = DBFOpenLL(native.constData(), "rb", &hooks);
+    const DBFHandle h = dbf(m_handle);
+    t_target = nullptr;
+    if (!m_handle)
+        damaged(t_libraryError.isEmpty() ? QStringLiteral("the dBase library could not read it") : t_libraryError);
+    if (DBFGetFieldCount(h) != m_fields.size() || DBFGetRecordCount(h) != m_records)
+        damaged(QStringLiteral("its field descriptions could not be read"));
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (h->panFieldSize[i] != m_fields[i].width)
+            damaged(QStringLiteral("the field %1 could not be read").arg(m_fields[i].name));
+    }
+    const char *codePage = DBFGetCodePage(h);
+    m_utf8 = codePage && (strcasecmp(codePage, "UTF-8") == 0 || strcasecmp(codePage, "UTF8") == 0);
+}
+
+DbaseFile::~DbaseFile()
+{
+    if (m_handle)
+        DBFClose(dbf(m_handle));
+}
+
+void DbaseFile::damaged(const QString &why) const
+{
+    throw RunError(StoreError::DbaseDamaged,
+                   QStringLiteral("The file %1 is not a dBase table that can be read: %2.").arg(m_path, why));
+}
+
+void DbaseFile::checkHeader()
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        const int err = errno;
+        if (!QFileInfo::exists(m_path))
+            throw RunError(StoreError::FileNotFound, QStringLiteral("Could not find the file %1.").arg(m_path));
+        throw RunError(StoreError::CannotOpen, QStringLiteral("The file %1 cannot be opened: %2.")
+                                                   .arg(m_path, QString::fromLocal8Bit(std::strerror(err))));
+    }
+    const qint64 size = file.size();
+    const QByteArray head = file.read(32);
+    if (head.size() < 32)
+        damaged(QStringLiteral("it is only %1 bytes long").arg(size));
+    const auto *h = reinterpret_cast<const unsigned char *>(head.constData());
+    if (!knownVersion(h[0]))
+        damaged(QStringLiteral("its first byte (0x%1) is not that of a dBase file").arg(h[0], 2, 16, QChar(u'0')));
+    const quint32 records = littleEndian(h + 4, 4);
+    const int headerLength = int(littleEndian(h + 8, 2));
+    const int recordLength = int(littleEndian(h + 10, 2));
+    if (headerLength < 33 || headerLength > size)
+        damaged(QStringLiteral("its header length (%1 bytes) does not fit a file of %2 bytes")
+                    .arg(headerLength)
+                    .arg(size));
+
+    const QByteArray descriptors = file.read(headerLength - 32);
+    if (descriptors.size() != headerLength - 32)
+        damaged(QStringLiteral("its field descriptions are cut short"));
+    int widths = 1; // the deletion flag
+    bool terminated = false;
+    for (qsizetype at = 0; at < descriptors.size(); at += 32) {
+        const auto *d = reinterpret_cast<const unsigned char *>(descriptors.constData()) + at;
+        if (d[0] == 0x0D) {
+            terminated = true;
+            break;
+        }
+        if (at + 32 > descriptors.size())
+            break;
+        Field field;
+        const char *name = reinterpret_cast<const char *>(d);
+        field.name = QString::fromLatin1(name, qsizetype(strnlen(name, 11))).trimmed();
+        field.type = char(d[11]);
+        field.width = d[16];
+        field.decimals = (field.type == 'N' || field.type == 'F') ? d[17] : 0;
+        if (field.width == 0 || !((field.type >= 'A' && field.type <= 'Z') || field.type == '@' || field.type == '+'))
+            damaged(QStringLiteral("field %1 has an invalid description").arg(m_fields.size() + 1));
+        if (field.name.isEmpty())
+            field.name = QStringLiteral("FIELD%1").arg(m_fields.size() + 1);
+        widths += field.width;
+        m_fields.append(field);
+    }
+    if (!terminated)
+        damaged(QStringLiteral("its list of fields has no end mark"));
+    if (m_fields.isEmpty())
+        damaged(QStringLiteral("it has no fields"));
+    if (widths != recordLength)
+        damaged(QStringLiteral("its fields take %1 bytes but each record is said to have %2")
+                    .arg(widths)
+                    .arg(recordLength));
+    if (records > quint32(std::numeric_limits<int>::max()))
+        damaged(QStringLiteral("it announces %1 records").arg(records));
+    const qint64 needed = qint64(headerLength) + qint64(records) * recordLength;
+    if (needed > size)
+        damaged(QStringLiteral("it is cut short: its header announces %1 records of %2 bytes (%3 bytes in all), "
+                               "but the file has %4 bytes")
+                    .arg(records)
+                    .arg(recordLength)
+                    .arg(needed)
+                    .arg(size));
+    m_records = int(records);
+}
+
+bool DbaseFile::isDeleted(int record) const
+{
+    return DBFIsRecordDeleted(dbf(m_handle), record) != 0;
+}
+
+QVector<QVariant> DbaseFile::record(int record) const
+{
+    const char *raw = DBFReadTuple(dbf(m_handle), record);
+    if (!raw)
+        damaged(QStringLiteral("record %1 could not be read").arg(record + 1));
+    QVector<QVariant> values;
+    values.reserve(m_fields.size());
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const Field &f = m_fields[i];
+        const char *start = raw + dbf(m_handle)->panFieldOffset[i];
+        const QByteArray bytes(start, qsizetype(strnlen(start, size_t(f.width))));
+        const QByteArray trimmed = bytes.trimmed();
+        switch (f.type) {
+        case 'N':
+        case 'F': {
+            if (trimmed.isEmpty() || trimmed.startsWith('*')) {
+                values.append(QVariant());
+                break;
+            }
+            bool ok = false;
+            if (f.decimals == 0) {
+                const qlonglong whole = trimmed.toLongLong(&ok);
+                if (ok) {
+                    values.append(whole == int(whole) ? QVariant(int(whole)) : QVariant(whole));
+                    break;
+                }
+            }
+            const double number = trimmed.toDouble(&ok);
+            values.append(ok ? QVariant(number) : QVariant());
+            break;
+        }
+        case 'L': {
+            const char c = trimmed.isEmpty() ? '?' : trimmed[0];
+            if (std::strchr("TtYy", c))
+                values.append(true);
+            else if (std::strchr("FfNn", c))
+                values.append(false);
+            else
+                values.append(QVariant());
+            break;
+        }
+        case 'D':
+            values.append(trimmed.isEmpty() || trimmed.count('0') == trimmed.size() ? QVariant()
+                                                                                      : QVariant(QString::fromLatin1(trimmed)));
+            break;
+        case 'I':
+            values.append(f.width == 4 ? QVariant(qint32(littleEndian(reinterpret_cast<const unsigned char *>(start), 4)))
+                                       : QVariant());
+            break;
+        default:
+            values.append(m_utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes));
+            break;
+        }
+    }
+    return values;
+}

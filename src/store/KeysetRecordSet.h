@@ -1,0 +1,101 @@
+#pragma once
+
+#include "store/KeySet.h"
+#include "store/RecordSet.h"
+#include "store/SqlDialect.h"
+#include "store/Statement.h"
+
+#include <QHash>
+#include <memory>
+
+class StoreConnection;
+
+// The record set of a data source: the keyset cursor over one table of a
+// store. Rows are read by row id when asked for and kept in a small cache
+// that every write through the connection invalidates.
+class KeysetRecordSet : public RecordSet
+{
+public:
+    // Runs the record source once and keeps its row ids; stands on the first row.
+    KeysetRecordSet(std::shared_ptr<StoreConnection> connection, SqlDialect::Source source);
+    KeysetRecordSet(KeysetRecordSet &&) = default;
+    KeysetRecordSet &operator=(KeysetRecordSet &&) = default;
+
+    void MoveFirst() override;
+    void MoveLast() override;
+    void MoveNext() override;
+    void MovePrevious() override;
+    bool IsBOF() const override;
+    bool IsEOF() const override;
+
+    int RecordCount() const override;
+    int AbsolutePosition() const override;
+    void setAbsolutePosition(int position) override;
+
+    int FieldCount() const override;
+    QString FieldName(int ordinal) const override;
+    int FieldOrdinal(const QString &name) const override;
+
+    using RecordSet::Field;
+    using RecordSet::setField;
+    QVariant Field(int ordinal) const override;
+    void setField(int ordinal, const QVariant &value) override;
+
+    void AddNew() override;
+    void Edit() override;
+    void Update() override;
+    void CancelUpdate() override;
+    void Delete() override;
+
+    void FindFirst(const QString &criteria) override;
+    void FindNext(const QString &criteria) override;
+    bool NoMatch() const override { return m_noMatch; }
+
+    QVariant Bookmark() const override;
+    void setBookmark(const QVariant &bookmark) override;
+    QVariant LastModified() const override { return m_lastModified; }
+
+    QVariant valueAt(int position, int ordinal) const override;
+    bool isReadOnly() const override;
+
+    void Close() override;
+
+    // The translated record source, for diagnostics.
+    const SqlDialect::Source &source() const { return m_source; }
+
+private:
+    using Row = QVector<QVariant>;
+    enum class Where { Bof, Row, Eof };
+    enum class EditMode { None, Editing, Adding };
+
+    void requireOpen() const;
+    void requireField(int ordinal) const;
+    void requireCurrent() const;
+    void requireWritable() const;
+    // Row values by row id, null when the row no longer exists.
+    const Row *row(qint64 rowid) const;
+    const Row &currentRow() const;
+    QVariant converted(int ordinal, const QVariant &value) const;
+    void findAfter(int slot, const QString &criteria);
+    void write(Statement &statement);
+
+    std::shared_ptr<StoreConnection> m_connection;
+    SqlDialect::Source m_source;
+    KeySet m_keys;
+    Where m_where = Where::Bof;
+    int m_slot = -1;
+    EditMode m_edit = EditMode::None;
+    Row m_buffer;
+    QVector<bool> m_dirty;
+    bool m_noMatch = false;
+    QVariant m_lastModified;
+    bool m_closed = false;
+
+    mutable Statement m_readRow;
+    mutable QHash<qint64, Row> m_cache;
+    mutable quint64 m_cacheStamp = 0;
+
+    QString m_findCriteria; // the criteria m_find was prepared for
+    Statement m_find;
+    bool m_findByRowid = false;
+};

@@ -1,0 +1,612 @@
+#include "store/SqlDialect.h"
+
+#include "store/StoreError.h"
+
+namespace {
+
+enum class TokenType { Name, Bracketed, String, Number, Symbol, End };
+
+struct Token
+{
+    TokenType type = TokenType::End;
+    QString text; // names without brackets, strings without quotes, symbols as written
+    qsizetype pos = 0;
+};
+
+// Reads one token at a time, so that a fault is reported with the clause it is in.
+class Lexer
+{
+public:
+    explicit Lexer(const QString &text) : m_text(text) {}
+
+    // Throws through fail() on text that is no token.
+    template<typename Fail>
+    Token next(Fail fail)
+    {
+        while (m_pos < m_text.size() && m_text[m_pos].isSpace())
+            ++m_pos;
+        Token t;
+        t.pos = m_pos;
+        if (m_pos >= m_text.size())
+            return t;
+        const QChar c = m_text[m_pos];
+        if (c.isLetter() || c == u'_') {
+            qsizetype end = m_pos;
+            while (end < m_text.size() && (m_text[end].isLetterOrNumber() || m_text[end] == u'_'))
+                ++end;
+            t.type = TokenType::Name;
+            t.text = m_text.mid(m_pos, end - m_pos);
+            m_pos = end;
+        } else if (c == u'[') {
+            const qsizetype close = m_text.indexOf(u']', m_pos + 1);
+            if (close < 0)
+                fail(m_pos, QStringLiteral("a name in brackets has no closing ']'"));
+            t.type = TokenType::Bracketed;
+            t.text = m_text.mid(m_pos + 1, close - m_pos - 1);
+            if (t.text.isEmpty())
+                fail(m_pos, QStringLiteral("empty brackets"));
+            m_pos = close + 1;
+        } else if (c == u'\'' || c == u'"') {
+            // A doubled quote stands for one quote inside the text.
+            QString value;
+            qsizetype i = m_pos + 1;
+            for (;;) {
+                if (i >= m_text.size())
+                    fail(m_pos, QStringLiteral("the text ends inside a quoted string"));
+                if (m_text[i] == c) {
+                    if (i + 1 < m_text.size() && m_text[i + 1] == c) {
+                        value.append(c);
+                        i += 2;
+                        continue;
+                    }
+                    break;
+                }
+                value.append(m_text[i++]);
+            }
+            t.type = TokenType::String;
+            t.text = value;
+            m_pos = i + 1;
+        } else if (isDigit(c) || (c == u'.' && m_pos + 1 < m_text.size() && isDigit(m_text[m_pos + 1]))) {
+            qsizetype end = m_pos;
+            while (end < m_text.size() && isDigit(m_text[end]))
+                ++end;
+            if (end < m_text.size() && m_text[end] == u'.') {
+                ++end;
+                while (end < m_text.size() && isDigit(m_text[end]))
+                    ++end;
+            }
+            if (end < m_text.size() && (m_text[end] == u'e' || m_text[end] == u'E')) {
+                qsizetype e = end + 1;
+                if (e < m_text.size() && (m_text[e] == u'+' || m_text[e] == u'-'))
+                    ++e;
+                if (e < m_text.size() && isDigit(m_text[e])) {
+                    while (e < m_text.size() && isDigit(m_text[e]))
+                        ++e;
+                    end = e;
+                }
+            }
+            t.type = TokenType::Number;
+            t.text = m_text.mid(m_pos, end - m_pos);
+            m_pos = end;
+        } else {
+            static const QString twoCharSymbols[] = {QStringLiteral("<="), QStringLiteral(">="),
+                                                     QStringLiteral("<>")};
+            for (const QString &s : twoCharSymbols) {
+                if (QStringView(m_text).mid(m_pos, 2) == s) {
+                    t.type = TokenType::Symbol;
+                    t.text = s;
+                    m_pos += 2;
+                    return t;
+                }
+            }
+            if (!QStringLiteral("=<>()*,;!.+-/&").contains(c))
+                fail(m_pos, QStringLiteral("'%1' is not allowed here").arg(c));
+            t.type = TokenType::Symbol;
+            t.text = c;
+            ++m_pos;
+        }
+        return t;
+    }
+
+    const QString &text() const { return m_text; }
+
+private:
+    static bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+    QString m_text;
+    qsizetype m_pos = 0;
+};
+
+// Binding strength of a translated expression, loosest first.
+enum Level { OrLevel = 1, AndLevel, NotLevel, CompareLevel, AddLevel, MulLevel, UnaryLevel, Atom };
+
+struct Expr
+{
+    Expr(QString text, int strength) : sql(std::move(text)), level(strength) {}
+
+    QString sql;
+    int level = Atom;
+    bool isString = false; // a quoted literal; value holds its text
+    QString value;
+    int field = -1;        // ordinal when the expression is a plain field
+};
+
+QString quoteString(const QString &text)
+{
+    QString quoted = text;
+    quoted.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + quoted + u'\'';
+}
+
+QString wrap(const Expr &e, bool needed)
+{
+    return needed ? u'(' + e.sql + u')' : e.sql;
+}
+
+// Pattern of the classic Like ("*", "?") as a SQLite LIKE pattern with "\"
+// escaping the characters LIKE would take as wildcards.
+QString likePattern(const QString &pattern, bool *escaped)
+{
+    QString out;
+    *escaped = false;
+    for (QChar c : pattern) {
+        if (c == u'*') {
+            out.append(u'%');
+        } else if (c == u'?') {
+            out.append(u'_');
+        } else if (c == u'%' || c == u'_' || c == u'\\') {
+            out.append(u'\\');
+            out.append(c);
+            *escaped = true;
+        } else {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+class Parser
+{
+public:
+    Parser(const QString &text, int errorNumber) : m_lexer(text), m_errorNumber(errorNumber) {}
+
+    void start() { advance(); }
+
+    // The record source once "SELECT" has been seen.
+    SqlDialect::Source select(const SqlDialect::TableLookup &lookup)
+    {
+        m_clauseStart = 0;
+        m_errorNumber = StoreError::FromSyntax;
+        expectName("SELECT");
+        if (isName("DISTINCTROW"))
+            advance();
+        if (!isSymbol("*"))
+            fail(QStringLiteral("only \"SELECT *\" and \"SELECT DISTINCTROW *\" are understood"));
+        advance();
+        expectName("FROM");
+        if (m_token.type != TokenType::Name && m_token.type != TokenType::Bracketed)
+            fail(QStringLiteral("a table name must follow FROM"));
+        SqlDialect::Source source;
+        source.table = lookup(m_token.text);
+        m_table = &source.table;
+        advance();
+
+        if (isName("WHERE")) {
+            advance();
+            enterClause();
+            source.where = orExpr().sql;
+            if (!isName("ORDER"))
+                endOfClause();
+            m_errorNumber = StoreError::FromSyntax;
+        }
+        if (isName("ORDER")) {
+            advance();
+            expectName("BY");
+            enterClause();
+            QStringList keys;
+            for (;;) {
+                const Expr key = orExpr();
+                QString term = key.sql;
+                if (key.field >= 0 && m_table->fields[key.field].kind == FieldKind::Text)
+                    term += QStringLiteral(" COLLATE NOCASE");
+                if (isName("ASC") || isName("DESC")) {
+                    term += u' ' + m_token.text.toUpper();
+                    advance();
+                }
+                keys.append(term);
+                if (!isSymbol(","))
+                    break;
+                advance();
+            }
+            source.orderBy = keys.join(QStringLiteral(", "));
+            endOfClause();
+            m_errorNumber = StoreError::FromSyntax;
+        }
+        if (isSymbol(";"))
+            advance();
+        if (m_token.type != TokenType::End)
+            fail(QStringLiteral("characters found after the end of the statement: '%1'")
+                     .arg(m_lexer.text().mid(m_token.pos)));
+        return source;
+    }
+
+    QString criteria(const TableSchema &table)
+    {
+        m_table = &table;
+        const Expr e = orExpr();
+        if (m_token.type != TokenType::End)
+            fail(QStringLiteral("missing operator before %1").arg(tokenText()));
+        return e.sql;
+    }
+
+private:
+    void advance()
+    {
+        m_token = m_lexer.next([this](qsizetype pos, const QString &why) { failAt(pos, why); });
+    }
+
+    bool isName(const char *keyword) const
+    {
+        return m_token.type == TokenType::Name
+               && m_token.text.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+    }
+    bool isSymbol(const char *symbol) const
+    {
+        return m_token.type == TokenType::Symbol && m_token.text == QLatin1String(symbol);
+    }
+    void expectName(const char *keyword)
+    {
+        if (!isName(keyword))
+            fail(QStringLiteral("%1 expected").arg(QLatin1String(keyword)));
+        advance();
+    }
+    void expectSymbol(const char *symbol)
+    {
+        if (isSymbol(symbol)) {
+            advance();
+            return;
+        }
+        if (m_token.type == TokenType::End || m_token.type == TokenType::Symbol)
+            fail(QStringLiteral("'%1' expected before %2").arg(QLatin1String(symbol), tokenText()));
+        fail(QStringLiteral("missing operator before %1").arg(tokenText()));
+    }
+
+    // A clause ends with the statement or its ";"; anything else is a missing operator.
+    void endOfClause()
+    {
+        if (m_token.type != TokenType::End && !isSymbol(";"))
+            fail(QStringLiteral("missing operator before %1").arg(tokenText()));
+    }
+
+    void enterClause()
+    {
+        m_clauseStart = m_token.pos;
+        m_errorNumber = StoreError::ExpressionSyntax;
+    }
+
+    QString tokenText() const
+    {
+        switch (m_token.type) {
+        case TokenType::End:
+            return QStringLiteral("the end of the text");
+        case TokenType::String:
+            return quoteString(m_token.text);
+        case TokenType::Bracketed:
+            return u'[' + m_token.text + u']';
+        default:
+            return u'\'' + m_token.text + u'\'';
+        }
+    }
+
+    [[noreturn]] void fail(const QString &why) { failAt(m_token.pos, why); }
+
+    [[noreturn]] void failAt(qsizetype pos, const QString &why)
+    {
+        const QString &text = m_lexer.text();
+        if (m_errorNumber == StoreError::FromSyntax)
+            throw RunError(m_errorNumber, QStringLiteral("Syntax error in the record source '%1' at "
+                                                         "position %2: %3.")
+                                              .arg(text)
+                                              .arg(pos + 1)
+                                              .arg(why));
+        throw RunError(m_errorNumber, QStringLiteral("Syntax error in query expression '%1' at "
+                                                     "position %2: %3.")
+                                          .arg(text.mid(m_clauseStart))
+                                          .arg(pos - m_clauseStart + 1)
+                                          .arg(why));
+    }
+
+    Expr orExpr()
+    {
+        Expr left = andExpr();
+        while (isName("OR")) {
+            advance();
+            const Expr right = andExpr();
+            left = {left.sql + QStringLiteral(" OR ") + right.sql, OrLevel};
+        }
+        return left;
+    }
+
+    Expr andExpr()
+    {
+        Expr left = notExpr();
+        while (isName("AND")) {
+            advance();
+            const Expr right = notExpr();
+            left = {wrap(left, left.level < AndLevel) + QStringLiteral(" AND ") + wrap(right, right.level < AndLevel),
+                    AndLevel};
+        }
+        return left;
+    }
+
+    // Nesting is bounded so that a hostile text cannot exhaust the stack.
+    void nest()
+    {
+        if (++m_nesting > 100)
+            fail(QStringLiteral("the expression is nested too deeply"));
+    }
+
+    Expr notExpr()
+    {
+        if (isName("NOT")) {
+            advance();
+            nest();
+            const Expr operand = notExpr();
+            --m_nesting;
+            return {QStringLiteral("NOT ") + wrap(operand, operand.level < NotLevel), NotLevel};
+        }
+        return comparison();
+    }
+
+    // SQLite ranks = below <, so any comparison inside another one keeps its parentheses.
+    Expr comparison()
+    {
+        Expr left = additive();
+        for (;;) {
+            if (m_token.type == TokenType::Symbol
+                && (m_token.text == u'=' || m_token.text == QLatin1String("<>") || m_token.text == u'<'
+                    || m_token.text == u'>' || m_token.text == QLatin1String("<=")
+                    || m_token.text == QLatin1String(">="))) {
+                const QString op = m_token.text;
+                advance();
+                const Expr right = additive();
+                left = {operand(left) + u' ' + op + u' ' + operand(right), CompareLevel};
+            } else if (isName("LIKE") || (isName("NOT") && peekIsLike())) {
+                const bool negated = isName("NOT");
+                if (negated)
+                    advance();
+                advance();
+                const Expr pattern = additive();
+                left = like(left, pattern, negated);
+            } else if (isName("IS")) {
+                advance();
+                const bool negated = isName("NOT");
+                if (negated)
+                    advance();
+                if (!isName("NULL"))
+                    fail(QStringLiteral("NULL expected after IS"));
+                advance();
+                left = {wrap(left, left.level <= CompareLevel)
+                            + (negated ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL")),
+                        CompareLevel};
+            } else {
+                return left;
+            }
+        }
+    }
+
+    bool peekIsLike()
+    {
+        Lexer copy = m_lexer;
+        const Token next = copy.next([this](qsizetype pos, const QString &why) { failAt(pos, why); });
+        return next.type == TokenType::Name && next.text.compare(QLatin1String("LIKE"), Qt::CaseInsensitive) == 0;
+    }
+
+    // A quoted text compared with anything is compared without case.
+    static QString operand(const Expr &e)
+    {
+        if (e.isString)
+            return e.sql + QStringLiteral(" COLLATE NOCASE");
+        return wrap(e, e.level <= CompareLevel);
+    }
+
+    static Expr like(const Expr &value, const Expr &pattern, bool negated)
+    {
+        const QString subject = wrap(value, value.level <= CompareLevel);
+        const QString no = negated ? QStringLiteral("NOT ") : QString();
+        if (pattern.isString && !pattern.value.contains(u'#') && !pattern.value.contains(u'[')) {
+            bool escaped = false;
+            const QString translated = likePattern(pattern.value, &escaped);
+            QString sql = subject + u' ' + no + QStringLiteral("LIKE ") + quoteString(translated);
+            if (escaped)
+                sql += QStringLiteral(" ESCAPE '\\'");
+            return {sql, CompareLevel};
+        }
+        // Digit and character-list wildcards, or a pattern that is not a literal.
+        return {no + QStringLiteral("classic_like(") + value.sql + QStringLiteral(", ") + pattern.sql + u')',
+                negated ? NotLevel : Atom};
+    }
+
+    Expr additive()
+    {
+        Expr left = multiplicative();
+        while (isSymbol("+") || isSymbol("-") || isSymbol("&")) {
+            const QString op = m_token.text;
+            advance();
+            const Expr right = multiplicative();
+            if (op == u'&') {
+                // "||" binds tighter than arithmetic in SQLite, "&" looser in the dialect.
+                left = {wrap(left, left.level < Atom) + QStringLiteral(" || ") + wrap(right, right.level < Atom),
+                        AddLevel};
+            } else {
+                left = {wrap(left, left.level < AddLevel) + u' ' + op + u' ' + wrap(right, right.level <= AddLevel),
+                        AddLevel};
+            }
+        }
+        return left;
+    }
+
+    Expr multiplicative()
+    {
+        Expr left = unary();
+        while (isSymbol("*") || isSymbol("/")) {
+            const bool divide = isSymbol("/");
+            advance();
+            const Expr right = unary();
+            // The dialect's "/" always divides as real numbers.
+            left = {(divide ? QStringLiteral("CAST(") + left.sql + QStringLiteral(" AS REAL)")
+                            : wrap(left, left.level < MulLevel))
+                        + (divide ? QStringLiteral(" / ") : QStringLiteral(" * ")) + wrap(right, right.level <= MulLevel),
+                    MulLevel};
+        }
+        return left;
+    }
+
+    Expr unary()
+    {
+        if (isSymbol("-") || isSymbol("+")) {
+            const bool minus = isSymbol("-");
+            advance();
+            nest();
+            const Expr operand = unary();
+            --m_nesting;
+            if (!minus)
+                return operand;
+            return {u'-' + wrap(operand, operand.level < UnaryLevel), UnaryLevel};
+        }
+        return primary();
+    }
+
+    Expr primary()
+    {
+        const Token t = m_token;
+        switch (t.type) {
+        case TokenType::Number:
+            advance();
+            return {t.text, Atom};
+        case TokenType::String: {
+            advance();
+            Expr e{quoteString(t.text), Atom};
+            e.isString = true;
+            e.value = t.text;
+            return e;
+        }
+        case TokenType::Symbol:
+            if (t.text == u'(') {
+                advance();
+                nest();
+                const Expr inner = orExpr();
+                --m_nesting;
+                expectSymbol(")");
+                return {u'(' + inner.sql + u')', Atom};
+            }
+            fail(QStringLiteral("'%1' cannot start an expression").arg(t.text));
+        case TokenType::End:
+            fail(QStringLiteral("the expression ends too early"));
+        case TokenType::Name:
+            if (isName("TRUE") || isName("FALSE")) {
+                advance();
+                return {t.text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 ? QStringLiteral("-1")
+                                                                                         : QStringLiteral("0"),
+                        Atom};
+            }
+            if (isName("NULL")) {
+                advance();
+                return {QStringLiteral("NULL"), Atom};
+            }
+            if (isReserved(t.text))
+                fail(QStringLiteral("missing operand before '%1'").arg(t.text));
+            [[fallthrough]];
+        case TokenType::Bracketed:
+            break;
+        }
+
+        advance();
+        if (isSymbol("(")) {
+            if (t.text.compare(QLatin1String("val"), Qt::CaseInsensitive) != 0)
+                failAt(t.pos, QStringLiteral("undefined function '%1' in expression").arg(t.text));
+            advance();
+            nest();
+            const Expr argument = orExpr();
+            --m_nesting;
+            expectSymbol(")");
+            return {QStringLiteral("val(") + argument.sql + u')', Atom};
+        }
+        QString qualifier;
+        QString name = t.text;
+        if (isSymbol("!") || isSymbol(".")) {
+            advance();
+            if (m_token.type != TokenType::Name && m_token.type != TokenType::Bracketed)
+                fail(QStringLiteral("a field name must follow '%1!'").arg(t.text));
+            qualifier = name;
+            name = m_token.text;
+            advance();
+        }
+        if (!qualifier.isEmpty() && qualifier.compare(m_table->name, Qt::CaseInsensitive) != 0)
+            throw RunError(StoreError::UnknownName,
+                           QStringLiteral("Unknown name '%1!%2': the record source reads the table '%3'. "
+                                          "(Too few parameters. Expected 1.)")
+                               .arg(qualifier, name, m_table->name));
+        const int field = m_table->fieldIndex(name);
+        if (field < 0)
+            throw RunError(StoreError::UnknownName,
+                           QStringLiteral("The table '%1' has no field '%2'. (Too few parameters. Expected 1.)")
+                               .arg(m_table->name, name));
+        Expr e{quoteIdentifier(m_table->fields[field].name), Atom};
+        e.field = field;
+        return e;
+    }
+
+    static bool isReserved(const QString &word)
+    {
+        static const char *const words[] = {"SELECT", "FROM", "WHERE", "ORDER", "BY",  "AND",  "OR",
+                                            "NOT",    "LIKE", "IS",    "ASC",   "DESC", "DISTINCTROW"};
+        for (const char *w : words)
+            if (word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    }
+
+    Lexer m_lexer;
+    Token m_token;
+    int m_errorNumber;
+    qsizetype m_clauseStart = 0;
+    int m_nesting = 0;
+    const TableSchema *m_table = nullptr;
+};
+
+} // namespace
+
+QString SqlDialect::Source::keysetSql() const
+{
+    QString sql = QStringLiteral("SELECT rowid FROM ") + quoteIdentifier(table.name);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    sql += QStringLiteral(" ORDER BY ") + (orderBy.isEmpty() ? QStringLiteral("rowid") : orderBy + QStringLiteral(", rowid"));
+    return sql;
+}
+
+SqlDialect::Source SqlDialect::translateSource(const QString &recordSource, const TableLookup &lookup)
+{
+    const QString text = recordSource.trimmed();
+    if (!text.startsWith(QLatin1String("select"), Qt::CaseInsensitive)
+        || (text.size() > 6 && (text[6].isLetterOrNumber() || text[6] == u'_'))) {
+        // A table name, as the store spells it or in brackets.
+        QString name = text;
+        if (name.size() >= 2 && name.startsWith(u'[') && name.endsWith(u']'))
+            name = name.mid(1, name.size() - 2);
+        Source source;
+        source.table = lookup(name);
+        return source;
+    }
+    Parser parser(text, StoreError::FromSyntax);
+    parser.start();
+    return parser.select(lookup);
+}
+
+QString SqlDialect::translateCriteria(const QString &criteria, const TableSchema &table)
+{
+    Parser parser(criteria, StoreError::ExpressionSyntax);
+    parser.start();
+    return parser.criteria(table);
+}

@@ -1,0 +1,70 @@
+#include "help/ErrorExplanation.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+// An install directory whose Errors.mdb explains 53 and has the general entry.
+struct ErrorsFixture
+{
+    QTemporaryDir dir;
+    QString installPath = dir.path() + QLatin1Char('/');
+
+    ErrorsFixture()
+    {
+        sqlite3 *db = nullptr;
+        const QByteArray file = (installPath + QStringLiteral("Errors.mdb")).toUtf8();
+        EXPECT_EQ(sqlite3_open(file.constData(), &db), SQLITE_OK);
+        EXPECT_EQ(
+            sqlite3_exec(db,
+                         "CREATE TABLE ERR (ErrorNum INTEGER, Description TEXT);"
+                         "INSERT INTO ERR VALUES (3024, 'No such database.'), (53, 'The file is missing.'),"
+                         " (50000, 'Something went wrong.');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(db);
+    }
+};
+
+} // namespace
+
+TEST(ErrorExplanation, ShowsTheEntryOfTheNumberOrTheGeneralEntry)
+{
+    const ErrorsFixture fixture;
+    const struct
+    {
+        int number;
+        const char *title;
+        const char *text;
+    } cases[] = {
+        {53, "Error Number 53", "The file is missing."},
+        {3024, "Error Number 3024", "No such database."},
+        {9999, "Error Number 9999", "Something went wrong."},
+        {50000, "Error Number 50000", "Something went wrong."},
+    };
+    for (const auto &c : cases) {
+        const ErrorExplanation explanation(fixture.installPath, c.number);
+        EXPECT_EQ(explanation.title(), QLatin1String(c.title));
+        EXPECT_EQ(explanation.text(), QLatin1String(c.text)) << c.number;
+    }
+}
+
+TEST(ErrorExplanation, AMissingErrorDatabaseIsToldNotThrown)
+{
+    QTemporaryDir empty;
+    const QString installPath = empty.path() + QLatin1Char('/');
+    const ErrorExplanation explanation(installPath, 53);
+    EXPECT_EQ(explanation.title(), QLatin1String("Error Number 53"));
+    EXPECT_TRUE(explanation.text().contains(QStringLiteral("could not be read from the file ") + installPath +
+                                            QStringLiteral("Errors.mdb")))
+        << explanation.text().toStdString();
+}
+
+TEST(ErrorExplanation, DeliveredErrorDatabaseIsReadThroughTheEngine)
+{
+    const ErrorExplanation explanation(QStringLiteral(DIALOOM_TEST_DATA "/"), 70);
+    EXPECT_TRUE(explanation.text().startsWith(QLatin1String("Permission denied.")))
+        << explanation.text().toStdString();
+}

@@ -23,7 +23,7 @@ test: build-test
 	cd $(TEST_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 
 bench: build
-	bench/compare.sh $(BUILD)
+	bench/compare.sh $(BUILD)/bench/dialoom_bench
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD)

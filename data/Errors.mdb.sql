@@ -8,6 +8,18 @@ A number was too large or too small for the place it has to fit in. This happens
 
 What you can do: check the scanner configuration from the Settings menu and enter sensible values (the numbers of banks and channels must stay below 32768). If the error came from a database, look for a record with an unusual value.'),
 
+(9, 'Subscript out of range.
+
+A list in the scanner profile holds more entries than the program can keep: most often a programming sequence with more than 24 steps and no ";" line after it, or an on-screen keypad whose rows times columns is larger than the number of button captions that follow.
+
+What you can do: open the scanner configuration from the Settings menu and record the sequence again, or set the keypad''s rows and columns to match its buttons. If you edited the .dat file by hand, check that every sequence ends with a line holding only ";".'),
+
+(11, 'Division by zero.
+
+The scanner profile gives 0 banks, so the program cannot work out how many channels one bank holds.
+
+What you can do: open the scanner configuration from the Settings menu and enter the number of banks and channels of your scanner, then save it.'),
+
 (13, 'Type mismatch.
 
 The program expected a number and found text. Most often a scanner profile (a .dat file in ~/.local/share/Dialoom/) holds text where a number belongs, for example in the number of banks, the number of channels, the DATAPORT or the DelayFactor line, or a frequency in a database contains letters.

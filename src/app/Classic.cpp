@@ -1,5 +1,7 @@
 #include "app/Classic.h"
 
+#include "app/RunError.h"
+
 #include <cfenv>
 #include <cmath>
 
@@ -171,4 +173,29 @@ QString numericPrintForm(std::int64_t value)
 {
     return (value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value))
            + QLatin1Char(' ');
+}
+
+static std::int64_t wholeNumber(const QString &text, std::int64_t lowest, std::int64_t highest)
+{
+    if (text.trimmed().isEmpty())
+        return 0;
+    if (!IsNumeric(text))
+        throw RunError(RunError::TypeMismatch, QStringLiteral("Type mismatch: \"%1\" is not a number").arg(text));
+    const double v = val(QString(text).remove(u',').remove(u'$'));
+    if (!(v >= double(lowest) - 0.5 && v <= double(highest) + 0.5))
+        throw RunError(RunError::Overflow, QStringLiteral("Overflow: %1 is out of range").arg(text.trimmed()));
+    const std::int64_t r = roundHalfEven(v);
+    if (r < lowest || r > highest)
+        throw RunError(RunError::Overflow, QStringLiteral("Overflow: %1 is out of range").arg(text.trimmed()));
+    return r;
+}
+
+std::int16_t CInt(const QString &text)
+{
+    return std::int16_t(wholeNumber(text, -32768, 32767));
+}
+
+std::int32_t CLng(const QString &text)
+{
+    return std::int32_t(wholeNumber(text, -2147483648LL, 2147483647LL));
 }

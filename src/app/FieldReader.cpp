@@ -70,30 +70,14 @@ QString FieldReader::readField()
     return field;
 }
 
-std::int64_t FieldReader::readInteger(std::int64_t lowest, std::int64_t highest)
-{
-    const QString field = readField();
-    if (field.trimmed().isEmpty())
-        return 0;
-    if (!IsNumeric(field))
-        throw RunError(RunError::TypeMismatch, QStringLiteral("Type mismatch: \"%1\" is not a number").arg(field));
-    const double v = val(field.trimmed().remove(u','));
-    if (!(v >= double(lowest) - 0.5 && v <= double(highest) + 0.5))
-        throw RunError(RunError::Overflow, QStringLiteral("Overflow: %1 is out of range").arg(field.trimmed()));
-    const std::int64_t r = roundHalfEven(v);
-    if (r < lowest || r > highest)
-        throw RunError(RunError::Overflow, QStringLiteral("Overflow: %1 is out of range").arg(field.trimmed()));
-    return r;
-}
-
 std::int16_t FieldReader::readInt16()
 {
-    return std::int16_t(readInteger(-32768, 32767));
+    return CInt(readField());
 }
 
 std::int32_t FieldReader::readInt32()
 {
-    return std::int32_t(readInteger(-2147483648LL, 2147483647LL));
+    return CLng(readField());
 }
 
 bool FieldReader::findHeader(const QString &header)

@@ -30,7 +30,6 @@ public:
     bool findHeader(const QString &header);
 
 private:
-    std::int64_t readInteger(std::int64_t lowest, std::int64_t highest);
     void skipLineEnd();
 
     QByteArray m_data;

@@ -2,7 +2,7 @@
 
 Program::Program(UserPrompts &prompts, SerialPort &serial, ParallelPort &parallel, Clock &clock,
                  const QString &settingsDirectory)
-    : m_prompts(prompts), m_serial(serial), m_parallel(parallel), m_clock(clock),
+    : window(*this), m_prompts(prompts), m_serial(serial), m_parallel(parallel), m_clock(clock),
       m_settings(settingsDirectory)
 {
     KeyName.fill(QStringLiteral("/"));

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "app/MainWindowModel.h"
+#include "profile/ControlPanelModel.h"
+#include "profile/KeySetupModel.h"
+#include "profile/ModeDefaultsModel.h"
 #include "profile/SettingsStore.h"
 #include "store/DataSource.h"
 
@@ -87,6 +91,14 @@ public:
     DataSource frequencySource;
     DataSource channelMapSource;
     DataSource importSource;
+
+    // The main window's state that commands change.
+    MainWindowModel window;
+
+    // The profile editors' working copies, loaded once and kept for the whole run.
+    KeySetupModel keySetup;
+    ControlPanelModel controlPanel;
+    ModeDefaultsModel modeDefaults;
 
     // Ending the program: commands ask for it and return; the window side
     // carries it out. Never exit() from inside a command.

@@ -1,0 +1,139 @@
+#include "app/MainWindowModel.h"
+
+#include "app/Classic.h"
+#include "app/ErrorQuestion.h"
+#include "app/Program.h"
+#include "app/RunError.h"
+#include "store/RecordSet.h"
+
+#include <cmath>
+
+MainWindowModel::MainWindowModel(Program &program) : m_program(program)
+{
+    for (int i = 0; i < 10; ++i)
+        bankTabCaptions << QStringLiteral("Bank %1").arg(i + 1);
+    scannerModels << QStringLiteral("Default");
+}
+
+int MainWindowModel::RoundUp(double x)
+{
+    if (x <= 0)
+        return 1;
+    return int(std::ceil(x));
+}
+
+double MainWindowModel::channelsPerBank() const
+{
+    if (m_program.NumberOfBanks == 0)
+        throw RunError(11, QStringLiteral("Division by zero: the profile gives 0 banks"));
+    return double(m_program.NumberOfChannels) / double(m_program.NumberOfBanks);
+}
+
+int MainWindowModel::pages() const
+{
+    return RoundUp(channelsPerBank() / 20);
+}
+
+int MainWindowModel::rest() const
+{
+    return int(roundHalfEven(channelsPerBank()) % 20);
+}
+
+void MainWindowModel::InitGridControls(int screenMode)
+{
+    if (minimized)
+        return;
+    gridFontSize = screenMode == 1 ? 7 : 8;
+    windowWidth = 640;
+    windowHeight = screenMode == 1 ? 480 : 600;
+    ++layoutRequests;
+    notify();
+}
+
+void MainWindowModel::InitTabControl()
+{
+    // The strip's place follows the channel grid; the window lays it out.
+    notify();
+}
+
+// Numbers derived from the channels per bank print in their shortest form.
+static QString number(double v)
+{
+    return QString::number(v, 'g', 15);
+}
+
+QString MainWindowModel::channelCaption() const
+{
+    const double p = channelsPerBank();
+    const int t = selectedBankTab;
+    const QString head = QStringLiteral("Bank ") + QString::number(t + 1) + QStringLiteral(" of ")
+                         + m_program.channelMapSource.DatabaseName() + QStringLiteral(" (Channels ");
+    auto range = [&](double first, double last) {
+        return head + number(first) + QStringLiteral(" - ") + number(last) + QStringLiteral(")");
+    };
+    if (p <= 20)
+        return range(p * t + 1, p * t + p);
+    const int page = m_program.CurrentPage;
+    if (page < pages())
+        return range(p * t + 20 * (page - 1) + 1, p * t + 20 * page);
+    int r = 0;
+    if (m_program.channelMapSource.hasRecordset())
+        r = std::max(0, m_program.channelMapSource.Recordset().AbsolutePosition());
+    const int last = rest() > 0 ? rest() : 20;
+    return range(r + 1, r + last);
+}
+
+void MainWindowModel::InitPrevNextControls()
+{
+    try {
+        channelGridCaption = channelCaption();
+    } catch (const RunError &e) {
+        askAboutError(m_program.prompts(), e,
+                      QStringLiteral("An error occurred while trying to place the bank scroll controls. "
+                                     "Do you want to know more about this error?"),
+                      QStringLiteral("Initialization Error"));
+        return;
+    }
+    notify();
+    m_program.prompts().processEvents();
+}
+
+void MainWindowModel::selectBankTab(int t)
+{
+    selectedBankTab = t;
+    if (t > m_program.NumberOfBanks - 1) {
+        notify();
+        m_program.prompts().show(QStringLiteral("There are not this many banks in your scanner."));
+        return;
+    }
+    try {
+        const int position = int(roundHalfEven(channelsPerBank() * t));
+        DataSource &map = m_program.channelMapSource;
+        if (map.hasRecordset()) {
+            RecordSet &rs = map.Recordset();
+            if (position >= rs.RecordCount()) {
+                notify();
+                m_program.prompts().show(QStringLiteral(
+                    "It appears that the Channel Map was not created to store the number of channels for "
+                    "which the SW is now configured. This is normal if you are switching the active scanner "
+                    "to one for which you have not created a channel map and chosen to load it as the "
+                    "default. After settting #channels and #banks on the setting screen, create a new "
+                    "channel map and try again. The new map will have an empty record for each of the "
+                    "channels in your scanner. Then, from the Channel Map menu, select \"Load this channel "
+                    "map on startup.\""));
+                return;
+            }
+            rs.setAbsolutePosition(position);
+        }
+    } catch (const RunError &e) {
+        askAboutError(m_program.prompts(), e,
+                      QStringLiteral("An error occurred while trying to place the bank scroll controls. "
+                                     "Do you want to know more about this error?"),
+                      QStringLiteral("Initialization Error"));
+        return;
+    }
+    m_program.CurrentPage = 1;
+    InitGridControls(m_program.ScreenMode);
+    InitTabControl();
+    InitPrevNextControls();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class Program;
+
+// The state of the main window that commands change: caption, bank tabs,
+// grid captions, paging, whether the channel grid accepts edits. Widget-free;
+// the Qt window renders it and re-reads it on changed().
+class MainWindowModel : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MainWindowModel(Program &program);
+
+    QString caption;                // "<model> Programming Panel"
+    QStringList bankTabCaptions;    // ten captions
+    int selectedBankTab = 0;
+    QString databaseGridCaption;
+    QString channelGridCaption;
+    bool channelGridEditable = true;
+    bool channelGridFirstColumnLocked = true;
+    QStringList scannerModels;      // entries of "Select Active Scanner"
+
+    // Layout chosen by the screen mode: window size in pixels, grid font size.
+    bool minimized = false;
+    int windowWidth = 640;
+    int windowHeight = 480;
+    int gridFontSize = 7;
+    int layoutRequests = 0; // counts InitGridControls runs: the window re-lays itself out
+
+    // Page count rule: the smallest whole number not below x, and 1 for 0.
+    static int RoundUp(double x);
+    // Channels per bank, a real number.
+    double channelsPerBank() const;
+    // Pages of a bank, and the rows of a last page that is not full.
+    int pages() const;
+    int rest() const;
+
+    // A click on bank tab t.
+    void selectBankTab(int t);
+
+    // Layout operations other commands run after they change the open map,
+    // the open database or the profile.
+    void InitGridControls(int screenMode);
+    void InitTabControl();
+    void InitPrevNextControls();
+
+    // Tells the window to render the model again.
+    void notify() { Q_EMIT changed(); }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QString channelCaption() const;
+    Program &m_program;
+};

@@ -1,0 +1,23 @@
+#include "keypad/ChannelRecord.h"
+
+#include "app/Program.h"
+#include "store/RecordSet.h"
+
+bool ChannelRecord::hasNoFrequency() const
+{
+    const QString text = frequency.toString();
+    return text.isEmpty() || text == QLatin1String("Empty");
+}
+
+ChannelRecord currentChannelRecord(Program &program)
+{
+    RecordSet &records = program.channelMapSource.Recordset();
+    ChannelRecord record;
+    record.frequency = records.Field(QStringLiteral("Frequency"));
+    record.lockout = records.Field(QStringLiteral("Lockout")).toBool();
+    record.delay = records.Field(QStringLiteral("Delay")).toBool();
+    record.priority = records.Field(QStringLiteral("Priority")).toBool();
+    record.mode = records.Field(QStringLiteral("Mode")).toInt();
+    record.position = records.AbsolutePosition();
+    return record;
+}

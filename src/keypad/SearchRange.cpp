@@ -1,0 +1,9 @@
+#include "keypad/SearchRange.h"
+
+#include "store/RecordSet.h"
+
+SearchRange searchRangeOf(const RecordSet &records)
+{
+    return {records.Field(QStringLiteral("Description")), records.Field(QStringLiteral("Lower")),
+            records.Field(QStringLiteral("Upper"))};
+}

@@ -1,0 +1,247 @@
+#include "keypad/SequencePlayer.h"
+
+#include "app/Classic.h"
+#include "app/Program.h"
+#include "app/UserPrompts.h"
+#include "keypad/ChannelRecord.h"
+#include "keypad/Clock.h"
+#include "keypad/KeyMatrixDriver.h"
+#include "keypad/SearchRange.h"
+#include "programming/SetMode.h"
+#include "programming/SetPriority.h"
+#include "store/RecordSet.h"
+
+#include <QVector>
+
+namespace {
+
+const QString pauseStep = QStringLiteral("Pause100mS");
+const QString channelStep = QStringLiteral("Enter Channel");
+const QString frequencyStep = QStringLiteral("Enter Frequency");
+const QString noFrequencyText = QStringLiteral("000.0000");
+
+// What distinguishes one player from another.
+struct PlayerRules
+{
+    enum class Sequence { Channel, Scan, Priority };
+    enum class Number { Record, CurrentMapRecord, LastChannel };
+    enum class NotNumeric { StopCommand, SkipChannel, Substitute, TypeAsIs, SearchLimit };
+
+    Sequence sequence;
+    Number number;
+    NotNumeric notNumeric;
+    bool dropLeadingBlanks;
+    bool lockoutAndDelayKeys; // the lockout and delay keys pressed only when asked for
+    bool modeBySetMode;       // the mode key pressed by SetMode, not as an ordinary key
+    bool watchResults;        // a failed key press stops the command
+    bool priorityAtEnd;
+};
+
+enum class Outcome { Completed, Stopped, Skipped };
+
+class SequenceWalker
+{
+public:
+    SequenceWalker(Program &program, const PlayerRules &rules, const ChannelRecord &record,
+                   QVector<QVariant> frequencies)
+        : m_program(program), m_rules(rules), m_record(record), m_frequencies(std::move(frequencies))
+    {
+    }
+
+    Outcome play()
+    {
+        const std::array<QString, 25> &steps = sequence();
+        bool lastResult = true; // nothing to watch before the first key
+        for (const QString &step : steps) {
+            if (step.startsWith(QLatin1Char(';')))
+                break;
+            if (step == pauseStep) {
+                m_program.clock().sleep(100);
+            } else if (step == channelStep) {
+                TypeKeys(m_program, channelNumber());
+            } else if (step == frequencyStep) {
+                const Outcome o = enterFrequency();
+                if (o != Outcome::Completed)
+                    return o;
+            } else if (m_rules.lockoutAndDelayKeys && step == m_program.LockoutKey) {
+                if (!step.isEmpty() && (m_record.lockout || m_record.hasNoFrequency()))
+                    lastResult = PressKey(m_program, step);
+            } else if (m_rules.lockoutAndDelayKeys && step == m_program.DelayKey) {
+                if (!step.isEmpty() && m_record.delay)
+                    lastResult = PressKey(m_program, step);
+            } else if (m_rules.modeBySetMode && step == m_program.ModeKey) {
+                if (!step.isEmpty() && m_record.mode >= 1 && m_record.mode <= 3)
+                    SetMode(m_program, m_record.frequency, m_record.mode);
+            } else {
+                lastResult = PressKey(m_program, step);
+            }
+            if (m_program.endRequested())
+                return Outcome::Stopped;
+            if (m_rules.watchResults && !lastResult) {
+                m_program.prompts().show(QStringLiteral("Could not download to scanner"));
+                return Outcome::Stopped;
+            }
+        }
+        if (m_rules.priorityAtEnd && !m_program.PriorityKey.isEmpty())
+            SetPriority(m_program, m_record);
+        return m_program.endRequested() ? Outcome::Stopped : Outcome::Completed;
+    }
+
+private:
+    const std::array<QString, 25> &sequence() const
+    {
+        switch (m_rules.sequence) {
+        case PlayerRules::Sequence::Scan: return m_program.ScanSequence;
+        case PlayerRules::Sequence::Priority: return m_program.PrioritySequence;
+        default: return m_program.ChannelSequence;
+        }
+    }
+
+    QString channelNumber() const
+    {
+        switch (m_rules.number) {
+        case PlayerRules::Number::LastChannel:
+            return QString::number(m_program.NumberOfChannels);
+        case PlayerRules::Number::CurrentMapRecord:
+            return ChannelNumberText(m_program, m_program.channelMapSource.Recordset().AbsolutePosition());
+        default:
+            return ChannelNumberText(m_program, m_record.position);
+        }
+    }
+
+    // Each "Enter Frequency" takes the next frequency; the last one stays.
+    QVariant nextFrequency()
+    {
+        const qsizetype i = std::min(m_nextFrequency++, m_frequencies.size() - 1);
+        return m_frequencies.value(i);
+    }
+
+    Outcome enterFrequency()
+    {
+        const QVariant frequency = nextFrequency();
+        if (m_rules.notNumeric == PlayerRules::NotNumeric::SearchLimit) {
+            if (IsNumeric(frequency)) {
+                TypeKeys(m_program, numberText(frequency));
+            } else {
+                m_program.prompts().show(
+                    QStringLiteral("Frequencies must be numeric values. 0000.0000 will be substituted"),
+                    QStringLiteral("Search Limit Error"));
+                TypeKeys(m_program, noFrequencyText);
+            }
+            return Outcome::Completed;
+        }
+
+        QString text = frequency.toString();
+        if (text.isEmpty() || text == QLatin1String("Empty")) {
+            TypeKeys(m_program, noFrequencyText);
+            return Outcome::Completed;
+        }
+        if (!IsNumeric(text)) {
+            switch (m_rules.notNumeric) {
+            case PlayerRules::NotNumeric::StopCommand:
+                m_program.prompts().show(QStringLiteral("The frequency contains non-numeric data or the \"Skip\" "
+                                                        "flag. This channel will not be programmed."));
+                return Outcome::Stopped;
+            case PlayerRules::NotNumeric::SkipChannel:
+                return Outcome::Skipped;
+            case PlayerRules::NotNumeric::Substitute:
+                m_program.prompts().show(QStringLiteral(
+                    "The frequency specified is a non-numeric value. 000.0000 will be programmed."));
+                TypeKeys(m_program, noFrequencyText);
+                return Outcome::Completed;
+            default:
+                break;
+            }
+        }
+        if (m_rules.dropLeadingBlanks) {
+            qsizetype blanks = 0;
+            while (blanks < text.size() && text[blanks] == QLatin1Char(' '))
+                ++blanks;
+            text.remove(0, blanks);
+        }
+        TypeKeys(m_program, text);
+        return Outcome::Completed;
+    }
+
+    // A number is typed as its shortest text; a stored text as it stands.
+    static QString numberText(const QVariant &value)
+    {
+        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+            return QString::number(value.toDouble(), 'g', 15);
+        return value.toString();
+    }
+
+    Program &m_program;
+    const PlayerRules &m_rules;
+    const ChannelRecord &m_record;
+    QVector<QVariant> m_frequencies;
+    qsizetype m_nextFrequency = 0;
+};
+
+using R = PlayerRules;
+
+// The players, one row each.
+const PlayerRules selectedChannelRules{R::Sequence::Channel, R::Number::Record, R::NotNumeric::StopCommand,
+                                       true, true, true, true, true};
+const PlayerRules bankChannelRules{R::Sequence::Channel, R::Number::Record, R::NotNumeric::SkipChannel,
+                                   true, true, true, false, true};
+const PlayerRules priorityRules{R::Sequence::Priority, R::Number::Record, R::NotNumeric::TypeAsIs,
+                                false, false, false, false, false};
+const PlayerRules previewRules{R::Sequence::Channel, R::Number::LastChannel, R::NotNumeric::Substitute,
+                               false, true, false, false, false};
+const PlayerRules searchRangeRules{R::Sequence::Scan, R::Number::CurrentMapRecord, R::NotNumeric::SearchLimit,
+                                   false, false, false, false, false};
+
+Outcome play(Program &program, const PlayerRules &rules, const ChannelRecord &record)
+{
+    return SequenceWalker(program, rules, record, {record.frequency}).play();
+}
+
+} // namespace
+
+QString ChannelNumberText(const Program &program, int position)
+{
+    if (!program.BankPrefixedChannels)
+        return QString::number(std::int64_t(position) + 1);
+    const int bank = program.window.selectedBankTab;
+    const double perBank = program.NumberOfBanks > 0
+                               ? double(program.NumberOfChannels) / program.NumberOfBanks
+                               : 0.0;
+    // Banks start where the bank download puts them: at the nearest whole position.
+    const std::int64_t place = position - roundHalfEven(perBank * bank);
+    return QString::number(bank) + (place < 10 ? QStringLiteral("0") : QString()) + QString::number(place);
+}
+
+bool PlaySelectedChannel(Program &program, const ChannelRecord &record)
+{
+    return play(program, selectedChannelRules, record) == Outcome::Completed;
+}
+
+bool PlayBankChannel(Program &program, const ChannelRecord &record)
+{
+    return play(program, bankChannelRules, record) == Outcome::Completed;
+}
+
+void PlayPrioritySequence(Program &program, const ChannelRecord &record)
+{
+    play(program, priorityRules, record);
+}
+
+void PlayPreview(Program &program, const QString &frequency, bool lockout, bool delay)
+{
+    if (frequency.isEmpty() || frequency == QLatin1String("Empty"))
+        return;
+    ChannelRecord shown;
+    shown.frequency = frequency;
+    shown.lockout = lockout;
+    shown.delay = delay;
+    play(program, previewRules, shown);
+}
+
+void PlaySearchRange(Program &program, const SearchRange &range)
+{
+    if (range.description.toString().isEmpty())
+        return;
+    const ChannelRecord none;
+    SequenceWalker(program, searchRangeRules, none, {range.lower, range.upper}).play();
+}

@@ -1,0 +1,7 @@
+#include "profile/ModeDefaultsModel.h"
+
+void ModeDefaultsModel::unload()
+{
+    rows.fill(Row());
+    loaded = false;
+}

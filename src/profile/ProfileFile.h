@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class Program;
+
+// The scanner profile file of the active model: the five section readers,
+// opening the default databases, and the single writer. Each reader opens the
+// file, searches its own header from the start and reports its own failures
+// through the program's prompts.
+class ProfileFile
+{
+public:
+    explicit ProfileFile(Program &program);
+
+    // InstallPath & ActiveScanner & ".dat"
+    QString path() const;
+
+    bool ReadKeyboardMap();
+    void ReadPanelLayout();
+    void LoadModeDefaultsEditor();
+    void ReadModeRanges();
+    void ReadDefaultPaths();
+    void OpenDefaultDatabases();
+    bool SaveProfile();
+
+    // True when the directory exists and lists at least one name.
+    static bool DirectoryExists(const QString &path);
+
+private:
+    Program &m_program;
+};

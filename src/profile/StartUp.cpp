@@ -1,0 +1,220 @@
+#include "profile/StartUp.h"
+
+#include "app/Classic.h"
+#include "app/ErrorQuestion.h"
+#include "app/Program.h"
+#include "app/RunError.h"
+#include "keypad/SerialPort.h"
+#include "profile/InstallDirectory.h"
+#include "profile/ProfileFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString kStartup = QStringLiteral("Startup");
+const QString kInitializationError = QStringLiteral("Initialization Error");
+
+} // namespace
+
+StartUp::StartUp(Program &program) : m_program(program) {}
+
+QString StartUp::defaultInstallPath()
+{
+    return InstallDirectory::perUserPath();
+}
+
+bool StartUp::end(const QString &message)
+{
+    if (!message.isEmpty())
+        m_program.prompts().show(message);
+    m_program.requestEnd();
+    return false;
+}
+
+bool StartUp::readInstallPath()
+{
+    QString path = m_program.startupSetting(QStringLiteral("InstallPath"), defaultInstallPath());
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    m_program.InstallPath = path;
+    if (!QDir::setCurrent(path))
+        return end(QStringLiteral("An error occurred while trying to get the default path from the registry. "
+                                  "The program must exit."));
+    return true;
+}
+
+bool StartUp::checkProfileFile()
+{
+    const QString install = m_program.InstallPath;
+    const QString model = m_program.ActiveScanner;
+    if (QFileInfo::exists(install + model + QStringLiteral(".dat")))
+        return true;
+    const QString head = QStringLiteral("Dialoom determined that the Active Scanner Model should be ") + model
+                         + QStringLiteral(", but could not find ") + install + model + QStringLiteral(".dat.");
+    if (model == QLatin1String("PRO2032"))
+        return end(head + QStringLiteral(
+                              " If your scanner is not a PRO2032, you must place your scanner's .dat file AND "
+                              "PRO2032.dat. Once you have successfuly run the program, you can set your "
+                              "scanner as the active scanner and remove PRO2032 from the install directory if "
+                              "you do not want it shown on the menu."));
+    if (QFileInfo::exists(install + QStringLiteral("PRO2032.dat"))) {
+        m_program.prompts().show(head + QStringLiteral(
+                                            " PRO2032 will be used as the default. You can edit it or place "
+                                            "your scanner's .dat file in the install directory and restart "
+                                            "Dialoom."));
+        m_program.ActiveScanner = QStringLiteral("PRO2032");
+        m_program.saveStartupSetting(QStringLiteral("LastActiveScanner"), m_program.ActiveScanner);
+    }
+    // Otherwise the keyboard map fails next and offers the editor.
+    return true;
+}
+
+bool StartUp::readKeyboardMapOrEnd()
+{
+    ProfileFile profile(m_program);
+    while (!profile.ReadKeyboardMap()) {
+        if (m_program.endRequested())
+            return false;
+        const auto answer = m_program.prompts().ask(
+            QStringLiteral("Do you want to run the configuration utility to try to manually fix this error?"),
+            kInitializationError, UserPrompts::Buttons::YesNo, UserPrompts::Icon::Question);
+        if (answer != UserPrompts::Answer::Yes)
+            return end(QStringLiteral("       The program must end."));
+        if (openKeySetupEditor)
+            openKeySetupEditor();
+    }
+    return !m_program.endRequested();
+}
+
+void StartUp::openSerialPort()
+{
+    SerialPort &serial = m_program.serial();
+    // Each statement that fails is reported and start-up goes on with the next.
+    auto guarded = [this](const std::function<void()> &statement) {
+        try {
+            statement();
+        } catch (const RunError &e) {
+            askAboutError(m_program.prompts(), e,
+                          QStringLiteral("An error occurred while trying to open COM ")
+                              + QString::number(m_program.DataPort)
+                              + QStringLiteral(". Do you want to know more about this error?"),
+                          kInitializationError);
+        }
+    };
+    if (m_program.DataPort < 5) {
+        guarded([&] { serial.setCommPort(m_program.DataPort); });
+        guarded([&] { serial.open(); });
+    }
+    if (m_program.ActiveScanner == QLatin1String("PRO64")) {
+        const SettingsStore &s = m_program.settings();
+        const QString app = QStringLiteral("probaud");
+        const QString line = s.GetSetting(app, kStartup, QStringLiteral("Baud"), QStringLiteral("2400"))
+                             + QLatin1Char(',')
+                             + s.GetSetting(app, kStartup, QStringLiteral("Parity"), QStringLiteral("N"))
+                             + QLatin1Char(',')
+                             + s.GetSetting(app, kStartup, QStringLiteral("Bits"), QStringLiteral("8"))
+                             + QLatin1Char(',')
+                             + s.GetSetting(app, kStartup, QStringLiteral("StopBits"), QStringLiteral("2"));
+        guarded([&] { serial.setSettings(line); });
+        guarded([&] {
+            m_program.SerialDelay = CInt(s.GetSetting(app, kStartup, QStringLiteral("Delay"), QStringLiteral("5")));
+        });
+    } else {
+        guarded([&] { serial.setSettings(QStringLiteral("9600,N,8,1")); });
+    }
+    m_program.window.caption = m_program.ActiveScanner + QStringLiteral(" Programming Panel");
+}
+
+bool StartUp::finishWindow()
+{
+    Program &p = m_program;
+    MainWindowModel &w = p.window;
+    try {
+        p.DelayDefault = CInt(p.startupSetting(QStringLiteral("DelayDefault"), QStringLiteral("0")));
+        p.LockoutDefault = CInt(p.startupSetting(QStringLiteral("LockoutDefault"), QStringLiteral("0")));
+        p.ModeDefault = CInt(p.startupSetting(QStringLiteral("ModeDefault"), QStringLiteral("0")));
+        p.ScreenMode = CInt(p.startupSetting(QStringLiteral("ScreenMode"), QStringLiteral("1")));
+
+        p.CurrentPage = 1;
+        w.InitGridControls(p.ScreenMode);
+        w.InitTabControl();
+        w.InitPrevNextControls();
+        p.prompts().processEvents();
+
+        // The reserved default map is shown read-only.
+        w.channelGridEditable =
+            !p.channelMapSource.DatabaseName().contains(QLatin1String("default"), Qt::CaseInsensitive);
+        w.channelGridFirstColumnLocked = true;
+
+        p.BankPrefixedChannels = p.ActiveScanner.contains(QLatin1String("aor"))
+                                 || p.ActiveScanner.contains(QLatin1String("AOR"));
+        for (int i = 0; i < 10; ++i)
+            w.bankTabCaptions[i] = QStringLiteral("Bank ") + QString::number(p.BankPrefixedChannels ? i : i + 1);
+        w.selectedBankTab = 0;
+        w.notify();
+        p.prompts().processEvents();
+    } catch (const RunError &) {
+        return end(QStringLiteral("Error During Initialization. Check to make sure that Default.mdb is in the ")
+                   + p.InstallPath
+                   + QStringLiteral(" directory. Also check to make sure that Default.map is in that directory."));
+    }
+    return true;
+}
+
+bool StartUp::run()
+{
+    if (!readInstallPath())
+        return false;
+
+    try {
+        m_program.ActiveScanner =
+            m_program.startupSetting(QStringLiteral("LastActiveScanner"), QStringLiteral("PRO2032"));
+        m_program.CopiedBank = -1;
+        if (!checkProfileFile())
+            return false;
+        if (!readKeyboardMapOrEnd())
+            return false;
+        ProfileFile profile(m_program);
+        profile.ReadPanelLayout();
+        profile.LoadModeDefaultsEditor();
+        profile.ReadModeRanges();
+        profile.ReadDefaultPaths();
+    } catch (const RunError &e) {
+        askAboutError(m_program.prompts(), e,
+                      QStringLiteral("An error occurred while initializing from the registry. "
+                                     "Do you want to know more about this error?"),
+                      kInitializationError);
+        return end(QStringLiteral("The program must exit."));
+    }
+    if (m_program.endRequested())
+        return false;
+
+    openSerialPort();
+
+    ProfileFile(m_program).OpenDefaultDatabases();
+    if (m_program.endRequested())
+        return false;
+
+    return finishWindow();
+}
+
+void StartUp::BuildScannerMenu()
+{
+    QDir dir(m_program.InstallPath);
+    const QStringList files = dir.entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name);
+    if (files.isEmpty()) {
+        m_program.prompts().show(QStringLiteral("You must have at least one \".dat\" file in the install directory."));
+        return;
+    }
+    QStringList models;
+    for (const QString &file : files) {
+        if (file.compare(QLatin1String("TEMPLATE.DAT"), Qt::CaseInsensitive) == 0)
+            continue;
+        models << file.section(QLatin1Char('.'), 0, 0);
+    }
+    if (!models.isEmpty())
+        m_program.window.scannerModels = models;
+    m_program.window.notify();
+}

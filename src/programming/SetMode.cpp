@@ -1,0 +1,65 @@
+#include "programming/SetMode.h"
+
+#include "app/Classic.h"
+#include "app/Program.h"
+#include "app/UserPrompts.h"
+#include "keypad/KeyMatrixDriver.h"
+
+#include <optional>
+
+namespace {
+
+double numberOf(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        QString text = value.toString();
+        text.remove(QLatin1Char(','));
+        return val(text);
+    }
+    return value.toDouble();
+}
+
+// Rows 0-23 in order; the first that holds the frequency, both ends included.
+std::optional<int> defaultMode(const Program &program, double frequency)
+{
+    for (int i = 0; i < 24; ++i) {
+        const ModeRange &range = program.ModeRanges[i];
+        if (!IsNumeric(range.lower) || !IsNumeric(range.upper))
+            continue;
+        if (numberOf(range.lower) <= frequency && frequency <= numberOf(range.upper))
+            return range.mode;
+    }
+    return std::nullopt;
+}
+
+int pressesFor(int wanted, int scannerMode)
+{
+    if (wanted == 0 || wanted == scannerMode)
+        return 0;
+    if (wanted > scannerMode)
+        return wanted - scannerMode;
+    if (wanted == 1 && scannerMode == 2)
+        return 2;
+    if (wanted == 1 && scannerMode == 3)
+        return 1;
+    if (wanted == 2 && scannerMode == 3)
+        return 2;
+    return 0;
+}
+
+} // namespace
+
+int SetMode(Program &program, const QVariant &frequency, int wantedMode)
+{
+    if (!IsNumeric(frequency))
+        return 0;
+    const std::optional<int> scannerMode = defaultMode(program, numberOf(frequency));
+    if (!scannerMode) {
+        program.prompts().show(QStringLiteral("This frequency could not be found in the default modes database."));
+        return 0;
+    }
+    const int presses = pressesFor(wantedMode, *scannerMode);
+    for (int i = 0; i < presses; ++i)
+        PressKey(program, program.ModeKey);
+    return presses;
+}

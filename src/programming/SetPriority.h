@@ -1,0 +1,10 @@
+#pragma once
+
+class Program;
+struct ChannelRecord;
+
+// Makes the record the scanner's priority channel by playing the priority
+// sequence, when the record's Priority is set; otherwise does nothing.
+void SetPriority(Program &program, const ChannelRecord &record);
+// The same for the channel map's current record.
+void SetPriority(Program &program);

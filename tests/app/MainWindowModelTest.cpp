@@ -1,0 +1,84 @@
+#include "profile/InstallDirectory.h"
+#include "store/RecordSet.h"
+#include "support/TestProgram.h"
+
+#include <gtest/gtest.h>
+
+TEST(MainWindowModel, RoundUpCountsPages)
+{
+    const std::pair<double, int> cases[] = {{0, 1}, {0.5, 1}, {1, 1}, {1.05, 2}, {5, 5}, {50.0 / 20, 3}};
+    for (const auto &[x, pages] : cases)
+        EXPECT_EQ(MainWindowModel::RoundUp(x), pages) << x;
+}
+
+TEST(MainWindowModel, ChannelGridCaptionFollowsBankAndPage)
+{
+    struct Case
+    {
+        int channels, banks, tab, page, position;
+        const char *range;
+    };
+    const Case cases[] = {
+        {200, 10, 0, 1, 0, "1 - 20"},
+        {200, 10, 9, 1, 180, "181 - 200"},
+        {100, 10, 3, 1, 30, "31 - 40"},
+        {50, 3, 1, 1, 17, "17.6666666666667 - 33.3333333333333"}, // a bank need not be whole
+        {1000, 10, 0, 1, 0, "1 - 20"},
+        {1000, 10, 1, 2, 120, "121 - 140"},
+        {1000, 10, 1, 5, 180, "181 - 200"}, // last page, full: from the current record
+        {200, 4, 2, 3, 140, "141 - 150"},   // last page of 10 rows
+    };
+    TestProgram t;
+    const QString map = t.path("stations.map");
+    QFile::copy(QStringLiteral(DIALOOM_TEST_DATA "/default.map"), map);
+    t.program.channelMapSource.setDatabaseName(map);
+    t.program.channelMapSource.setRecordSource("DefaultTable");
+    t.program.channelMapSource.Refresh();
+    for (const Case &c : cases) {
+        t.program.NumberOfChannels = c.channels;
+        t.program.NumberOfBanks = c.banks;
+        t.program.window.selectedBankTab = c.tab;
+        t.program.CurrentPage = c.page;
+        t.program.channelMapSource.Recordset().setAbsolutePosition(c.position);
+        t.program.window.InitPrevNextControls();
+        EXPECT_EQ(t.program.window.channelGridCaption,
+                  QString("Bank %1 of %2 (Channels %3)").arg(c.tab + 1).arg(map, c.range))
+            << c.channels << '/' << c.banks << " tab " << c.tab << " page " << c.page;
+    }
+}
+
+TEST(MainWindowModel, BankTabBeyondTheScannerIsRefused)
+{
+    TestProgram t;
+    t.program.NumberOfBanks = 5;
+    t.program.NumberOfChannels = 100;
+    t.program.CurrentPage = 2;
+    t.program.window.selectBankTab(7);
+    EXPECT_EQ(t.prompts.messages(), QStringList{"There are not this many banks in your scanner."});
+    EXPECT_EQ(t.program.window.selectedBankTab, 7);
+    EXPECT_EQ(t.program.CurrentPage, 2);
+}
+
+TEST(MainWindowModel, BankTabMovesToTheBanksFirstChannel)
+{
+    TestProgram t;
+    const QString map = t.path("stations.map");
+    QFile::copy(QStringLiteral(DIALOOM_TEST_DATA "/default.map"), map);
+    t.program.channelMapSource.setDatabaseName(map);
+    t.program.channelMapSource.setRecordSource("DefaultTable");
+    t.program.channelMapSource.Refresh();
+    t.program.NumberOfBanks = 3;
+    t.program.NumberOfChannels = 50;
+    t.program.CurrentPage = 2;
+    t.program.window.selectBankTab(1);
+    EXPECT_EQ(t.program.channelMapSource.Recordset().AbsolutePosition(), 17); // 16.67 rounded
+    EXPECT_EQ(t.program.CurrentPage, 1);
+
+    // A map made for fewer channels than the profile now has.
+    t.program.NumberOfChannels = 1000;
+    t.program.NumberOfBanks = 10;
+    t.program.window.selectBankTab(5);
+    ASSERT_EQ(t.prompts.messages().size(), 1);
+    EXPECT_TRUE(t.prompts.messages().first().startsWith("It appears that the Channel Map was not created"));
+    EXPECT_EQ(t.program.channelMapSource.Recordset().AbsolutePosition(), 17);
+}

@@ -1,0 +1,168 @@
+#include "keypad/KeyMatrixDriver.h"
+#include "keypad/KeypadDecoder.h"
+#include "support/TestProgram.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A parallel-port program whose keys 0-12 carry the digits, "." and two more.
+struct DriverFixture : TestProgram
+{
+    DriverFixture()
+    {
+        program.ActiveScanner = QStringLiteral("PRO2032");
+        program.DataPort = 888;
+        program.DelayFactor = 7;
+        const QStringList names = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "SCAN", "MAN"};
+        for (int i = 0; i < names.size(); ++i)
+            program.KeyName[i] = names[i];
+    }
+    QStringList pressed() const { return pressedNames(log, 888, program.KeyName); }
+    int portEntries() const
+    {
+        int n = 0;
+        for (const PortLog::Entry &e : log.entries)
+            n += e.kind == PortLog::Kind::Parallel || e.kind == PortLog::Kind::Serial;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST(Driver, NamesAreMatchedExactlyAndTheLowerIndexWins)
+{
+    DriverFixture t;
+    t.program.KeyName[20] = QStringLiteral("SCAN");  // a second SCAN
+    t.program.KeyName[55] = QStringLiteral("Scan "); // only this exact text
+    EXPECT_TRUE(PressKey(t.program, QStringLiteral("SCAN")));
+    EXPECT_TRUE(PressKey(t.program, QStringLiteral("Scan ")));
+    const DecodedTraffic traffic = decodeParallel(t.log, 888);
+    ASSERT_EQ(traffic.presses.size(), 2u);
+    EXPECT_EQ(traffic.presses[0].index, 11);
+    EXPECT_EQ(traffic.presses[1].index, 55);
+}
+
+TEST(Driver, TypeKeysPressesEachCharacterInOrder)
+{
+    DriverFixture t;
+    TypeKeys(t.program, QStringLiteral("162.55"));
+    EXPECT_EQ(t.pressed(), QStringList({"1", "6", "2", ".", "5", "5"}));
+    t.log.clear();
+    TypeKeys(t.program, QString());
+    EXPECT_EQ(t.portEntries(), 0);
+}
+
+TEST(Driver, UnknownKeyEndsTheProgramAndNothingIsSentAfterwards)
+{
+    DriverFixture t;
+    int ends = 0;
+    t.program.onEndRequested = [&] { ++ends; };
+    EXPECT_FALSE(PressKey(t.program, QStringLiteral("PGM")));
+    ASSERT_EQ(t.prompts.messageBoxes().size(), 1u);
+    const UserPrompts::Message m = t.prompts.messageBoxes().front();
+    EXPECT_EQ(m.text, "There must be an error in PRO2032.dat for the key PGM. The program will abort.");
+    EXPECT_EQ(m.buttons, UserPrompts::Buttons::Ok);
+    EXPECT_EQ(ends, 1);
+
+    // Callers unwind: every later key does nothing at all.
+    EXPECT_FALSE(PressKey(t.program, QStringLiteral("SCAN")));
+    EXPECT_FALSE(PressKey(t.program, QStringLiteral("PGM")));
+    EXPECT_FALSE(SendKeyCode(t.program, 3));
+    TypeKeys(t.program, QStringLiteral("123"));
+    ResetInterface(t.program);
+    EXPECT_EQ(t.portEntries(), 0);
+    EXPECT_EQ(t.log.time, 0);
+    EXPECT_EQ(t.prompts.messages().size(), 1);
+    EXPECT_EQ(ends, 1);
+}
+
+TEST(Driver, PortNumbersChooseThePath)
+{
+    const struct
+    {
+        int dataPort;
+        bool serial;
+        std::uint16_t base;
+    } cases[] = {{1, true, 0}, {4, true, 0}, {5, false, 5}, {632, false, 632}, {956, false, 956}};
+    for (const auto &c : cases) {
+        DriverFixture t;
+        t.program.DataPort = std::int16_t(c.dataPort);
+        t.serial.open();
+        t.log.clear();
+        EXPECT_TRUE(SendKeyCode(t.program, 9)) << c.dataPort;
+        if (c.serial) {
+            EXPECT_EQ(serialBytes(t.log).size(), 7u) << c.dataPort;
+        } else {
+            const DecodedTraffic traffic = decodeParallel(t.log, c.base);
+            EXPECT_TRUE(traffic.faults.isEmpty()) << c.dataPort;
+            ASSERT_EQ(traffic.presses.size(), 1u) << c.dataPort;
+            EXPECT_EQ(traffic.presses[0].index, 9);
+        }
+    }
+}
+
+TEST(Driver, PortsThatCannotTakeAKeyAreToldAndTheKeyFails)
+{
+    const struct
+    {
+        int dataPort;
+        bool serialOpen;
+        bool failWrites;
+        QStringList messages; // for one key press; ResetInterface shows the same once
+    } cases[] = {
+        {3, false, false, {"The selected com port (COM)3 is not open."}},
+        {1, true, true, {"COM1 write failed"}},
+        {0, false, false,
+         {"The output port 0 is not a port: use 1 to 4 for COM1 to COM4, or the I/O address of a parallel "
+          "port (956, 888 or 632)."}},
+        {-1, false, false,
+         {"The output port -1 is not a port: use 1 to 4 for COM1 to COM4, or the I/O address of a parallel "
+          "port (956, 888 or 632)."}},
+        {888, false, true, {}}, // the parallel device tells the user itself
+    };
+    for (const auto &c : cases) {
+        DriverFixture t;
+        t.program.DataPort = std::int16_t(c.dataPort);
+        if (c.serialOpen)
+            t.serial.open();
+        t.serial.failOutput = c.failWrites;
+        t.parallel.failWrites = c.failWrites;
+        t.log.clear();
+        EXPECT_FALSE(PressKey(t.program, QStringLiteral("SCAN"))) << c.dataPort;
+        EXPECT_EQ(t.prompts.messages(), c.messages) << c.dataPort;
+        t.prompts.clear();
+        ResetInterface(t.program);
+        EXPECT_EQ(t.prompts.messages(), c.messages) << c.dataPort;
+        EXPECT_EQ(t.portEntries(), 0) << c.dataPort;
+        EXPECT_EQ(t.log.time, 0) << c.dataPort;
+        EXPECT_FALSE(t.program.endRequested());
+    }
+}
+
+TEST(Driver, ResetInterfacePressesEveryCrossingOnce)
+{
+    DriverFixture t;
+    ResetInterface(t.program);
+    const DecodedTraffic traffic = decodeParallel(t.log, 888);
+    EXPECT_TRUE(traffic.faults.isEmpty());
+    ASSERT_EQ(traffic.presses.size(), 56u);
+    for (int i = 0; i < 56; ++i)
+        EXPECT_EQ(traffic.presses[i].index, i);
+}
+
+TEST(Driver, DelayLoopMakesItsDivisions)
+{
+    const struct
+    {
+        int count;
+        int delayFactor;
+        std::int64_t divisions;
+    } cases[] = {{3, 5, 16}, {0, 100, 1}, {5, 0, 1}, {-1, 5, 0}, {1000, 250, 250001}};
+    for (const auto &c : cases) {
+        DriverFixture t;
+        t.program.DelayFactor = c.delayFactor;
+        EXPECT_EQ(DelayLoop(t.program, c.count), c.divisions) << c.count << " x " << c.delayFactor;
+        EXPECT_EQ(t.log.entries.size(), 0u); // a busy wait, not a sleep
+    }
+}

@@ -15,6 +15,7 @@
 #include "keypad/SystemClock.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -46,6 +47,7 @@ public:
     void beep() override {}
     void setBusy(bool) override {}
     void processEvents() override {}
+    void progress(const QString &, const QString &) override {}
     int messages = 0;
 };
 
@@ -56,11 +58,8 @@ public:
     void sleep(std::int64_t ms) override
     {
         requested += double(ms);
-        const double start = m_real.now();
         m_real.sleep(ms);
-        slept += m_real.now() - start;
     }
-    double slept = 0;
     double now() const override { return m_real.now(); }
     double requested = 0;
 
@@ -171,17 +170,22 @@ struct KeypadRig
 void measureOnTheLine(benchmark::State &state, const std::vector<MasterReader::Byte> &bytes)
 {
     const double stated[7] = {2, 2, 2, double(delayFactor), 2, 2, double(delayFactor)};
-    double worstHold = 0;
     double worstGap = 0;
+    std::vector<double> holdDeviations;
     const std::size_t keys = bytes.size() / 7;
     for (std::size_t k = 0; k < keys; ++k) {
         const MasterReader::Byte *key = &bytes[k * 7];
-        worstHold = std::max(worstHold, std::abs((key[5].ms - key[2].ms) - (delayFactor + 4)));
+        holdDeviations.push_back(std::abs((key[5].ms - key[2].ms) - (delayFactor + 4)));
         for (int i = 0; i < 6; ++i)
             worstGap = std::max(worstGap, std::abs((key[i + 1].ms - key[i].ms) - stated[i]));
     }
     state.counters["keys_on_line"] = double(keys);
-    state.counters["worst_hold_dev_ms"] = worstHold;
+    std::sort(holdDeviations.begin(), holdDeviations.end());
+    if (!holdDeviations.empty()) {
+        state.counters["worst_hold_dev_ms"] = holdDeviations.back();
+        state.counters["p99_hold_dev_ms"] = holdDeviations[holdDeviations.size() * 99 / 100];
+        state.counters["median_hold_dev_ms"] = holdDeviations[holdDeviations.size() / 2];
+    }
     state.counters["worst_gap_dev_ms"] = worstGap;
 }
 
@@ -190,7 +194,6 @@ void report(benchmark::State &state, KeypadRig &rig, double elapsed, double requ
     state.counters["elapsed_ms"] = elapsed;
     state.counters["required_ms"] = required;
     state.counters["ratio"] = elapsed / required;
-    state.counters["oversleep_ms"] = rig.clock.slept - required;
     std::this_thread::sleep_for(std::chrono::milliseconds(50)); // let the reader catch the last bytes
     measureOnTheLine(state, rig.reader->take());
 }
@@ -200,11 +203,9 @@ void BM_KeypadResetInterface(benchmark::State &state)
     KeypadRig rig;
     double elapsed = 0;
     for (auto _ : state) {
-        rig.clock.requested = 0;
-        rig.clock.slept = 0;
         const double start = rig.clock.now();
         ResetInterface(*rig.program);
-        elapsed = rig.clock.now() - start;
+        elapsed += rig.clock.now() - start;
     }
     report(state, rig, elapsed, rig.clock.requested);
 }
@@ -222,17 +223,15 @@ void BM_KeypadChannelSequence20(benchmark::State &state)
     }
     double elapsed = 0;
     for (auto _ : state) {
-        rig.clock.requested = 0;
-        rig.clock.slept = 0;
         const double start = rig.clock.now();
         for (const ChannelRecord &channel : channels)
             PlayBankChannel(*rig.program, channel);
-        elapsed = rig.clock.now() - start;
+        elapsed += rig.clock.now() - start;
     }
     report(state, rig, elapsed, rig.clock.requested);
 }
 
 } // namespace
 
-BENCHMARK(BM_KeypadResetInterface)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_KeypadChannelSequence20)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_KeypadResetInterface)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_KeypadChannelSequence20)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();

@@ -63,8 +63,7 @@ DeviceSerialPort::DeviceSerialPort(SettingsStore settings) : m_settings(std::mov
 
 DeviceSerialPort::~DeviceSerialPort()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    close();
 }
 
 QString DeviceSerialPort::portName() const
@@ -111,6 +110,7 @@ void DeviceSerialPort::open()
     try {
         if (!::isatty(fd))
             fail(ENOTTY, QStringLiteral("cannot be opened"), path);
+        // No second program (a terminal, a modem manager) may open the line while we drive it.
         ::ioctl(fd, TIOCEXCL);
         const int flags = ::fcntl(fd, F_GETFL);
         if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0)
@@ -129,6 +129,8 @@ void DeviceSerialPort::close()
 {
     if (m_fd < 0)
         return;
+    // The claim ends with us, even if another program still holds the line open.
+    ::ioctl(m_fd, TIOCNXCL);
     ::close(m_fd);
     m_fd = -1;
     m_device.clear();

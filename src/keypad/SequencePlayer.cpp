@@ -27,14 +27,14 @@ struct PlayerRules
     enum class Number { Record, CurrentMapRecord, LastChannel };
     enum class NotNumeric { StopCommand, SkipChannel, Substitute, TypeAsIs, SearchLimit };
 
-    Sequence sequence;
-    Number number;
-    NotNumeric notNumeric;
-    bool dropLeadingBlanks;
-    bool lockoutAndDelayKeys; // the lockout and delay keys pressed only when asked for
-    bool modeBySetMode;       // the mode key pressed by SetMode, not as an ordinary key
-    bool watchResults;        // a failed key press stops the command
-    bool priorityAtEnd;
+    Sequence sequence = Sequence::Channel;
+    Number number = Number::Record;
+    NotNumeric notNumeric = NotNumeric::TypeAsIs;
+    bool dropLeadingBlanks = false;
+    bool lockoutAndDelayKeys = false; // the lockout and delay keys pressed only when asked for
+    bool modeBySetMode = false;       // the mode key pressed by SetMode, not as an ordinary key
+    bool watchResults = false;        // a failed key press stops the command
+    bool priorityAtEnd = false;
 };
 
 enum class Outcome { Completed, Stopped, Skipped };
@@ -180,17 +180,32 @@ private:
 
 using R = PlayerRules;
 
-// The players, one row each.
-const PlayerRules selectedChannelRules{R::Sequence::Channel, R::Number::Record, R::NotNumeric::StopCommand,
-                                       true, true, true, true, true};
-const PlayerRules bankChannelRules{R::Sequence::Channel, R::Number::Record, R::NotNumeric::SkipChannel,
-                                   true, true, true, false, true};
-const PlayerRules priorityRules{R::Sequence::Priority, R::Number::Record, R::NotNumeric::TypeAsIs,
-                                false, false, false, false, false};
-const PlayerRules previewRules{R::Sequence::Channel, R::Number::LastChannel, R::NotNumeric::Substitute,
-                               false, true, false, false, false};
-const PlayerRules searchRangeRules{R::Sequence::Scan, R::Number::CurrentMapRecord, R::NotNumeric::SearchLimit,
-                                   false, false, false, false, false};
+// The players, one row each; what a row leaves out is off.
+const PlayerRules selectedChannelRules{.sequence = R::Sequence::Channel,
+                                       .number = R::Number::Record,
+                                       .notNumeric = R::NotNumeric::StopCommand,
+                                       .dropLeadingBlanks = true,
+                                       .lockoutAndDelayKeys = true,
+                                       .modeBySetMode = true,
+                                       .watchResults = true,
+                                       .priorityAtEnd = true};
+const PlayerRules bankChannelRules{.sequence = R::Sequence::Channel,
+                                   .number = R::Number::Record,
+                                   .notNumeric = R::NotNumeric::SkipChannel,
+                                   .dropLeadingBlanks = true,
+                                   .lockoutAndDelayKeys = true,
+                                   .modeBySetMode = true,
+                                   .priorityAtEnd = true};
+const PlayerRules priorityRules{.sequence = R::Sequence::Priority,
+                                .number = R::Number::Record,
+                                .notNumeric = R::NotNumeric::TypeAsIs};
+const PlayerRules previewRules{.sequence = R::Sequence::Channel,
+                               .number = R::Number::LastChannel,
+                               .notNumeric = R::NotNumeric::Substitute,
+                               .lockoutAndDelayKeys = true};
+const PlayerRules searchRangeRules{.sequence = R::Sequence::Scan,
+                                   .number = R::Number::CurrentMapRecord,
+                                   .notNumeric = R::NotNumeric::SearchLimit};
 
 Outcome play(Program &program, const PlayerRules &rules, const ChannelRecord &record)
 {

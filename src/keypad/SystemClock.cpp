@@ -1,26 +1,23 @@
 #include "keypad/SystemClock.h"
 
-#include <chrono>
 #include <thread>
 
 #if defined(__linux__)
 #include <sys/prctl.h>
 #endif
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
-
 namespace {
 
 using std::chrono::steady_clock;
 
-// The kernel wakes a sleeper late by its timer slack (50 us by default) plus
-// the scheduling delay. Summed over the thousands of 2 ms waits of a download
-// that makes it percents slower than its waits, so the last part of every
-// wait is spun, and the slack of the waiting thread is made as small as it goes.
-constexpr auto spinMargin = std::chrono::microseconds(200);
+// The most that the caller's work between two waits (a port write, a look at
+// pending events) plus the kernel's lateness in waking us may take for the
+// second wait to go on from the end of the first. It is also the most by which
+// a wait can come out short.
+constexpr auto chainSlack = std::chrono::microseconds(150);
 
+// The kernel wakes a sleeper up to its timer slack (50 us by default) late;
+// the waiting thread asks for the least.
 void tightenTimerSlack()
 {
 #if defined(__linux__)
@@ -32,24 +29,18 @@ void tightenTimerSlack()
 #endif
 }
 
-void relax()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    _mm_pause();
-#endif
-}
-
 } // namespace
 
 void SystemClock::sleep(std::int64_t milliseconds)
 {
     if (milliseconds <= 0)
         return;
-    const auto deadline = steady_clock::now() + std::chrono::milliseconds(milliseconds);
     tightenTimerSlack();
-    std::this_thread::sleep_until(deadline - spinMargin);
-    while (steady_clock::now() < deadline)
-        relax();
+    const auto asked = steady_clock::now();
+    const auto start = m_lastDeadline && asked - *m_lastDeadline <= chainSlack ? *m_lastDeadline : asked;
+    const auto deadline = start + std::chrono::milliseconds(milliseconds);
+    m_lastDeadline = deadline;
+    std::this_thread::sleep_until(deadline);
 }
 
 double SystemClock::now() const

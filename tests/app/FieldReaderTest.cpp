@@ -1,22 +1,9 @@
 #include "app/FieldReader.h"
+#include "support/ErrorOf.h"
 #include "app/RunError.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-namespace {
-
-int errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const RunError &e) {
-        return e.number();
-    }
-    return 0;
-}
-
-} // namespace
 
 TEST(FieldReader, FieldsStopAtCommaOrLineEnd)
 {

@@ -4,6 +4,21 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// A copy of the delivered 200-channel map, open in the channel-map data source.
+QString openMap(TestProgram &t)
+{
+    const QString map = t.path("stations.map");
+    QFile::copy(QStringLiteral(DIALOOM_TEST_DATA "/default.map"), map);
+    t.program.channelMapSource.setDatabaseName(map);
+    t.program.channelMapSource.setRecordSource("DefaultTable");
+    t.program.channelMapSource.Refresh();
+    return map;
+}
+
+} // namespace
+
 TEST(MainWindowModel, RoundUpCountsPages)
 {
     const std::pair<double, int> cases[] = {{0, 1}, {0.5, 1}, {1, 1}, {1.05, 2}, {5, 5}, {50.0 / 20, 3}};
@@ -29,11 +44,7 @@ TEST(MainWindowModel, ChannelGridCaptionFollowsBankAndPage)
         {200, 4, 2, 3, 140, "141 - 150"},   // last page of 10 rows
     };
     TestProgram t;
-    const QString map = t.path("stations.map");
-    QFile::copy(QStringLiteral(DIALOOM_TEST_DATA "/default.map"), map);
-    t.program.channelMapSource.setDatabaseName(map);
-    t.program.channelMapSource.setRecordSource("DefaultTable");
-    t.program.channelMapSource.Refresh();
+    const QString map = openMap(t);
     for (const Case &c : cases) {
         t.program.NumberOfChannels = c.channels;
         t.program.NumberOfBanks = c.banks;
@@ -62,11 +73,7 @@ TEST(MainWindowModel, BankTabBeyondTheScannerIsRefused)
 TEST(MainWindowModel, BankTabMovesToTheBanksFirstChannel)
 {
     TestProgram t;
-    const QString map = t.path("stations.map");
-    QFile::copy(QStringLiteral(DIALOOM_TEST_DATA "/default.map"), map);
-    t.program.channelMapSource.setDatabaseName(map);
-    t.program.channelMapSource.setRecordSource("DefaultTable");
-    t.program.channelMapSource.Refresh();
+    openMap(t);
     t.program.NumberOfBanks = 3;
     t.program.NumberOfChannels = 50;
     t.program.CurrentPage = 2;

@@ -34,7 +34,7 @@ termios lineOf(const PseudoTerminal &pty)
 
 // RunError from a call, or nothing.
 template <typename F>
-std::optional<RunError> errorOf(F &&f)
+std::optional<RunError> runErrorOf(F &&f)
 {
     try {
         f();
@@ -161,7 +161,7 @@ TEST(SerialDevice, UnparsableSettingsAreRefusedAndChangeNothing)
     const QString bad[] = {"",           "9600,N,8",    "abc,N,8,1",  "9600,X,8,1",   "9600,N,9,1",
                            "9600,N,4,1", "9600,N,8,3",  "12345,N,8,1", "9600,N,8,1,1", "9600;N;8;1"};
     for (const QString &text : bad) {
-        const std::optional<RunError> e = errorOf([&] { f.port.setSettings(text); });
+        const std::optional<RunError> e = runErrorOf([&] { f.port.setSettings(text); });
         ASSERT_TRUE(e) << text.toStdString();
         EXPECT_TRUE(e->description().contains(QStringLiteral("COM2"))) << e->description().toStdString();
         EXPECT_TRUE(e->description().contains(u'"' + text + u'"')) << e->description().toStdString();
@@ -192,7 +192,7 @@ TEST(SerialDevice, DevicesThatCannotBeUsedNameThePortTheDeviceAndTheReason)
     for (const auto &c : cases) {
         SerialFixture f;
         f.setDevice(4, c.device);
-        const std::optional<RunError> e = errorOf([&] { f.port.open(); });
+        const std::optional<RunError> e = runErrorOf([&] { f.port.open(); });
         ASSERT_TRUE(e) << c.device.toStdString();
         EXPECT_EQ(e->number(), c.number) << c.device.toStdString();
         EXPECT_TRUE(e->description().contains(QStringLiteral("COM4"))) << e->description().toStdString();
@@ -200,7 +200,7 @@ TEST(SerialDevice, DevicesThatCannotBeUsedNameThePortTheDeviceAndTheReason)
         EXPECT_TRUE(e->description().contains(c.reason)) << e->description().toStdString();
         EXPECT_FALSE(f.port.isOpen());
         // A closed port sends nothing and says so.
-        EXPECT_TRUE(errorOf([&] { f.port.output("x"); }));
+        EXPECT_TRUE(runErrorOf([&] { f.port.output("x"); }));
     }
 }
 
@@ -215,7 +215,7 @@ TEST(SerialDevice, DeviceWithoutPermission)
     locked.setPermissions({});
     SerialFixture f;
     f.setDevice(1, locked.fileName());
-    const std::optional<RunError> e = errorOf([&] { f.port.open(); });
+    const std::optional<RunError> e = runErrorOf([&] { f.port.open(); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->number(), RunError::PermissionDenied);
     EXPECT_TRUE(e->description().contains(QStringLiteral("COM1")));
@@ -230,7 +230,7 @@ TEST(SerialDevice, PortNumberStaysWhileThePortIsOpen)
     f.setDevice(1, pty.slaveName());
     f.port.open();
     f.port.open(); // opening an open port changes nothing
-    EXPECT_TRUE(errorOf([&] { f.port.setCommPort(2); }));
+    EXPECT_TRUE(runErrorOf([&] { f.port.setCommPort(2); }));
     EXPECT_EQ(f.port.commPort(), 1);
     f.port.close();
     f.port.setCommPort(2);

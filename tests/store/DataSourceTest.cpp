@@ -1,4 +1,5 @@
 #include "StationStore.h"
+#include "support/ErrorOf.h"
 
 #include "app/RunError.h"
 #include "store/DataSource.h"
@@ -12,18 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-int errorOf(const std::function<void()> &action, QString *description = nullptr)
-{
-    try {
-        action();
-    } catch (const RunError &e) {
-        if (description)
-            *description = e.description();
-        return e.number();
-    }
-    return 0;
-}
 
 class DataSourceTest : public ::testing::Test
 {

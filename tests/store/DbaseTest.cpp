@@ -1,4 +1,5 @@
 #include "app/RunError.h"
+#include "support/ErrorOf.h"
 #include "store/DataSource.h"
 #include "store/RecordSet.h"
 
@@ -10,18 +11,6 @@
 #include <shapefil.h>
 
 namespace {
-
-int errorOf(const std::function<void()> &action, QString *description = nullptr)
-{
-    try {
-        action();
-    } catch (const RunError &e) {
-        if (description)
-            *description = e.description();
-        return e.number();
-    }
-    return 0;
-}
 
 struct ProbeRow
 {

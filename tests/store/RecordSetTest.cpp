@@ -1,4 +1,5 @@
 #include "StationStore.h"
+#include "support/ErrorOf.h"
 
 #include "app/RunError.h"
 #include "store/DataSource.h"
@@ -9,16 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-int errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const RunError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 class RecordSetTest : public ::testing::Test
 {

@@ -1,4 +1,5 @@
 #include "StationStore.h"
+#include "support/ErrorOf.h"
 
 #include "app/RunError.h"
 #include "store/DataSource.h"
@@ -11,16 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-int errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const RunError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 // Each station is told apart by its call sign; the texts are chosen so that
 // case, numeric against text order and the wildcards each change a result.

@@ -83,19 +83,95 @@ QString MainWindowModel::channelCaption() const
     return range(r + 1, r + last);
 }
 
+int MainWindowModel::rowsShown() const
+{
+    const double p = channelsPerBank();
+    if (p <= 20)
+        return int(std::ceil(p)); // a bank that is not whole shows its partial last row
+    if (m_program.CurrentPage >= pages() && rest() > 0)
+        return rest();
+    return 20;
+}
+
+void MainWindowModel::askAboutScrollError(const RunError &error)
+{
+    askAboutError(m_program.prompts(), error,
+                  QStringLiteral("An error occurred while trying to place the bank scroll controls. "
+                                 "Do you want to know more about this error?"),
+                  QStringLiteral("Initialization Error"));
+}
+
 void MainWindowModel::InitPrevNextControls()
 {
     try {
-        channelGridCaption = channelCaption();
+        const QString caption = channelCaption();
+        channelRowsShown = rowsShown();
+        channelGridCaption = caption;
     } catch (const RunError &e) {
-        askAboutError(m_program.prompts(), e,
-                      QStringLiteral("An error occurred while trying to place the bank scroll controls. "
-                                     "Do you want to know more about this error?"),
-                      QStringLiteral("Initialization Error"));
+        askAboutScrollError(e);
         return;
     }
     notify();
     m_program.prompts().processEvents();
+}
+
+bool MainWindowModel::showsDefaultMap() const
+{
+    return m_program.channelMapSource.DatabaseName().compare(m_program.InstallPath + QStringLiteral("default.map"),
+                                                             Qt::CaseInsensitive)
+           == 0;
+}
+
+bool MainWindowModel::moveToPage(int page)
+{
+    try {
+        const int position =
+            int(roundHalfEven(channelsPerBank() * selectedBankTab + 20.0 * (page - 1)));
+        m_program.channelMapSource.Recordset().setAbsolutePosition(position);
+    } catch (const RunError &e) {
+        askAboutScrollError(e);
+        return false;
+    }
+    m_program.CurrentPage = std::int16_t(page);
+    InitGridControls(m_program.ScreenMode);
+    InitTabControl();
+    InitPrevNextControls();
+    return true;
+}
+
+void MainWindowModel::NextRows()
+{
+    // The default map is never paged: it is only a placeholder until a map is opened.
+    if (showsDefaultMap())
+        return;
+    int last = 1;
+    try {
+        last = pages();
+    } catch (const RunError &e) {
+        askAboutScrollError(e);
+        return;
+    }
+    if (last == 1 || m_program.CurrentPage >= last) {
+        m_program.prompts().beep();
+        return;
+    }
+    moveToPage(m_program.CurrentPage + 1);
+}
+
+void MainWindowModel::PrevRows()
+{
+    int last = 1;
+    try {
+        last = pages();
+    } catch (const RunError &e) {
+        askAboutScrollError(e);
+        return;
+    }
+    if (last == 1 || m_program.CurrentPage <= 1) {
+        m_program.prompts().beep();
+        return;
+    }
+    moveToPage(m_program.CurrentPage - 1);
 }
 
 void MainWindowModel::selectBankTab(int t)
@@ -126,10 +202,7 @@ void MainWindowModel::selectBankTab(int t)
             rs.setAbsolutePosition(position);
         }
     } catch (const RunError &e) {
-        askAboutError(m_program.prompts(), e,
-                      QStringLiteral("An error occurred while trying to place the bank scroll controls. "
-                                     "Do you want to know more about this error?"),
-                      QStringLiteral("Initialization Error"));
+        askAboutScrollError(e);
         return;
     }
     m_program.CurrentPage = 1;

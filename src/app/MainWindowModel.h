@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class Program;
+class RunError;
 
 // The state of the main window that commands change: caption, bank tabs,
 // grid captions, paging, whether the channel grid accepts edits. Widget-free;
@@ -23,6 +24,9 @@ public:
     bool channelGridEditable = true;
     bool channelGridFirstColumnLocked = true;
     QStringList scannerModels;      // entries of "Select Active Scanner"
+    // True while a long command runs: the window disables its other commands
+    // so nothing re-enters it from the pending-event points (Esc stays live).
+    bool commandsLocked = false;
 
     // Layout chosen by the screen mode: window size in pixels, grid font size.
     bool minimized = false;
@@ -30,6 +34,9 @@ public:
     int windowHeight = 480;
     int gridFontSize = 7;
     int layoutRequests = 0; // counts InitGridControls runs: the window re-lays itself out
+    // Rows the channel grid shows: the whole bank when it has at most 20
+    // channels, the rest on a last page that is not full, else 20.
+    int channelRowsShown = 20;
 
     // Page count rule: the smallest whole number not below x, and 1 for 0.
     static int RoundUp(double x);
@@ -41,6 +48,13 @@ public:
 
     // A click on bank tab t.
     void selectBankTab(int t);
+
+    // "Next 20 Rows" and "Previous 20 Rows": the neighbouring page of the bank.
+    void NextRows();
+    void PrevRows();
+
+    // True while the channel-map data source shows the reserved default map.
+    bool showsDefaultMap() const;
 
     // Layout operations other commands run after they change the open map,
     // the open database or the profile.
@@ -56,5 +70,9 @@ Q_SIGNALS:
 
 private:
     QString channelCaption() const;
+    int rowsShown() const;
+    // Moves to page `page` of the selected bank; false after telling the user why not.
+    bool moveToPage(int page);
+    void askAboutScrollError(const RunError &error);
     Program &m_program;
 };

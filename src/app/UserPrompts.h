@@ -38,6 +38,9 @@ public:
     virtual void setBusy(bool busy) = 0;
     // Lets pending window events run once.
     virtual void processEvents() = 0;
+    // A modeless window with one line of text that a long command updates;
+    // an empty title closes it.
+    virtual void progress(const QString &title, const QString &text) = 0;
 
     // Shorthands for the common forms.
     void show(const QString &text, const QString &title = QStringLiteral("Dialoom"),

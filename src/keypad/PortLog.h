@@ -7,7 +7,7 @@
 // What the recording ports and clock saw, in order, on one virtual time line.
 struct PortLog
 {
-    enum class Kind { Parallel, Serial, Sleep, SerialOpen, SerialClose, SerialSettings };
+    enum class Kind { Parallel, Serial, Sleep, SerialOpen, SerialClose, SerialSettings, SerialDrain };
     struct Entry
     {
         Kind kind;

@@ -28,3 +28,8 @@ void RecordingSerialPort::output(const QByteArray &bytes)
         throw RunError(RunError::PathFileAccess, QStringLiteral("COM%1 write failed").arg(m_port));
     m_log.entries.push_back({PortLog::Kind::Serial, m_log.time, 0, 0, bytes, 0});
 }
+
+void RecordingSerialPort::drain()
+{
+    m_log.entries.push_back({PortLog::Kind::SerialDrain, m_log.time, 0, 0, {}, 0});
+}

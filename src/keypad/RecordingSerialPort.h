@@ -17,7 +17,7 @@ public:
     void setSettings(const QString &settings) override;
     QString settings() const override { return m_settings; }
     void output(const QByteArray &bytes) override;
-    void drain() override {}
+    void drain() override;
 
     bool failOpen = false;   // simulate a device that cannot be opened
     bool failOutput = false; // simulate a write error

@@ -1,6 +1,14 @@
 #include "store/FrequencyDatabase.h"
 
+#include "app/ErrorQuestion.h"
 #include "app/Program.h"
+#include "app/RunError.h"
+#include "app/UserPrompts.h"
+#include "profile/ProfileFile.h"
+#include "store/DataSource.h"
+#include "store/GetFileName.h"
+#include "store/RecordSet.h"
+#include "store/StoreFiles.h"
 
 void ShowDatabaseCaption(Program &program)
 {
@@ -8,4 +16,251 @@ void ShowDatabaseCaption(Program &program)
     program.window.databaseGridCaption =
         program.ScreenMode == 0 ? QStringLiteral("Frequency Database of ") + path : path;
     program.window.notify();
+}
+
+FrequencyDatabase::FrequencyDatabase(Program &program) : m_program(program)
+{
+}
+
+bool FrequencyDatabase::isReservedPath(const QString &path)
+{
+    return path.contains(QLatin1String("default"), Qt::CaseInsensitive)
+           || path.contains(QLatin1String("template"), Qt::CaseInsensitive);
+}
+
+void FrequencyDatabase::askAboutOpenError(const RunError &error)
+{
+    askAboutError(m_program.prompts(), error,
+                  QStringLiteral("An error occurred while trying to open this database. Do you want to know more "
+                                 "about this error?"),
+                  QStringLiteral("Initialization Error"), UserPrompts::Icon::Critical);
+}
+
+void FrequencyDatabase::runRecordSource(const QString &recordSource)
+{
+    DataSource &source = m_program.frequencySource;
+    const QString previous = source.RecordSource();
+    source.setRecordSource(recordSource);
+    try {
+        source.Refresh();
+    } catch (const RunError &) {
+        // The grid still shows the previous result; the record source must say so.
+        source.setRecordSource(previous);
+        throw;
+    }
+    m_program.window.notify();
+}
+
+// An empty table or result has no first row; it is shown as an empty grid.
+void FrequencyDatabase::moveFirst()
+{
+    RecordSet &records = m_program.frequencySource.Recordset();
+    if (records.RecordCount() > 0)
+        records.MoveFirst();
+}
+
+bool FrequencyDatabase::createDatabase()
+{
+    Program &p = m_program;
+    UserPrompts &prompts = p.prompts();
+    const QString name = prompts.inputBox(QStringLiteral("Enter a name for the new Frequency Database"),
+                                          QStringLiteral("Create New Frequency Database"), QString());
+    if (name.isEmpty()) {
+        prompts.show(QStringLiteral("You did not enter a valid name for the new Frequency Database."));
+        return false;
+    }
+    if (name.compare(QLatin1String("template"), Qt::CaseInsensitive) == 0
+        || name.compare(QLatin1String("default"), Qt::CaseInsensitive) == 0) {
+        prompts.show(
+            QStringLiteral("You cannot create a Frequency Database called template or Default. Try a different name."));
+        return false;
+    }
+
+    DataSource &source = p.frequencySource;
+    const QString keptPath = source.DatabaseName();
+    const QString keptSource = source.RecordSource();
+    try {
+        const QString path = p.InstallPath + name + QStringLiteral(".mdb");
+        copyStoreFile(p.InstallPath + QStringLiteral("template.mdb"), path);
+        source.setDatabaseName(path);
+        source.setRecordSource(QStringLiteral("DefaultTable"));
+        try {
+            source.Refresh();
+        } catch (const RunError &) {
+            source.setDatabaseName(keptPath);
+            source.setRecordSource(keptSource);
+            throw;
+        }
+        // From here the grid shows the new database, whatever follows.
+        p.FreqRecordSource = QStringLiteral("DefaultTable");
+        ShowDatabaseCaption(p);
+        RecordSet &records = source.Recordset();
+        records.setAbsolutePosition(0);
+        records.AddNew();
+        records.Update();
+        p.window.notify();
+    } catch (const RunError &e) {
+        askAboutOpenError(e);
+        return false;
+    }
+    return true;
+}
+
+QString FrequencyDatabase::chooseTable(const QString &file)
+{
+    QStringList names;
+    {
+        // The chooser reads the file through a data source of its own.
+        DataSource own;
+        own.setDatabaseName(file);
+        names = own.userTableNames();
+    }
+    return m_program.prompts().chooseTable(names);
+}
+
+bool FrequencyDatabase::openDatabase()
+{
+    Program &p = m_program;
+    UserPrompts &prompts = p.prompts();
+    DataSource &source = p.frequencySource;
+    const QString keptPath = source.DatabaseName();
+    const QString keptSource = source.RecordSource();
+    const QString keptCaption = p.window.databaseGridCaption;
+
+    const QString file = GetFileName(p, QStringLiteral("mdb"));
+    p.SelectedFile = file;
+    if (file.isEmpty())
+        return false;
+    if (isReservedPath(file)) {
+        prompts.show(QStringLiteral("You cannot open the template or Default Frequency Databases. These are reserved "
+                                    "for internal use."));
+        return false;
+    }
+    if (!file.endsWith(QLatin1String("mdb"), Qt::CaseInsensitive)) {
+        prompts.show(QStringLiteral("This is not a valid frequency database. Frequency databases will have \".mdb\" "
+                                    "extensions."));
+        return false;
+    }
+
+    try {
+        source.setDatabaseName(file);
+        const QString table = chooseTable(file);
+        if (table.isEmpty()) {
+            prompts.show(QStringLiteral("You must specify a valid table name."));
+            source.setDatabaseName(keptPath);
+            return false;
+        }
+        source.setRecordSource(table);
+        ShowDatabaseCaption(p);
+        source.Refresh();
+        moveFirst();
+        p.FreqRecordSource = table;
+        p.window.notify();
+    } catch (const RunError &e) {
+        // The grid still shows the database that was open before.
+        source.setDatabaseName(keptPath);
+        source.setRecordSource(keptSource);
+        p.window.databaseGridCaption = keptCaption;
+        p.window.notify();
+        askAboutOpenError(e);
+        return false;
+    }
+    return true;
+}
+
+bool FrequencyDatabase::editDatabase()
+{
+    Program &p = m_program;
+    if (p.EditingDatabase) {
+        p.prompts().show(QStringLiteral("You are already in the EDIT mode."));
+        return false;
+    }
+    if (isReservedPath(p.frequencySource.DatabaseName())) {
+        p.prompts().show(QStringLiteral("You cannot edit the \"default\" or \"template\" databases."));
+        return false;
+    }
+    p.EditingDatabase = true;
+    p.window.notify();
+    return true;
+}
+
+bool FrequencyDatabase::showAll()
+{
+    Program &p = m_program;
+    try {
+        runRecordSource(p.FreqRecordSource);
+        ShowDatabaseCaption(p);
+        moveFirst();
+        p.FreqRecordSource = p.frequencySource.RecordSource();
+    } catch (const RunError &e) {
+        askAboutOpenError(e);
+        return false;
+    }
+    return true;
+}
+
+bool FrequencyDatabase::presetSearch(Preset preset)
+{
+    Program &p = m_program;
+    QString code;
+    QString caption;
+    switch (preset) {
+    case Preset::Police:
+        code = QStringLiteral("PP");
+        caption = QStringLiteral("Police Frequencies");
+        break;
+    case Preset::Fire:
+        code = QStringLiteral("PF");
+        caption = QStringLiteral("Fire Frequencies");
+        break;
+    case Preset::EmergencyMedical:
+        code = QStringLiteral("PM");
+        caption = QStringLiteral("Medical Frequencies");
+        break;
+    }
+    const QString table = p.FreqRecordSource;
+    try {
+        runRecordSource(QStringLiteral("SELECT DISTINCTROW * From ") + table + QStringLiteral(" WHERE (([") + table
+                        + QStringLiteral("]![Radio_Stat]='") + code + QStringLiteral("'));"));
+        // An empty result keeps the caption it had.
+        if (p.frequencySource.Recordset().RecordCount() > 0) {
+            p.window.databaseGridCaption = caption;
+            p.frequencySource.Recordset().MoveFirst();
+            p.window.notify();
+        }
+    } catch (const RunError &e) {
+        askAboutOpenError(e);
+        return false;
+    }
+    return true;
+}
+
+bool FrequencyDatabase::SortFreqDb()
+{
+    Program &p = m_program;
+    const QString table = p.FreqRecordSource;
+    const QString field = p.SortField;
+    // Frequencies are text: "1000.0" must follow "99.5".
+    const QString order = field == QLatin1String("Frequency") ? QStringLiteral("val(") + field + u')' : field;
+    try {
+        runRecordSource(QStringLiteral("SELECT * From ") + table + QStringLiteral(" Order by ") + order + u';');
+    } catch (const RunError &e) {
+        askAboutOpenError(e);
+        return false;
+    }
+    return true;
+}
+
+bool FrequencyDatabase::sortBy(const QString &field)
+{
+    m_program.SortField = field;
+    return SortFreqDb();
+}
+
+bool FrequencyDatabase::setDefaultDatabase()
+{
+    Program &p = m_program;
+    p.saveStartupSetting(QStringLiteral("DefaultDatabase"), p.frequencySource.DatabaseName());
+    p.saveStartupSetting(QStringLiteral("DefaultDatabaseTableName"), p.frequencySource.RecordSource());
+    return ProfileFile(p).SaveProfile();
 }

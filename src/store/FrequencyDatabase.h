@@ -1,7 +1,45 @@
 #pragma once
 
+#include <QString>
+
 class Program;
+class RunError;
 
 // Sets the frequency-database grid's caption from the frequency data
 // source's database file.
 void ShowDatabaseCaption(Program &program);
+
+// The commands of the "DataBase" menu on the frequency data source: create,
+// open (with the table chooser), edit mode, show all, preset searches, sorts
+// and the start-up default. Each returns true when it did its work; refusals
+// and failures are told to the user here and leave the open database as it was.
+class FrequencyDatabase
+{
+public:
+    enum class Preset { Police, Fire, EmergencyMedical };
+
+    explicit FrequencyDatabase(Program &program);
+
+    bool createDatabase();     // mnu_dbnew
+    bool openDatabase();       // mnu_dbopen
+    bool editDatabase();       // mnu_dbedit: the window renders edit mode
+    bool showAll();            // mnu_all, mnu_NoSort
+    bool presetSearch(Preset); // mnu_Police, mnu_fire, mnu_med
+    // The whole current table ordered by SortField ("Frequency" numerically).
+    bool SortFreqDb();
+    // mnu_SortByName ... mnu_SortByService: SortField = field, then SortFreqDb.
+    bool sortBy(const QString &field);
+    bool setDefaultDatabase(); // mnu_dbsave
+
+    // True when a path or name contains a reserved word, in any letter case.
+    static bool isReservedPath(const QString &path);
+
+private:
+    // Runs a record source on the open database; on failure the previous one stays.
+    void runRecordSource(const QString &recordSource);
+    void moveFirst();
+    QString chooseTable(const QString &file);
+    void askAboutOpenError(const RunError &error);
+
+    Program &m_program;
+};

@@ -1,63 +1,238 @@
 #include "ui/MainWindow.h"
 
 #include "app/Program.h"
+#include "app/RunError.h"
+#include "store/ChannelPage.h"
+#include "store/ChannelTableModel.h"
+#include "store/DatabaseEditor.h"
+#include "store/GridKeys.h"
+#include "store/RecordSet.h"
+#include "store/StationTableModel.h"
+#include "store/Transfer.h"
+#include "ui/ChannelGridView.h"
+#include "ui/ChannelMapMenu.h"
+#include "ui/DatabaseMenu.h"
+#include "ui/HelpMenu.h"
+#include "ui/LimitSearchMenu.h"
+#include "ui/ManualMenu.h"
+#include "ui/RecordNavigator.h"
+#include "ui/SettingsMenu.h"
+#include "ui/StationGridView.h"
+#include "ui/TransferMenu.h"
 
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QEvent>
-#include <QGuiApplication>
-#include <QScreen>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Rows of the database grid the window keeps in view below the fixed channel grid.
+constexpr int minimumStationRows = 8;
+
+QLabel *captionBar(QWidget *parent, const QString &name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAutoFillBackground(true);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Raised);
+    label->setBackgroundRole(QPalette::Mid);
+    label->setForegroundRole(QPalette::BrightText);
+    return label;
+}
+
+void setUpGrid(QTableView *grid)
+{
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setWordWrap(false);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The row selector column carries no numbers.
+    grid->verticalHeader()->setFixedWidth(14);
+    grid->horizontalHeader()->setHighlightSections(false);
+}
+
+} // namespace
+
 MainWindow::MainWindow(Program &program, QWidget *parent)
-    : QMainWindow(parent), m_program(program), m_databaseCaption(new QLabel(this)),
-      m_channelCaption(new QLabel(this)), m_bankTabs(new QTabBar(this))
+    : QMainWindow(parent), m_program(program), m_editor(std::make_unique<DatabaseEditor>(program)),
+      m_stationModel(new StationTableModel(program, this)),
+      m_channelModel(new ChannelTableModel(program, this))
 {
     setObjectName(QStringLiteral("Banks"));
     auto *central = new QWidget(this);
-    auto *layout = new QVBoxLayout(central);
-    m_databaseCaption->setObjectName(QStringLiteral("FrequencyDbaseCaption"));
-    m_channelCaption->setObjectName(QStringLiteral("ChannelMapCaption"));
+    central->setObjectName(QStringLiteral("BanksArea"));
+    setCentralWidget(central);
+    buildGrids(central);
+    buildEditControls(central);
+    buildMenus();
+
+    connect(&m_program.window, &MainWindowModel::changed, this, &MainWindow::render);
+    // Esc reaches the flag from every widget of this window and of its dialogs.
+    qApp->installEventFilter(this);
+    render();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildGrids(QWidget *central)
+{
+    m_databaseCaption = captionBar(central, QStringLiteral("FrequencyDbaseCaption"));
+    m_stationGrid = new StationGridView(central);
+    setUpGrid(m_stationGrid);
+    m_stationGrid->setModel(m_stationModel);
+    m_stationGrid->setDragEnabled(true);
+    m_stationGrid->horizontalHeader()->setStretchLastSection(true);
+    m_stationGrid->setColumnWidth(StationTableModel::Frequency, 80);
+    m_stationGrid->setColumnWidth(StationTableModel::DBA_Name, 300);
+    m_stationGrid->setColumnWidth(StationTableModel::City, 120);
+
+    m_channelCaption = captionBar(central, QStringLiteral("ChannelMapCaption"));
+    m_channelGrid = new ChannelGridView(central);
+    setUpGrid(m_channelGrid);
+    m_channelGrid->setModel(m_channelModel);
+    // The grid is as high as its page: it scrolls sideways only.
+    m_channelGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_channelGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_channelGrid->setColumnWidth(ChannelTableModel::ChannelNumber, 55);
+    m_channelGrid->setColumnWidth(ChannelTableModel::Frequency, 80);
+    m_channelGrid->setColumnWidth(ChannelTableModel::DBA_Name, 250);
+    m_channelGrid->setColumnWidth(ChannelTableModel::City, 120);
+
+    m_prevRows = new QPushButton(QStringLiteral("Previous 20 Rows"), central);
+    m_prevRows->setObjectName(QStringLiteral("PrevRows"));
+    m_nextRows = new QPushButton(QStringLiteral("Next 20 Rows"), central);
+    m_nextRows->setObjectName(QStringLiteral("NextRows"));
+
+    m_bankTabs = new QTabBar(central);
     m_bankTabs->setObjectName(QStringLiteral("BankTabs"));
     for (int i = 0; i < 10; ++i)
         m_bankTabs->addTab(QString());
     // All ten banks stay in view on the small window.
     m_bankTabs->setUsesScrollButtons(false);
     m_bankTabs->setExpanding(true);
-    m_bankTabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 4px; }"));
-    layout->addWidget(m_databaseCaption);
-    layout->addStretch(1);
-    layout->addWidget(m_channelCaption);
-    layout->addWidget(m_bankTabs);
-    setCentralWidget(central);
+    m_bankTabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 2px; }"));
 
-    buildMenus();
+    connect(m_stationGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (!m_rendering && current.isValid())
+                    m_editor->RowChanged(current.row());
+            });
+    connect(m_channelGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (!m_rendering && current.isValid())
+                    ChannelPage::selectPosition(m_program, m_channelModel->positionOf(current.row()));
+            });
+    connect(m_stationGrid, &StationGridView::arrowKeyPressed, this, [this] { GridKeys::Arrow(m_program); });
+    connect(m_channelGrid, &ChannelGridView::arrowKeyPressed, this, [this] { GridKeys::Arrow(m_program); });
+    connect(m_stationGrid, &StationGridView::enterPressed, this, [this] { m_editor->AppendRecord(); });
+    connect(m_channelGrid, &ChannelGridView::stationDropped, this, &MainWindow::dropStationOnChannelRow);
+    connect(m_prevRows, &QPushButton::clicked, this, [this] { m_program.window.PrevRows(); });
+    connect(m_nextRows, &QPushButton::clicked, this, [this] { m_program.window.NextRows(); });
     connect(m_bankTabs, &QTabBar::tabBarClicked, this, [this](int t) {
         if (t >= 0 && !m_rendering)
             m_program.window.selectBankTab(t);
     });
-    connect(&m_program.window, &MainWindowModel::changed, this, &MainWindow::render);
-    render();
+}
+
+void MainWindow::buildEditControls(QWidget *central)
+{
+    m_editPanel = new QWidget(central);
+    m_editPanel->setObjectName(QStringLiteral("EditControls"));
+    auto *rows = new QVBoxLayout(m_editPanel);
+    rows->setContentsMargins(0, 0, 0, 0);
+    auto *records = new QHBoxLayout;
+    auto *settings = new QHBoxLayout;
+    rows->addLayout(records);
+    rows->addLayout(settings);
+
+    m_navigator = new RecordNavigator(m_editPanel);
+    m_navigator->setMinimumWidth(260);
+    records->addWidget(m_navigator);
+    records->addStretch(1);
+    m_delete = new QPushButton(QStringLiteral("Delete"), m_editPanel);
+    m_delete->setObjectName(QStringLiteral("Delete"));
+    m_done = new QPushButton(QStringLiteral("Done"), m_editPanel);
+    m_done->setObjectName(QStringLiteral("DoneEditing"));
+    records->addWidget(m_delete);
+    records->addWidget(m_done);
+
+    m_scanSettings = new QGroupBox(QStringLiteral(" Scan Settings "), m_editPanel);
+    m_scanSettings->setObjectName(QStringLiteral("ScanSettings"));
+    auto *scan = new QHBoxLayout(m_scanSettings);
+    m_delay = new QCheckBox(QStringLiteral("Delay"), m_scanSettings);
+    m_delay->setObjectName(QStringLiteral("Delay"));
+    m_lockout = new QCheckBox(QStringLiteral("Lockout"), m_scanSettings);
+    m_lockout->setObjectName(QStringLiteral("LockOut"));
+    scan->addWidget(m_delay);
+    scan->addWidget(m_lockout);
+    settings->addWidget(m_scanSettings);
+
+    m_modeSetting = new QGroupBox(QStringLiteral(" Mode Setting "), m_editPanel);
+    m_modeSetting->setObjectName(QStringLiteral("ModeSetting"));
+    auto *modes = new QHBoxLayout(m_modeSetting);
+    m_modes = new QButtonGroup(this);
+    const QString captions[] = {QStringLiteral("AM"), QStringLiteral("FM"), QStringLiteral("WFM")};
+    for (int k = 1; k <= 3; ++k) {
+        auto *option = new QRadioButton(captions[k - 1], m_modeSetting);
+        option->setObjectName(QStringLiteral("Mode%1").arg(k));
+        m_modes->addButton(option, k);
+        modes->addWidget(option);
+        m_mode[size_t(k - 1)] = option;
+    }
+    settings->addWidget(m_modeSetting);
+    settings->addStretch(1);
+
+    connect(m_done, &QPushButton::clicked, this, [this] { m_editor->Done(); });
+    connect(m_delete, &QPushButton::clicked, this, [this] { m_editor->Delete(); });
+    connect(m_delay, &QCheckBox::clicked, this, [this](bool on) { m_editor->SetDelay(on); });
+    connect(m_lockout, &QCheckBox::clicked, this, [this](bool on) { m_editor->SetLockout(on); });
+    connect(m_modes, &QButtonGroup::idClicked, this, [this](int k) { m_editor->SetMode(k); });
+    using Move = DatabaseEditor::Move;
+    connect(m_navigator, &RecordNavigator::firstClicked, this, [this] { m_editor->Navigate(Move::First); });
+    connect(m_navigator, &RecordNavigator::previousClicked, this,
+            [this] { m_editor->Navigate(Move::Previous); });
+    connect(m_navigator, &RecordNavigator::nextClicked, this, [this] { m_editor->Navigate(Move::Next); });
+    connect(m_navigator, &RecordNavigator::lastClicked, this, [this] { m_editor->Navigate(Move::Last); });
+    m_editPanel->hide();
 }
 
 void MainWindow::buildMenus()
 {
-    QMenu *settings = menuBar()->addMenu(QStringLiteral("Settings"));
-    settings->setObjectName(QStringLiteral("mnu_settings"));
-    m_scannerMenu = settings->addMenu(QStringLiteral("Select Active Scanner"));
-    m_scannerMenu->setObjectName(QStringLiteral("mnu_selectscanner"));
-
-    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
-    help->setObjectName(QStringLiteral("mnu_help"));
-    QAction *exit = help->addAction(QStringLiteral("Exit"));
-    exit->setObjectName(QStringLiteral("mnu_exit"));
-    connect(exit, &QAction::triggered, this, &QWidget::close);
+    QMenuBar *bar = menuBar();
+    new DatabaseMenu(m_program, bar);
+    auto *map = new ChannelMapMenu(m_program, bar);
+    auto *transfer = new TransferMenu(m_program, bar);
+    auto *manual = new ManualMenu(m_program, bar);
+    auto *limit = new LimitSearchMenu(m_program, bar);
+    m_settingsMenu = new SettingsMenu(m_program, bar);
+    new HelpMenu(m_program, bar, this);
+    m_hiddenInEditMode = {map->menu(), transfer->menu(), manual->menu(), limit->menu(),
+                          m_settingsMenu->menu()};
 }
 
 void MainWindow::render()
 {
+    if (m_rendering)
+        return;
     m_rendering = true;
     const MainWindowModel &w = m_program.window;
     setWindowTitle(w.caption.isEmpty() ? QStringLiteral("Dialoom") : w.caption);
@@ -66,23 +241,220 @@ void MainWindow::render()
     for (int i = 0; i < m_bankTabs->count() && i < w.bankTabCaptions.size(); ++i)
         m_bankTabs->setTabText(i, w.bankTabCaptions[i]);
     m_bankTabs->setCurrentIndex(w.selectedBankTab);
+    m_settingsMenu->showModels(w.scannerModels);
 
-    // One entry per installed model; choosing one arrives with the configuration commands.
-    if (m_scannerMenu->actions().size() != w.scannerModels.size()
-        || (!w.scannerModels.isEmpty() && m_scannerMenu->actions().first()->text() != w.scannerModels.first())) {
-        m_scannerMenu->clear();
-        for (const QString &model : w.scannerModels) {
-            QAction *entry = m_scannerMenu->addAction(model);
-            entry->setEnabled(false);
+    if (m_fontSize != w.gridFontSize) {
+        m_fontSize = w.gridFontSize;
+        const QFont font(QStringLiteral("Arial"), m_fontSize);
+        for (QTableView *grid :
+             {static_cast<QTableView *>(m_stationGrid), static_cast<QTableView *>(m_channelGrid)}) {
+            grid->setFont(font);
+            grid->horizontalHeader()->setFont(font);
+            grid->verticalHeader()->setMinimumSectionSize(1);
+            grid->verticalHeader()->setDefaultSectionSize(rowHeight());
         }
+        // The caption bands use the grid's font, as a grid's own caption does.
+        m_databaseCaption->setFont(font);
+        m_channelCaption->setFont(font);
     }
+
+    m_stationModel->sync();
+    m_channelModel->sync();
+    if (m_shownEditing != m_program.EditingDatabase)
+        showEditMode(m_program.EditingDatabase);
+    followCurrentRecords();
+    if (m_program.EditingDatabase)
+        renderEditControls();
     if (!w.minimized && m_layoutsDone != w.layoutRequests) {
         m_layoutsDone = w.layoutRequests;
-        resize(w.windowWidth, w.windowHeight);
-        if (QScreen *screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+        applyWindowSize();
     }
+    placeControls();
     m_rendering = false;
+}
+
+void MainWindow::showEditMode(bool editing)
+{
+    m_shownEditing = editing;
+    for (QWidget *normal : {static_cast<QWidget *>(m_channelCaption), static_cast<QWidget *>(m_channelGrid),
+                            static_cast<QWidget *>(m_bankTabs), static_cast<QWidget *>(m_prevRows),
+                            static_cast<QWidget *>(m_nextRows)})
+        normal->setVisible(!editing);
+    for (QMenu *menu : m_hiddenInEditMode)
+        menu->menuAction()->setVisible(!editing);
+    m_editPanel->setVisible(editing);
+
+    for (int c = 0; c < StationTableModel::ColumnCount; ++c) {
+        const bool shown = editing || c == StationTableModel::Frequency || c == StationTableModel::DBA_Name ||
+                           c == StationTableModel::City;
+        m_stationGrid->setColumnHidden(c, !shown);
+    }
+    m_stationGrid->setEditTriggers(
+        editing ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                      QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                : QAbstractItemView::NoEditTriggers);
+    m_stationGrid->setSelectionBehavior(editing ? QAbstractItemView::SelectItems
+                                                : QAbstractItemView::SelectRows);
+    m_stationGrid->setDragEnabled(!editing);
+    QPalette palette = QApplication::palette(m_stationGrid);
+    if (editing)
+        palette.setColor(QPalette::Text, Qt::red);
+    m_stationGrid->setPalette(palette);
+    if (!editing)
+        m_stationGrid->clearSelection();
+}
+
+void MainWindow::renderEditControls()
+{
+    m_navigator->setCaption(m_editor->navigatorCaption());
+    m_delay->setChecked(m_editor->currentDelay());
+    m_lockout->setChecked(m_editor->currentLockout());
+    const int mode = m_editor->currentMode();
+    // Mode 0 (the scanner's choice) leaves every option clear.
+    m_modes->setExclusive(false);
+    for (int k = 1; k <= 3; ++k)
+        m_mode[size_t(k - 1)]->setChecked(mode == k);
+    m_modes->setExclusive(true);
+}
+
+// Both grids are bound: their current row is the data source's current record.
+void MainWindow::followCurrentRecords()
+{
+    auto position = [](DataSource &source) {
+        try {
+            return source.hasRecordset() ? source.Recordset().AbsolutePosition() : -1;
+        } catch (const RunError &) {
+            return -1;
+        }
+    };
+    auto follow = [](QTableView *grid, int row) {
+        if (row < 0) {
+            if (grid->currentIndex().isValid())
+                grid->selectionModel()->clear();
+            return;
+        }
+        if (grid->currentIndex().row() == row)
+            return;
+        const int column = std::max(0, grid->currentIndex().column());
+        grid->selectionModel()->setCurrentIndex(grid->model()->index(row, column),
+                                                QItemSelectionModel::ClearAndSelect |
+                                                    QItemSelectionModel::Rows);
+    };
+    const int station = position(m_program.frequencySource);
+    follow(m_stationGrid, station < m_stationModel->rowCount() ? station : -1);
+    follow(m_channelGrid, m_channelModel->rowOf(position(m_program.channelMapSource)));
+}
+
+void MainWindow::dropStationOnChannelRow(int row)
+{
+    const bool shown = row >= 0 && row < m_channelModel->rowCount();
+    DropStation(m_program, shown ? m_channelModel->positionOf(row) : -1);
+    m_program.window.notify();
+}
+
+int MainWindow::px(int twips) const
+{
+    return int(std::lround(twips * logicalDpiY() / 1440.0));
+}
+
+int MainWindow::rowHeight() const
+{
+    return m_stationGrid->fontMetrics().height() + 3;
+}
+
+int MainWindow::stationGridHeight(int rows) const
+{
+    return m_databaseCaption->sizeHint().height() + m_stationGrid->horizontalHeader()->sizeHint().height() +
+           rows * rowHeight() + 2 * m_stationGrid->frameWidth();
+}
+
+int MainWindow::channelCaptionHeight() const
+{
+    // The paging buttons sit on the caption band's corners.
+    return std::max(m_channelCaption->sizeHint().height(), m_prevRows->sizeHint().height());
+}
+
+int MainWindow::channelGridHeight(int rows) const
+{
+    return channelCaptionHeight() + m_channelGrid->horizontalHeader()->sizeHint().height() +
+           rows * rowHeight() + m_channelGrid->horizontalScrollBar()->sizeHint().height() +
+           2 * m_channelGrid->frameWidth();
+}
+
+// A full page, or the whole bank when it has at most 20 channels.
+int MainWindow::fullChannelRows() const
+{
+    try {
+        const double p = m_program.window.channelsPerBank();
+        return p <= 20 ? int(std::ceil(p)) : 20;
+    } catch (const RunError &) {
+        return 20;
+    }
+}
+
+void MainWindow::applyWindowSize()
+{
+    const MainWindowModel &w = m_program.window;
+    // The stated window height leaves the database grid no rows with this
+    // toolkit's metrics; the window grows until a few stations show.
+    const int needed = menuBar()->sizeHint().height() + px(50) + stationGridHeight(minimumStationRows) +
+                       px(400) + channelGridHeight(fullChannelRows()) + m_bankTabs->sizeHint().height() +
+                       px(720);
+    int height = std::max(w.windowHeight, needed);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen)
+        height = std::min(height, screen->availableGeometry().height() - 40);
+    resize(w.windowWidth, std::max(height, w.windowHeight));
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void MainWindow::placeControls()
+{
+    const QWidget *area = centralWidget();
+    const int left = px(150);
+    const int top = px(50);
+    const int width = std::max(100, area->width() - 2 * left);
+    const int captionHeight = m_databaseCaption->sizeHint().height();
+
+    auto placeStations = [&](int bottom) {
+        m_databaseCaption->setGeometry(left, top, width, captionHeight);
+        m_stationGrid->setGeometry(left, top + captionHeight, width,
+                                   std::max(0, bottom - top - captionHeight));
+    };
+
+    if (m_program.EditingDatabase) {
+        const int panelHeight = m_editPanel->sizeHint().height();
+        const int panelTop = area->height() - px(150) - panelHeight;
+        placeStations(panelTop - px(100));
+        m_editPanel->setGeometry(left, panelTop, width, panelHeight);
+        return;
+    }
+
+    const int tabHeight = m_bankTabs->sizeHint().height();
+    // The grid's top stays where a full page puts it; a short last page ends higher.
+    const int channelTop = area->height() - px(720) - tabHeight - channelGridHeight(fullChannelRows());
+    const int shownHeight = channelGridHeight(m_channelModel->rowCount());
+    const int bandHeight = channelCaptionHeight();
+    m_channelCaption->setGeometry(left, channelTop, width, bandHeight);
+    m_channelGrid->setGeometry(left, channelTop + bandHeight, width, shownHeight - bandHeight);
+    m_bankTabs->setGeometry(left, channelTop + shownHeight, width, tabHeight);
+
+    const int buttonWidth = m_prevRows->sizeHint().width();
+    // The caption is centred between the buttons, not under them.
+    m_channelCaption->setContentsMargins(buttonWidth, 0, buttonWidth, 0);
+    m_prevRows->setGeometry(left, channelTop, buttonWidth, bandHeight);
+    m_nextRows->setGeometry(left + width - buttonWidth, channelTop, buttonWidth, bandHeight);
+    m_prevRows->raise();
+    m_nextRows->raise();
+
+    placeStations(channelTop - px(400));
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    placeControls();
 }
 
 void MainWindow::changeEvent(QEvent *event)
@@ -94,9 +466,16 @@ void MainWindow::changeEvent(QEvent *event)
         m_program.window.minimized = isMinimized();
 }
 
-void MainWindow::keyPressEvent(QKeyEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->key() == Qt::Key_Escape)
-        m_program.EscPressed = true;
-    QMainWindow::keyPressEvent(event);
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        // This window, its children, and dialogs opened over it.
+        for (auto *w = qobject_cast<QWidget *>(watched); w; w = w->parentWidget()) {
+            if (w == this) {
+                GridKeys::Escape(m_program);
+                break;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

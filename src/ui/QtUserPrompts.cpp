@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 QtUserPrompts::QtUserPrompts(std::function<QString()> installPath)
@@ -104,4 +105,22 @@ void QtUserPrompts::setBusy(bool busy)
 void QtUserPrompts::processEvents()
 {
     QCoreApplication::processEvents();
+}
+
+void QtUserPrompts::progress(const QString &title, const QString &text)
+{
+    if (title.isEmpty()) {
+        delete m_progress;
+        return;
+    }
+    if (!m_progress) {
+        m_progress = new QLabel(m_parent, Qt::Tool | Qt::WindowStaysOnTopHint);
+        m_progress->setAttribute(Qt::WA_DeleteOnClose);
+        m_progress->setMinimumWidth(320);
+        m_progress->setMargin(16);
+    }
+    m_progress->setWindowTitle(title);
+    m_progress->setText(text);
+    m_progress->show();
+    m_progress->repaint();
 }

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <functional>
 
+class QLabel;
 class QWidget;
 
 // The window system's side of UserPrompts: Qt message boxes, input boxes,
@@ -24,6 +25,7 @@ public:
     void beep() override;
     void setBusy(bool busy) override;
     void processEvents() override;
+    void progress(const QString &title, const QString &text) override;
 
     // "DataBases (*.mdb)|*.mdb" -> "DataBases (*.mdb)"
     static QString qtFilter(const QString &filter);
@@ -32,4 +34,5 @@ private:
     std::function<QString()> m_installPath;
     QPointer<QWidget> m_parent;
     int m_busyDepth = 0;
+    QPointer<QLabel> m_progress;
 };

@@ -77,6 +77,13 @@ void ScriptedPrompts::processEvents()
         *m_flag = true;
 }
 
+void ScriptedPrompts::progress(const QString &title, const QString &text)
+{
+    Message m;
+    m.title = title;
+    m_calls.push_back({Kind::Progress, m, text, {}, {}, 0});
+}
+
 QStringList ScriptedPrompts::messages() const
 {
     QStringList out;

@@ -13,12 +13,12 @@
 class ScriptedPrompts : public UserPrompts
 {
 public:
-    enum class Kind { Message, Input, File, Table, Explain, Beep, Busy, Events };
+    enum class Kind { Message, Input, File, Table, Explain, Beep, Busy, Events, Progress };
     struct Call
     {
         Kind kind;
-        Message message;    // Message: as shown; Input: prompt in text, title
-        QString filter;     // File: filter; Input: default text
+        Message message;    // Message: as shown; Input: prompt in text, title; Progress: title
+        QString filter;     // File: filter; Input: default text; Progress: the text
         QString directory;  // File: start directory
         QStringList tables; // Table: the names offered
         int number = 0;     // Explain: error number; Busy: 1 on, 0 off
@@ -40,6 +40,7 @@ public:
     void beep() override;
     void setBusy(bool busy) override;
     void processEvents() override;
+    void progress(const QString &title, const QString &text) override;
 
     const std::vector<Call> &calls() const { return m_calls; }
     // Texts of the message boxes shown, in order.

@@ -1,0 +1,93 @@
+// Creating and clearing a 1,000-channel map: the store work of the commands,
+// with prompts that answer at once and never repaint.
+
+#include "app/Program.h"
+#include "app/UserPrompts.h"
+#include "keypad/PortLog.h"
+#include "keypad/RecordingParallelPort.h"
+#include "keypad/RecordingSerialPort.h"
+#include "keypad/VirtualClock.h"
+#include "store/ChannelMap.h"
+#include "store/StoreFiles.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int channels = 1000;
+
+// Gives the map name, says No to "create additional maps" and Yes to a clear.
+class AnsweringPrompts : public UserPrompts
+{
+public:
+    Answer messageBox(const Message &m) override
+    {
+        return m.text.startsWith(QLatin1String("This operation")) ? Answer::Yes : Answer::No;
+    }
+    QString inputBox(const QString &, const QString &, const QString &) override
+    {
+        return QStringLiteral("Bench");
+    }
+    QString chooseFile(const QString &, const QString &) override { return {}; }
+    QString chooseTable(const QStringList &) override { return {}; }
+    void explainError(int) override { ++errors; }
+    void beep() override {}
+    void setBusy(bool) override {}
+    void processEvents() override {}
+    void progress(const QString &, const QString &) override {}
+    int errors = 0;
+};
+
+// A program with the delivered map templates in an install directory of its own.
+struct BenchProgram
+{
+    QTemporaryDir dir;
+    PortLog log;
+    AnsweringPrompts prompts;
+    RecordingSerialPort serial{log};
+    RecordingParallelPort parallel{log};
+    VirtualClock clock{log};
+    Program program{prompts, serial, parallel, clock, dir.filePath(QStringLiteral("config"))};
+    ChannelMap channelMap{program};
+
+    BenchProgram()
+    {
+        program.InstallPath = dir.path() + u'/';
+        for (const char *name : {"template.map", "default.map"})
+            copyStoreFile(QStringLiteral(DIALOOM_TEST_DATA "/") + QLatin1String(name),
+                          program.InstallPath + QLatin1String(name));
+        program.NumberOfChannels = channels;
+        program.NumberOfBanks = 10;
+    }
+};
+
+// "Create a New Channel Map": template copy, 1,000 blank channels, the map shown.
+void BM_CreateChannelMap(benchmark::State &state)
+{
+    BenchProgram b;
+    for (auto _ : state) {
+        if (!b.channelMap.createMap() || b.prompts.errors)
+            state.SkipWithError("the map was not created");
+    }
+    state.SetItemsProcessed(state.iterations() * channels);
+}
+BENCHMARK(BM_CreateChannelMap)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// "Clear Entire Map" on the 1,000-channel map: ten banks of 100.
+void BM_ClearEntireMap(benchmark::State &state)
+{
+    BenchProgram b;
+    if (!b.channelMap.createMap()) {
+        state.SkipWithError("the map was not created");
+        return;
+    }
+    for (auto _ : state) {
+        if (!b.channelMap.ClearEntireMap(2) || b.prompts.errors)
+            state.SkipWithError("the map was not cleared");
+    }
+    state.SetItemsProcessed(state.iterations() * channels);
+}
+BENCHMARK(BM_ClearEntireMap)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

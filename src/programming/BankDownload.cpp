@@ -1,0 +1,124 @@
+#include "programming/BankDownload.h"
+
+#include "app/Classic.h"
+#include "app/Program.h"
+#include "app/RunError.h"
+#include "app/UserPrompts.h"
+#include "keypad/ChannelRecord.h"
+#include "keypad/SequencePlayer.h"
+#include "keypad/SerialCommandProtocol.h"
+#include "programming/CommandLock.h"
+#include "store/RecordSet.h"
+
+BankDownload::BankDownload(Program &program) : m_program(program)
+{
+}
+
+int BankDownload::firstChannel(int bank) const
+{
+    return int(roundHalfEven(m_program.window.channelsPerBank() * bank));
+}
+
+void BankDownload::DownLoadBank(int bank)
+{
+    Program &p = m_program;
+    int first = -1;
+    try {
+        RecordSet &records = p.channelMapSource.Recordset();
+        const double perBank = p.window.channelsPerBank();
+        first = firstChannel(bank);
+        records.setAbsolutePosition(first);
+        p.EscPressed = false;
+        if (p.ActiveScanner == QLatin1String("PRO64")) {
+            p.DownloadKind = 2;
+            SerialCommandProtocol(p).SendSerialDownload();
+            records.setAbsolutePosition(first);
+            return;
+        }
+        for (int c = 0; c <= perBank - 1; ++c) {
+            PlayBankChannel(p, currentChannelRecord(p));
+            if (p.endRequested())
+                return;
+            records.MoveNext();
+            p.prompts().processEvents();
+            if (p.EscPressed) {
+                records.setAbsolutePosition(first);
+                p.prompts().beep();
+                return;
+            }
+        }
+        records.setAbsolutePosition(first);
+    } catch (const RunError &e) {
+        p.prompts().show(QStringLiteral("Error Downloading to Radio. Error Number ") + QString::number(e.number()));
+        if (first < 0)
+            return;
+        try {
+            p.channelMapSource.Recordset().setAbsolutePosition(first);
+        } catch (const RunError &) {
+            // The bank does not exist in this map; the record stays where the error left it.
+        }
+    }
+}
+
+bool BankDownload::confirm(const QString &question)
+{
+    UserPrompts::Message m;
+    m.text = question;
+    m.title = QStringLiteral("Download Bank");
+    m.buttons = UserPrompts::Buttons::YesNo;
+    m.icon = UserPrompts::Icon::Exclamation;
+    m.systemModal = true;
+    return m_program.prompts().messageBox(m) == UserPrompts::Answer::Yes;
+}
+
+void BankDownload::SelectedBankToScanner()
+{
+    Program &p = m_program;
+    if (!confirm(QStringLiteral("You are about to begin a download of this entire bank. Once you start, pressing "
+                                "ESC will abort the operation. Do you want to continue?")))
+        return;
+    if (focusChannelGrid)
+        focusChannelGrid();
+    const CommandLock lock(p);
+    DownLoadBank(p.window.selectedBankTab);
+    if (p.endRequested())
+        return;
+    p.prompts().beep();
+    UserPrompts::Message done;
+    done.text = QStringLiteral("Download Complete");
+    done.systemModal = true;
+    p.prompts().messageBox(done);
+}
+
+void BankDownload::AllBanksToScanner()
+{
+    Program &p = m_program;
+    if (!confirm(QStringLiteral("You are about to begin a download of the entire scanner. Once you start, pressing "
+                                "ESC will abort the operation. Do you want to continue?")))
+        return;
+    if (focusChannelGrid)
+        focusChannelGrid();
+    const CommandLock lock(p);
+    p.EscPressed = false;
+    for (int b = 0; b < p.NumberOfBanks; ++b) {
+        p.window.selectBankTab(b);
+        p.prompts().processEvents();
+        if (p.endRequested())
+            return;
+        if (p.EscPressed) {
+            try {
+                p.channelMapSource.Recordset().MoveFirst();
+            } catch (const RunError &) {
+                // An empty map has no first record; the tab below still goes back to bank 1.
+            }
+            p.window.selectBankTab(0);
+            p.prompts().beep();
+            return;
+        }
+        DownLoadBank(p.window.selectedBankTab);
+        if (p.endRequested())
+            return;
+    }
+    p.prompts().beep();
+    p.prompts().show(QStringLiteral("Download to all banks is complete."));
+}

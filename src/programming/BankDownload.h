@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class Program;
+
+// Transfer > "Selected Bank to Scanner" and "All Banks to Scanner", and the
+// bank walk they share. Bank b starts at map position q x b rounded half to
+// even, q = NumberOfChannels / NumberOfBanks as a real number, and holds the
+// channels c = 0, 1, ... while c <= q - 1. Esc is honoured after each channel
+// and before each bank. Every ending leaves the current record on the first
+// channel of the bank being stored (the map's first record after an Esc
+// between banks).
+class BankDownload
+{
+public:
+    explicit BankDownload(Program &program);
+
+    // Run after the confirmation, before the download: gives the input focus
+    // to the channel-map grid so that Esc reaches the window.
+    std::function<void()> focusChannelGrid;
+
+    // Stores bank b (0-based) in the scanner.
+    void DownLoadBank(int bank);
+
+    void SelectedBankToScanner();
+    void AllBanksToScanner();
+
+private:
+    bool confirm(const QString &question);
+    // Map position of the first channel of bank b.
+    int firstChannel(int bank) const;
+
+    Program &m_program;
+};

@@ -1,0 +1,39 @@
+#include "programming/ChannelDownload.h"
+
+#include "app/Program.h"
+#include "app/RunError.h"
+#include "app/UserPrompts.h"
+#include "keypad/ChannelRecord.h"
+#include "keypad/SequencePlayer.h"
+#include "keypad/SerialCommandProtocol.h"
+#include "programming/CommandLock.h"
+#include "store/RecordSet.h"
+
+ChannelDownload::ChannelDownload(Program &program) : m_program(program)
+{
+}
+
+bool ChannelDownload::hasSelectedChannel() const
+{
+    DataSource &map = m_program.channelMapSource;
+    return map.hasRecordset() && map.Recordset().AbsolutePosition() >= 0;
+}
+
+void ChannelDownload::SelectedChannelToScanner()
+{
+    Program &p = m_program;
+    if (!hasSelectedChannel())
+        return;
+    // The serial key path lets pending events run after every byte.
+    const CommandLock lock(p);
+    if (p.ActiveScanner == QLatin1String("PRO64")) {
+        p.DownloadKind = 3;
+        SerialCommandProtocol(p).SendSerialDownload();
+        return;
+    }
+    try {
+        PlaySelectedChannel(p, currentChannelRecord(p));
+    } catch (const RunError &) {
+        p.prompts().show(QStringLiteral("Could not download to scanner"));
+    }
+}

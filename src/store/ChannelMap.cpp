@@ -1,0 +1,404 @@
+#include "store/ChannelMap.h"
+
+#include "app/Classic.h"
+#include "app/ErrorQuestion.h"
+#include "app/Program.h"
+#include "app/RunError.h"
+#include "app/UserPrompts.h"
+#include "profile/ProfileFile.h"
+#include "store/DataSource.h"
+#include "store/FrequencyDatabase.h"
+#include "store/GetFileName.h"
+#include "store/RecordSet.h"
+#include "store/StoreFiles.h"
+
+namespace {
+
+const QString defaultTable = QStringLiteral("DefaultTable");
+const QString creatingTitle = QStringLiteral("Creating New Channel Map");
+
+} // namespace
+
+ChannelMap::ChannelMap(Program &program) : m_program(program)
+{
+}
+
+bool ChannelMap::isMapOpen() const
+{
+    const QString path = m_program.channelMapSource.DatabaseName();
+    return !path.isEmpty()
+           && path.compare(m_program.InstallPath + QStringLiteral("default.map"), Qt::CaseInsensitive) != 0;
+}
+
+void ChannelMap::writeBlankChannel(RecordSet &records, int code)
+{
+    records.setField(0, code == 1 ? QStringLiteral("Empty") : QStringLiteral("Skip"));
+    for (int i = 1; i <= 9; ++i)
+        records.setField(i, QStringLiteral(""));
+    records.setField(10, false); // Priority
+    records.setField(11, true);  // Lockout: a blank channel is locked out
+    records.setField(12, false); // Delay
+    records.setField(13, 0);     // Mode
+    // 14, Channel, is numbered by the store.
+    for (int i = 15; i <= 17; ++i)
+        records.setField(i, QStringLiteral(""));
+    records.setField(18, false);
+    records.setField(19, false);
+    records.setField(20, 0);
+    records.setField(21, 0);
+}
+
+void ChannelMap::ClearChannel(int code)
+{
+    RecordSet &records = m_program.channelMapSource.Recordset();
+    records.Edit();
+    try {
+        writeBlankChannel(records, code);
+        records.Update();
+    } catch (const RunError &) {
+        records.CancelUpdate(); // no half-written edit is left pending
+        throw;
+    }
+}
+
+// --- Creating and opening ---------------------------------------------------
+
+QString ChannelMap::askMapName()
+{
+    UserPrompts &prompts = m_program.prompts();
+    const QString name = prompts.inputBox(QStringLiteral("Enter a name for the new channel map"),
+                                          QStringLiteral("Create New Channel Map"), QString());
+    if (name.isEmpty()) {
+        prompts.show(QStringLiteral("You did not enter a valid name for the new channel map."));
+        return QString();
+    }
+    if (name.compare(QLatin1String("template"), Qt::CaseInsensitive) == 0
+        || name.compare(QLatin1String("default"), Qt::CaseInsensitive) == 0) {
+        prompts.show(QStringLiteral("You cannot create a Channel Map called template or Default. Try a different name."));
+        return QString();
+    }
+    return name;
+}
+
+void ChannelMap::showMapFile(const QString &path)
+{
+    DataSource &map = m_program.channelMapSource;
+    const QString keptPath = map.DatabaseName();
+    const QString keptSource = map.RecordSource();
+    map.setDatabaseName(path);
+    map.setRecordSource(defaultTable);
+    try {
+        map.Refresh();
+    } catch (const RunError &) {
+        map.setDatabaseName(keptPath);
+        map.setRecordSource(keptSource);
+        throw;
+    }
+    RecordSet &records = map.Recordset();
+    if (records.RecordCount() > 0)
+        records.MoveFirst();
+}
+
+// One transaction for all channels: a thousand single commits would each wait
+// for the disk.
+void ChannelMap::addBlankChannels(int count)
+{
+    UserPrompts &prompts = m_program.prompts();
+    DataSource &map = m_program.channelMapSource;
+    RecordSet &records = map.Recordset();
+    const QString total = QString::number(count);
+    map.BeginTrans();
+    try {
+        for (int i = 1; i <= count; ++i) {
+            records.AddNew();
+            writeBlankChannel(records, 1);
+            records.Update();
+            prompts.progress(creatingTitle, QStringLiteral("Created ") + QString::number(i)
+                                                + QStringLiteral(" Records of ") + total + u'.');
+            prompts.processEvents();
+        }
+        map.CommitTrans();
+    } catch (const RunError &) {
+        try {
+            map.Rollback();
+            map.Refresh(); // the record set must forget the rows rolled back
+        } catch (const RunError &) {
+        }
+        throw;
+    }
+}
+
+void ChannelMap::rebuildWindow()
+{
+    Program &p = m_program;
+    MainWindowModel &w = p.window;
+    // The grid takes edits exactly while a user map is open.
+    w.channelGridEditable = isMapOpen();
+    p.CurrentPage = 1;
+    w.selectedBankTab = 0;
+    w.InitGridControls(p.ScreenMode);
+    w.InitTabControl();
+    w.InitPrevNextControls();
+}
+
+void ChannelMap::tellCreationError(const RunError &error, const QString &target)
+{
+    Program &p = m_program;
+    QString text;
+    switch (error.number()) {
+    case RunError::DiskFull:
+        text = QStringLiteral("The disk is full.");
+        break;
+    case RunError::PermissionDenied:
+        text = QStringLiteral("Permission Denied - The file may already exist.");
+        break;
+    case RunError::FileNotFound:
+        text = QStringLiteral("The file \"template.map\" could not be found in the ") + p.InstallPath
+               + QStringLiteral(" directory.");
+        break;
+    case RunError::FileAlreadyExists:
+        text = QStringLiteral("The file ") + target + QStringLiteral(" already exists.");
+        break;
+    default:
+        text = QStringLiteral("An error occurred while trying to create a Channel Map. ") + error.description();
+        break;
+    }
+    p.prompts().show(text);
+}
+
+bool ChannelMap::createMap()
+{
+    Program &p = m_program;
+    UserPrompts &prompts = p.prompts();
+    const QString name = askMapName();
+    if (name.isEmpty())
+        return false;
+
+    const QString created = p.InstallPath + name + QStringLiteral(".map");
+    QString target = created;
+    bool progressShown = false;
+    bool mapChanged = false; // the data source left the map it showed
+    try {
+        copyStoreFile(p.InstallPath + QStringLiteral("template.map"), created);
+        showMapFile(created);
+        mapChanged = true;
+        progressShown = true;
+        addBlankChannels(p.NumberOfChannels);
+        prompts.progress(QString(), QString());
+        progressShown = false;
+
+        while (prompts.ask(QStringLiteral("An empty channel map has been created. Do you want to quickly create "
+                                          "additional empty channel maps at this time?"),
+                           QStringLiteral("Dialoom"), UserPrompts::Buttons::YesNo, UserPrompts::Icon::Question)
+               == UserPrompts::Answer::Yes) {
+            // Closes the new file before it is copied.
+            showMapFile(p.InstallPath + QStringLiteral("default.map"));
+            const QString another = askMapName();
+            if (another.isEmpty()) {
+                rebuildWindow();
+                return true;
+            }
+            target = p.InstallPath + another + QStringLiteral(".map");
+            copyStoreFile(created, target);
+        }
+        showMapFile(created);
+    } catch (const RunError &e) {
+        if (progressShown)
+            prompts.progress(QString(), QString());
+        tellCreationError(e, target);
+        if (mapChanged)
+            rebuildWindow();
+        return false;
+    }
+    rebuildWindow();
+    return true;
+}
+
+bool ChannelMap::openMap()
+{
+    Program &p = m_program;
+    UserPrompts &prompts = p.prompts();
+    const QString file = GetFileName(p, QStringLiteral("map"));
+    if (file.isEmpty())
+        return false;
+    if (FrequencyDatabase::isReservedPath(file)) {
+        prompts.show(QStringLiteral("You cannot open the template or Default Channel Maps. These are reserved for "
+                                    "internal use."));
+        return false;
+    }
+    if (!file.endsWith(QLatin1String("map"), Qt::CaseInsensitive)) {
+        prompts.show(QStringLiteral("This is not a Channel Map file. Channel Map files will have \".map\" extensions."));
+        return false;
+    }
+    try {
+        showMapFile(file);
+    } catch (const RunError &e) {
+        askAboutError(prompts, e,
+                      QStringLiteral("An error occurred while trying to open this database. Do you want to know more "
+                                     "about this error?"),
+                      QStringLiteral("Initialization Error"), UserPrompts::Icon::Critical);
+        return false;
+    }
+    rebuildWindow();
+    return true;
+}
+
+bool ChannelMap::setDefaultMap()
+{
+    Program &p = m_program;
+    p.saveStartupSetting(QStringLiteral("DefaultChannelMap"), p.channelMapSource.DatabaseName());
+    p.saveStartupSetting(QStringLiteral("DefaultChannelMapTableName"), p.channelMapSource.RecordSource());
+    return ProfileFile(p).SaveProfile();
+}
+
+// --- Clearing ---------------------------------------------------------------
+
+bool ChannelMap::mapOpenOrTell(const QString &title)
+{
+    if (isMapOpen())
+        return true;
+    m_program.prompts().show(QStringLiteral("You must first create or open a Channel Map"), title,
+                             UserPrompts::Icon::Exclamation);
+    return false;
+}
+
+bool ChannelMap::confirm(const QString &question, const QString &title)
+{
+    UserPrompts::Message m;
+    m.text = question;
+    m.title = title;
+    m.buttons = UserPrompts::Buttons::YesNo;
+    m.icon = UserPrompts::Icon::Question;
+    m.defaultButton = 1; // No
+    m.systemModal = true;
+    return m_program.prompts().messageBox(m) == UserPrompts::Answer::Yes;
+}
+
+void ChannelMap::askAboutClearError(const RunError &error)
+{
+    askAboutError(m_program.prompts(), error,
+                  QStringLiteral("An error occurred while trying to clear the map. Do you want to know more about "
+                                 "this error?"),
+                  QStringLiteral("Clear Error"), UserPrompts::Icon::Critical);
+}
+
+// The bank's first channel, with the grid on the bank's first page.
+void ChannelMap::goToBankStart(int bank)
+{
+    Program &p = m_program;
+    MainWindowModel &w = p.window;
+    p.channelMapSource.Recordset().setAbsolutePosition(int(roundHalfEven(w.channelsPerBank() * bank)));
+    if (p.CurrentPage != 1) {
+        p.CurrentPage = 1;
+        w.InitGridControls(p.ScreenMode);
+        w.InitTabControl();
+        w.InitPrevNextControls();
+    }
+}
+
+// A bank is cleared in one transaction, so that its records are not each
+// waited for on the disk; what was cleared before a failure is kept.
+void ChannelMap::clearToBankEnd(int code, int bank)
+{
+    DataSource &map = m_program.channelMapSource;
+    map.BeginTrans();
+    try {
+        walkToBankEnd(code, bank);
+    } catch (const RunError &) {
+        try {
+            map.CommitTrans();
+        } catch (const RunError &) {
+        }
+        throw;
+    }
+    map.CommitTrans();
+}
+
+// Clears from the current record to the bank's last channel: the last position
+// below k*P + P, which for a bank that is not whole is not k*P + P - 1. The grid
+// turns to the next page when the walk reaches that page's first channel, so a
+// bank that does not start on a multiple of 20 is paged in step with the walk.
+void ChannelMap::walkToBankEnd(int code, int bank)
+{
+    Program &p = m_program;
+    MainWindowModel &w = p.window;
+    RecordSet &records = p.channelMapSource.Recordset();
+    const double perBank = w.channelsPerBank();
+    const double end = perBank * bank + perBank;
+    const int pages = w.pages();
+    for (;;) {
+        ClearChannel(code);
+        if (records.AbsolutePosition() + 1 >= end) {
+            p.prompts().beep();
+            return;
+        }
+        records.MoveNext();
+        p.prompts().processEvents();
+        const int position = records.AbsolutePosition();
+        if (position >= 0 && p.CurrentPage < pages
+            && position == roundHalfEven(perBank * bank + 20.0 * p.CurrentPage)) {
+            w.NextRows();
+            // Paging places the cursor on the page's first row; the walk goes on from its own.
+            if (records.AbsolutePosition() != position)
+                records.setAbsolutePosition(position);
+        }
+    }
+}
+
+bool ChannelMap::ClearBank(int code)
+{
+    if (!mapOpenOrTell(QStringLiteral("Clear Channel Bank")))
+        return false;
+    if (!confirm(QStringLiteral("This operation will clear all of the records in the currently selected bank. Do "
+                                "you really want to do this?"),
+                 QStringLiteral("About to Clear Bank!!!")))
+        return false;
+    try {
+        const int bank = m_program.window.selectedBankTab;
+        goToBankStart(bank);
+        clearToBankEnd(code, bank);
+    } catch (const RunError &e) {
+        askAboutClearError(e);
+        return false;
+    }
+    return true;
+}
+
+bool ChannelMap::ClearMap2End(int code)
+{
+    if (!mapOpenOrTell(QStringLiteral("Clear To End Of Map")))
+        return false;
+    if (!confirm(QStringLiteral("This operation will clear all of the records in the currently selected bank "
+                                "beginning with the selected record. Do you really want to do this?"),
+                 QStringLiteral("About to Clear Bank!!!")))
+        return false;
+    try {
+        clearToBankEnd(code, m_program.window.selectedBankTab);
+    } catch (const RunError &e) {
+        askAboutClearError(e);
+        return false;
+    }
+    return true;
+}
+
+bool ChannelMap::ClearEntireMap(int code)
+{
+    Program &p = m_program;
+    if (!mapOpenOrTell(QStringLiteral("Clear Entire Map")))
+        return false;
+    if (!confirm(QStringLiteral("This operation will clear the entire Channel Map. Do you really want to do this?"),
+                 QStringLiteral("About to Clear Channel Map!!!")))
+        return false;
+    try {
+        for (int bank = 0; bank < p.NumberOfBanks; ++bank) {
+            p.window.selectBankTab(bank);
+            p.prompts().processEvents();
+            goToBankStart(bank);
+            clearToBankEnd(code, bank);
+        }
+    } catch (const RunError &e) {
+        askAboutClearError(e);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+class Program;
+class RecordSet;
+class RunError;
+
+// The commands of the "Channel Map" menu on the channel-map data source:
+// create and open a map, the clear commands with their walk through a bank,
+// and the start-up default. Each returns true when it did its work; refusals
+// and failures are told to the user here.
+class ChannelMap
+{
+public:
+    explicit ChannelMap(Program &program);
+
+    bool createMap();                  // mnu_sunew
+    bool openMap();                    // mnu_suopen
+    bool setDefaultMap();              // mnu_DefaultFile
+
+    // Turns the current channel record into a blank channel, "Empty" for
+    // code 1 and "Skip" for any other code. Does not move; throws RunError.
+    void ClearChannel(int code);
+    bool ClearBank(int code);          // mnu_Empty1 (1), mnu_skip1 (2)
+    bool ClearMap2End(int code);       // mnu_Empty2 (1), mnu_Skip2 (2)
+    bool ClearEntireMap(int code);     // mnu_Empty3 (1), mnu_Skip3 (2)
+
+    // A user map is open: the data source names a file other than the
+    // install directory's default.map (compared without case).
+    bool isMapOpen() const;
+
+    // Writes the blank channel's values into a record being added or edited.
+    static void writeBlankChannel(RecordSet &records, int code);
+
+private:
+    QString askMapName();
+    // Shows `path` in the channel-map data source; the previous map stays on failure.
+    void showMapFile(const QString &path);
+    void addBlankChannels(int count);
+    void rebuildWindow();
+    void tellCreationError(const RunError &error, const QString &target);
+
+    bool mapOpenOrTell(const QString &title);
+    bool confirm(const QString &question, const QString &title);
+    void goToBankStart(int bank);
+    void clearToBankEnd(int code, int bank);
+    void walkToBankEnd(int code, int bank);
+    void askAboutClearError(const RunError &error);
+
+    Program &m_program;
+};

@@ -1,0 +1,216 @@
+#include "store/DatabaseEditor.h"
+
+#include "app/ErrorQuestion.h"
+#include "app/Program.h"
+#include "app/RunError.h"
+#include "store/FrequencyDatabase.h"
+#include "store/RecordSet.h"
+
+namespace {
+
+enum Ordinal { Frequency = 0, Lockout = 11, Delay = 12, Mode = 13, Channel = 14, PLTone = 15 };
+
+} // namespace
+
+DatabaseEditor::DatabaseEditor(Program &program) : m_program(program) {}
+
+void DatabaseEditor::askInitializationError(const RunError &error, const QString &text)
+{
+    askAboutError(m_program.prompts(), error, text, QStringLiteral("Initialization Error"));
+}
+
+void DatabaseEditor::Done()
+{
+    Program &p = m_program;
+    DataSource &data = p.frequencySource;
+    try {
+        // A grid left on the empty row past the end gets the whole table back.
+        if (data.Recordset().IsEOF()) {
+            data.setRecordSource(p.FreqRecordSource);
+            data.Refresh();
+            ShowDatabaseCaption(p);
+            p.FreqRecordSource = data.RecordSource();
+        }
+    } catch (const RunError &e) {
+        askInitializationError(e, QStringLiteral("An error occurred while trying to open this database. "
+                                                 "Do you want to know more about this error?"));
+        return;
+    }
+    p.EditingDatabase = false;
+    p.window.notify();
+    p.window.InitGridControls(p.ScreenMode);
+    p.window.InitTabControl();
+    p.window.InitPrevNextControls();
+}
+
+void DatabaseEditor::Delete()
+{
+    RecordSet *rs = nullptr;
+    try {
+        rs = &m_program.frequencySource.Recordset();
+        if (rs->RecordCount() == 1 && hasCurrentRecord()) {
+            m_program.prompts().show(QStringLiteral("This is the only record - it will be cleared instead"));
+            rs->Edit();
+            for (int i = Frequency; i <= PLTone; ++i) {
+                if (i == Channel)
+                    continue; // numbered by the store
+                // The engine takes no zero-length frequency; null is its empty value.
+                rs->setField(i, i == Frequency ? QVariant() : QVariant(QString()));
+            }
+            rs->Update();
+        } else {
+            rs->Delete();
+            rs->MoveNext();
+            if (rs->IsEOF() && rs->RecordCount() > 0)
+                rs->MovePrevious();
+        }
+    } catch (const RunError &e) {
+        if (rs)
+            rs->CancelUpdate();
+        askInitializationError(e, QStringLiteral("An error occurred while trying to delete this record. "
+                                                 "Do you want to know more about this error?"));
+    }
+    m_program.window.notify();
+}
+
+void DatabaseEditor::AppendRecord()
+{
+    try {
+        RecordSet &rs = m_program.frequencySource.Recordset();
+        rs.AddNew();
+        try {
+            rs.Update();
+        } catch (const RunError &) {
+            rs.CancelUpdate();
+            throw;
+        }
+        rs.setBookmark(rs.LastModified());
+    } catch (const RunError &e) {
+        m_program.prompts().show(e.description());
+    }
+    m_program.window.notify();
+}
+
+void DatabaseEditor::writeField(int ordinal, const QVariant &value)
+{
+    RecordSet *rs = nullptr;
+    try {
+        rs = &m_program.frequencySource.Recordset();
+        rs->Edit();
+        rs->setField(ordinal, value);
+        rs->Update();
+    } catch (const RunError &e) {
+        if (rs)
+            rs->CancelUpdate();
+        m_program.prompts().show(e.description());
+    }
+    m_program.window.notify();
+}
+
+void DatabaseEditor::SetMode(int k)
+{
+    writeField(Mode, k);
+}
+
+void DatabaseEditor::SetDelay(bool on)
+{
+    writeField(Delay, on);
+}
+
+void DatabaseEditor::SetLockout(bool on)
+{
+    writeField(Lockout, on);
+}
+
+void DatabaseEditor::RowChanged(int position)
+{
+    bool moved = false;
+    try {
+        RecordSet &rs = m_program.frequencySource.Recordset();
+        if (position >= 0 && position < rs.RecordCount()) {
+            rs.setAbsolutePosition(position);
+            moved = hasCurrentRecord();
+        }
+    } catch (const RunError &) {
+    }
+    if (!moved && m_program.EditingDatabase)
+        m_program.prompts().show(QStringLiteral("You probably selected an empty row."));
+    m_program.window.notify();
+}
+
+void DatabaseEditor::Navigate(Move move)
+{
+    try {
+        RecordSet &rs = m_program.frequencySource.Recordset();
+        // Stepping off either end stays on the end record.
+        switch (move) {
+        case Move::First: rs.MoveFirst(); break;
+        case Move::Previous:
+            rs.MovePrevious();
+            if (rs.IsBOF())
+                rs.MoveFirst();
+            break;
+        case Move::Next:
+            rs.MoveNext();
+            if (rs.IsEOF())
+                rs.MoveLast();
+            break;
+        case Move::Last: rs.MoveLast(); break;
+        }
+    } catch (const RunError &) {
+        // An empty table has nowhere to go.
+    }
+    m_program.window.notify();
+}
+
+bool DatabaseEditor::hasCurrentRecord() const
+{
+    try {
+        m_program.frequencySource.Recordset().Field(Frequency);
+        return true;
+    } catch (const RunError &) {
+        return false;
+    }
+}
+
+int DatabaseEditor::currentPosition() const
+{
+    try {
+        return m_program.frequencySource.Recordset().AbsolutePosition();
+    } catch (const RunError &) {
+        return -1;
+    }
+}
+
+QString DatabaseEditor::navigatorCaption() const
+{
+    return QStringLiteral("Record: ") + QString::number(currentPosition() + 1);
+}
+
+int DatabaseEditor::currentMode() const
+{
+    try {
+        return m_program.frequencySource.Recordset().Field(Mode).toInt();
+    } catch (const RunError &) {
+        return 0;
+    }
+}
+
+bool DatabaseEditor::readFlag(int ordinal) const
+{
+    try {
+        return m_program.frequencySource.Recordset().Field(ordinal).toBool();
+    } catch (const RunError &) {
+        return false;
+    }
+}
+
+bool DatabaseEditor::currentDelay() const
+{
+    return readFlag(Delay);
+}
+
+bool DatabaseEditor::currentLockout() const
+{
+    return readFlag(Lockout);
+}

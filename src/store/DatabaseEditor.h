@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+class Program;
+class RunError;
+
+// Edit mode of the frequency database: what the record controls of the main
+// window do to the current station record. The window only shows the state
+// read back from here and forwards clicks and keys.
+class DatabaseEditor
+{
+public:
+    explicit DatabaseEditor(Program &program);
+
+    // "Done": leaves edit mode.
+    void Done();
+    // "Delete": deletes the current record, or clears it when it is the only one.
+    void Delete();
+    // Enter in the database grid: appends an empty record, saves it and makes it current.
+    void AppendRecord();
+    // Mode option k (1 AM, 2 FM, 3 WFM).
+    void SetMode(int k);
+    void SetDelay(bool on);
+    void SetLockout(bool on);
+
+    // The database grid's current row changed to position.
+    void RowChanged(int position);
+    enum class Move { First, Previous, Next, Last };
+    // A navigator button.
+    void Navigate(Move move);
+
+    // State of the controls, read from the current record.
+    int currentPosition() const;
+    QString navigatorCaption() const;
+    int currentMode() const; // 0 when there is no record
+    bool currentDelay() const;
+    bool currentLockout() const;
+
+private:
+    bool hasCurrentRecord() const;
+    bool readFlag(int ordinal) const;
+    void writeField(int ordinal, const QVariant &value);
+    void askInitializationError(const RunError &error, const QString &text);
+
+    Program &m_program;
+};

@@ -1,0 +1,27 @@
+#include "store/GetFileName.h"
+
+#include "app/Program.h"
+#include "app/UserPrompts.h"
+
+QString GetFileName(Program &program, const QString &kind)
+{
+    QString filter;
+    QString directory;
+    if (kind == QLatin1String("map")) {
+        filter = QStringLiteral("Frequency Lists (*.map)|*.map");
+        directory = program.MapPath;
+    } else if (kind == QLatin1String("mdb")) {
+        filter = QStringLiteral("DataBases (*.mdb)|*.mdb");
+        directory = program.DatabasePath;
+    } else if (kind == QLatin1String("dbf")) {
+        filter = QStringLiteral("DataBases (*.dbf)|*.dbf");
+        program.LastImportPath = program.startupSetting(QStringLiteral("LastImportPath"), program.DatabasePath);
+        directory = program.LastImportPath;
+    } else if (kind == QLatin1String("bnk")) {
+        filter = QStringLiteral("DataBases (*.bnk)|*.bnk");
+        directory = program.MapPath;
+    } else {
+        return QString();
+    }
+    return program.prompts().chooseFile(filter, directory);
+}

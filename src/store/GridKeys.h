@@ -1,0 +1,13 @@
+#pragma once
+
+class Program;
+
+// Keys pressed on the main window and its grids.
+class GridKeys
+{
+public:
+    // Esc anywhere in the window: long operations stop at their next check.
+    static void Escape(Program &program);
+    // Up or Down arrow in either grid; the key still acts on the grid afterwards.
+    static void Arrow(Program &program);
+};

@@ -1,0 +1,60 @@
+#include "ui/ChannelMapMenu.h"
+
+#include "store/ChannelMap.h"
+
+#include <QMenu>
+
+ChannelMapMenu::ChannelMapMenu(Program &program, QMenuBar *bar)
+    : MenuController(program, bar, QStringLiteral("Channel Map"), QStringLiteral("mnu_channelmap")),
+      m_map(std::make_unique<ChannelMap>(program))
+{
+    ChannelMap &map = *m_map;
+    QMenu *m = menu();
+    addCommand(m, QStringLiteral("Create a New Channel Map"), QStringLiteral("mnu_sunew"),
+               [&map] { map.createMap(); });
+    addCommand(m, QStringLiteral("Open a Channel Map"), QStringLiteral("mnu_suopen"),
+               [&map] { map.openMap(); });
+    QMenu *probe =
+        addSubmenu(m, QStringLiteral("Import a Probe Channel Map"), QStringLiteral("mnu_ProbeMap"));
+    addPending(probe, QStringLiteral("Unsorted"), QStringLiteral("mnu_ProbeUnsorted"));
+    addPending(probe, QStringLiteral("Sort Banks by Frequency"), QStringLiteral("mnu_ProbeSorted"));
+    m->addSeparator();
+    addPending(m, QStringLiteral("Save the Current Bank"), QStringLiteral("mnu_SaveBank"));
+    addPending(m, QStringLiteral("Load a Saved Bank to the Current Bank"), QStringLiteral("mnu_LoadBank"));
+    m->addSeparator();
+    addPending(m, QStringLiteral("Copy the Current Bank to Clipboard"), QStringLiteral("mnu_CopyBank"));
+    addPending(m, QStringLiteral("Paste Bank from Clipboard"), QStringLiteral("mnu_PasteBank"));
+    m->addSeparator();
+
+    QMenu *clear = addSubmenu(m, QStringLiteral("Clear Channel Map"), QStringLiteral("mnu_ClearMap"));
+    const struct
+    {
+        const char *caption, *name, *empty, *skip;
+        bool (ChannelMap::*command)(int);
+    } clears[] = {
+        {"Clear Current Bank", "mnu_clrbank", "mnu_Empty1", "mnu_skip1", &ChannelMap::ClearBank},
+        {"Clear to End Of Current Bank", "mnu_ToEnd", "mnu_Empty2", "mnu_Skip2", &ChannelMap::ClearMap2End},
+        {"Clear Entire Map", "mnu_ClearEntireMap", "mnu_Empty3", "mnu_Skip3", &ChannelMap::ClearEntireMap},
+    };
+    for (const auto &c : clears) {
+        QMenu *sub = addSubmenu(clear, QString::fromLatin1(c.caption), QString::fromLatin1(c.name));
+        const auto command = c.command;
+        addCommand(sub, QStringLiteral("Clear to \"Empty\""), QString::fromLatin1(c.empty),
+                   [&map, command] { (map.*command)(1); });
+        addCommand(sub, QStringLiteral("Clear to \"Skip\""), QString::fromLatin1(c.skip),
+                   [&map, command] { (map.*command)(2); });
+    }
+    QMenu *special = addSubmenu(m, QStringLiteral("Special Functions"), QStringLiteral("mnu_mapspecial"));
+    addPending(special, QStringLiteral("Remove Leading Zeroes"), QStringLiteral("mnu_rlz"));
+    addPending(m, QStringLiteral("Transfer From Frequency Database to Channel Map"),
+               QStringLiteral("mnu_TransferDialog"));
+    m->addSeparator();
+    QMenu *print = addSubmenu(m, QStringLiteral("Print"), QStringLiteral("mnu_print"));
+    addPending(print, QStringLiteral("Current Bank"), QStringLiteral("mnu_PrintBank"));
+    addPending(print, QStringLiteral("All Banks"), QStringLiteral("mnu_PrintAll"));
+    m->addSeparator();
+    addCommand(m, QStringLiteral("Load Current Channel Map on Startup"), QStringLiteral("mnu_DefaultFile"),
+               [&map] { map.setDefaultMap(); });
+}
+
+ChannelMapMenu::~ChannelMapMenu() = default;

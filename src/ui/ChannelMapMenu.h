@@ -1,0 +1,19 @@
+#pragma once
+
+#include "ui/MenuController.h"
+
+#include <memory>
+
+class ChannelMap;
+
+// "Channel Map": the channel map commands.
+class ChannelMapMenu : public MenuController
+{
+    Q_OBJECT
+public:
+    ChannelMapMenu(Program &program, QMenuBar *bar);
+    ~ChannelMapMenu() override;
+
+private:
+    std::unique_ptr<ChannelMap> m_map;
+};

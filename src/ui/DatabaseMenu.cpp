@@ -1,0 +1,76 @@
+#include "ui/DatabaseMenu.h"
+
+#include "store/FrequencyDatabase.h"
+
+#include <QMenu>
+
+DatabaseMenu::DatabaseMenu(Program &program, QMenuBar *bar)
+    : MenuController(program, bar, QStringLiteral("DataBase"), QStringLiteral("mnu_database")),
+      m_database(std::make_unique<FrequencyDatabase>(program))
+{
+    FrequencyDatabase &db = *m_database;
+    QMenu *m = menu();
+    addCommand(m, QStringLiteral("Create a New Frequency Database"), QStringLiteral("mnu_dbnew"),
+               [&db] { db.createDatabase(); });
+    addCommand(m, QStringLiteral("Open a Frequency Database"), QStringLiteral("mnu_dbopen"),
+               [&db] { db.openDatabase(); });
+    addCommand(m, QStringLiteral("Edit the Current Frequency Database"), QStringLiteral("mnu_dbedit"),
+               [&db] { db.editDatabase(); });
+
+    QMenu *search = addSubmenu(m, QStringLiteral("Search"), QStringLiteral("mnu_search"));
+    addCommand(search, QStringLiteral("Show Entire Database"), QStringLiteral("mnu_all"),
+               [&db] { db.showAll(); });
+    QMenu *presets = addSubmenu(search, QStringLiteral("Preset Searches"), QStringLiteral("mnu_presets"));
+    addCommand(presets, QStringLiteral("Police"), QStringLiteral("mnu_Police"),
+               [&db] { db.presetSearch(FrequencyDatabase::Preset::Police); });
+    addCommand(presets, QStringLiteral("Fire"), QStringLiteral("mnu_fire"),
+               [&db] { db.presetSearch(FrequencyDatabase::Preset::Fire); });
+    addCommand(presets, QStringLiteral("Emergency Medical"), QStringLiteral("mnu_med"),
+               [&db] { db.presetSearch(FrequencyDatabase::Preset::EmergencyMedical); });
+    // The search dialogs come with their own issue.
+    addPending(search, QStringLiteral("By DBA_Name"), QStringLiteral("mnu_searchbyname"));
+    addPending(search, QStringLiteral("By State"), QStringLiteral("mnu_ByState"));
+    addPending(search, QStringLiteral("By City"), QStringLiteral("mnu_ByCity"));
+    addPending(search, QStringLiteral("By County"), QStringLiteral("mnu_ByCounty"));
+    addPending(search, QStringLiteral("By Frequency"), QStringLiteral("mnu_byfreq"));
+    addPending(search, QStringLiteral("By Radio Service"), QStringLiteral("mnu_other"));
+
+    QMenu *sort = addSubmenu(m, QStringLiteral("Sort"), QStringLiteral("mnu_sort"));
+    addCommand(sort, QStringLiteral("Unsorted"), QStringLiteral("mnu_NoSort"), [&db] { db.showAll(); });
+    const struct
+    {
+        const char *caption, *name, *field;
+    } sorts[] = {
+        {"By DBA_Name", "mnu_SortByName", "DBA_Name"},
+        {"By State", "mnu_SortByState", "State"},
+        {"By City", "mnu_SortByCity", "City"},
+        {"By County", "mnu_SortByCounty", "County"},
+        {"By Frequency", "mnu_SortByFreq", "Frequency"},
+        {"By Radio Service", "mnu_SortByService", "Radio_Stat"},
+    };
+    for (const auto &s : sorts) {
+        const QString field = QString::fromLatin1(s.field);
+        addCommand(sort, QString::fromLatin1(s.caption), QString::fromLatin1(s.name),
+                   [&db, field] { db.sortBy(field); });
+    }
+
+    QMenu *special = addSubmenu(m, QStringLiteral("Special Functions"), QStringLiteral("mnu_dbspecial"));
+    addPending(special, QStringLiteral("Remove Duplicates"), QStringLiteral("mnu_remove"));
+    addPending(special, QStringLiteral("Remove Leading Zeroes"), QStringLiteral("mnu_zeroes"));
+    m->addSeparator();
+
+    QMenu *import = addSubmenu(m, QStringLiteral("Import"), QStringLiteral("mnu_import"));
+    addPending(import, QStringLiteral("Probe"), QStringLiteral("mnu_ImportProbe"));
+    addPending(import, QStringLiteral("Percon"), QStringLiteral("mnu_ImportPercon"));
+    addPending(import, QStringLiteral("FRS"), QStringLiteral("mnu_ImportFRS"));
+    addPending(import, QStringLiteral("ScannerBase"), QStringLiteral("mnu_ImportScannerBase"));
+    QMenu *grove = addSubmenu(import, QStringLiteral("Grove"), QStringLiteral("mnu_Grove"));
+    addPending(grove, QStringLiteral("Help"), QStringLiteral("mnu_GroveHelp"));
+    addPending(grove, QStringLiteral("Import Grove"), QStringLiteral("mnu_ImportGrove"));
+    m->addSeparator();
+
+    addCommand(m, QStringLiteral("Load Current Database on Startup"), QStringLiteral("mnu_dbsave"),
+               [&db] { db.setDefaultDatabase(); });
+}
+
+DatabaseMenu::~DatabaseMenu() = default;

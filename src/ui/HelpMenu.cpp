@@ -1,0 +1,20 @@
+#include "ui/HelpMenu.h"
+
+#include "keypad/KeyMatrixDriver.h"
+
+#include <QMenu>
+#include <QWidget>
+
+HelpMenu::HelpMenu(Program &program, QMenuBar *bar, QWidget *window)
+    : MenuController(program, bar, QStringLiteral("Help"), QStringLiteral("mnu_help"))
+{
+    QMenu *m = menu();
+    addCommand(m, QStringLiteral("Reset Interface"), QStringLiteral("mnu_reset"),
+               [this] { ResetInterface(m_program); });
+    // Two entries without captions that do nothing.
+    m->addAction(QString())->setObjectName(QStringLiteral("mnu_blank1"));
+    m->addAction(QString())->setObjectName(QStringLiteral("mnu_blank2"));
+    QAction *exit = m->addAction(QStringLiteral("Exit"));
+    exit->setObjectName(QStringLiteral("mnu_exit"));
+    connect(exit, &QAction::triggered, window, &QWidget::close);
+}

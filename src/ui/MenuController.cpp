@@ -1,0 +1,39 @@
+#include "ui/MenuController.h"
+
+#include "app/Program.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+MenuController::MenuController(Program &program, QMenuBar *bar, const QString &caption, const QString &name)
+    : QObject(bar), m_program(program), m_menu(bar->addMenu(caption))
+{
+    m_menu->setObjectName(name);
+}
+
+QAction *MenuController::addCommand(QMenu *menu, const QString &caption, const QString &name,
+                                    std::function<void()> command)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, [this, command = std::move(command)] {
+        command();
+        m_program.window.notify();
+    });
+    return action;
+}
+
+QAction *MenuController::addPending(QMenu *menu, const QString &caption, const QString &name)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(name);
+    action->setEnabled(false);
+    return action;
+}
+
+QMenu *MenuController::addSubmenu(QMenu *menu, const QString &caption, const QString &name)
+{
+    QMenu *sub = menu->addMenu(caption);
+    sub->setObjectName(name);
+    return sub;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ui/MenuController.h"
+
+#include <QStringList>
+
+// "Settings": scanner configurations and options.
+class SettingsMenu : public MenuController
+{
+    Q_OBJECT
+public:
+    SettingsMenu(Program &program, QMenuBar *bar);
+
+    // One entry per installed model; rebuilt only when the list changed.
+    void showModels(const QStringList &models);
+
+private:
+    QMenu *m_scanners;
+    QStringList m_shown;
+};

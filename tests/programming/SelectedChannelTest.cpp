@@ -1,0 +1,96 @@
+#include "programming/ChannelDownload.h"
+#include "programming/KeypadDownloadFixture.h"
+#include "store/RecordSet.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString notOpen = QStringLiteral("The selected com port (COM)1 is not open.");
+const QString nonNumeric = QStringLiteral(
+    "The frequency contains non-numeric data or the \"Skip\" flag. This channel will not be programmed.");
+
+struct Case
+{
+    const char *name;
+    MapChannel channel;
+    std::function<void(Program &)> setup;
+    const char *keys;
+    QStringList messages;
+};
+
+// The channel under test is at map position 13 of 30 channels in 3 banks.
+const Case cases[] = {
+    {"Numeric", {.frequency = "162.55"}, {}, "MAN 1 4 PGM 1 6 2 . 5 5 E", {}},
+    {"LockoutAndDelay", {.frequency = "155.475", .lockout = true, .delay = true}, {},
+     "MAN 1 4 PGM 1 5 5 . 4 7 5 E L/O DELAY", {}},
+    {"EmptyIsStoredLockedOut", {.frequency = "Empty"}, {}, "MAN 1 4 PGM 0 0 0 . 0 0 0 0 E L/O", {}},
+    {"EmptyWithoutLockoutStep", {.frequency = "Empty"},
+     [](Program &p) { setSteps(p.ChannelSequence, {"MAN", "Enter Channel", "PGM", "Enter Frequency", "E"}); },
+     "MAN 1 4 PGM 0 0 0 . 0 0 0 0 E", {}},
+    {"SkipStopsAfterEnterFrequency", {.frequency = "Skip", .lockout = true, .priority = true}, {},
+     "MAN 1 4 PGM", {nonNumeric}},
+    {"PriorityWithPriorityKey", {.frequency = "162.55", .priority = true}, {},
+     "MAN 1 4 PGM 1 6 2 . 5 5 E MAN 1 4 PRI", {}},
+    {"PriorityWithoutPriorityKey", {.frequency = "162.55", .priority = true},
+     [](Program &p) { p.PriorityKey.clear(); }, "MAN 1 4 PGM 1 6 2 . 5 5 E", {}},
+    {"ModeAmFromNfm", {.frequency = "162.55", .mode = 1}, {}, "MAN 1 4 PGM 1 6 2 . 5 5 E MODE MODE", {}},
+    {"ModeWfmFromNfm", {.frequency = "162.55", .mode = 3}, {}, "MAN 1 4 PGM 1 6 2 . 5 5 E MODE", {}},
+    {"ModeWfmFromAm", {.frequency = "121.5", .mode = 3}, {}, "MAN 1 4 PGM 1 2 1 . 5 E MODE MODE", {}},
+    {"ModeTheScannerPicks", {.frequency = "121.5", .mode = 1}, {}, "MAN 1 4 PGM 1 2 1 . 5 E", {}},
+    {"BankPrefixedNumber", {.frequency = "162.55"},
+     [](Program &p) {
+         p.ActiveScanner = QStringLiteral("AOR8000");
+         p.BankPrefixedChannels = true;
+         p.window.selectBankTab(1);
+     },
+     "MAN 1 0 3 PGM 1 6 2 . 5 5 E", {}},
+    {"ModelNameWithDashTakesTheKeyPath", {.frequency = "162.55"},
+     [](Program &p) { p.ActiveScanner = QStringLiteral("PRO-64"); }, "MAN 1 4 PGM 1 6 2 . 5 5 E", {}},
+    {"ClosedSerialPort", {.frequency = "162.55"}, [](Program &p) { p.DataPort = 1; }, "",
+     {notOpen, "Could not download to scanner"}},
+};
+
+} // namespace
+
+TEST(SelectedChannel, KeyStreamsOfChannelRecords)
+{
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<MapChannel> channels(30);
+        channels[13] = c.channel;
+        KeypadDownloadFixture t(channels, 30, 3);
+        if (c.setup)
+            c.setup(t.program);
+        const int tab = t.program.window.selectedBankTab;
+        t.program.channelMapSource.Recordset().setAbsolutePosition(13);
+        const std::size_t before = t.prompts.calls().size();
+        const std::size_t renders = t.lockSeen.size();
+
+        ChannelDownload(t.program).SelectedChannelToScanner();
+
+        EXPECT_EQ(t.pressed().join(u' '), QString::fromLatin1(c.keys));
+        const DecodedTraffic traffic = decodeParallel(t.log, 888);
+        EXPECT_TRUE(traffic.faults.isEmpty()) << traffic.faults.join(u'\n').toStdString();
+        EXPECT_EQ(t.prompts.messages(), c.messages);
+        // Nothing else is asked or sounded, and the record and bank stay as they were.
+        EXPECT_EQ(t.prompts.calls().size() - before, std::size_t(c.messages.size()));
+        EXPECT_EQ(t.position(), 13);
+        EXPECT_EQ(t.program.window.selectedBankTab, tab);
+        // The window was told to lock its other commands for the run and to free them after.
+        EXPECT_EQ(std::vector<bool>(t.lockSeen.begin() + renders, t.lockSeen.end()), (std::vector<bool>{true, false}));
+    }
+}
+
+TEST(SelectedChannel, NothingSelectedDoesNothing)
+{
+    KeypadDownloadFixture t(QList<MapChannel>(10), 10, 1);
+    t.program.channelMapSource.Recordset().MoveLast();
+    t.program.channelMapSource.Recordset().MoveNext(); // past the last record
+    ChannelDownload download(t.program);
+    EXPECT_FALSE(download.hasSelectedChannel());
+    download.SelectedChannelToScanner();
+    EXPECT_TRUE(t.log.entries.empty());
+    EXPECT_TRUE(t.prompts.calls().empty());
+}

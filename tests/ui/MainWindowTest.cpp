@@ -1,0 +1,334 @@
+#include "WindowFixture.h"
+
+#include "store/RecordSet.h"
+#include "store/StationTableModel.h"
+#include "ui/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The menu tree as text: one entry a line, indented by depth, with its object
+// name, "off" when disabled, "-" for a separator.
+void outline(const QList<QAction *> &actions, int depth, QString &out)
+{
+    for (QAction *a : actions) {
+        out += QString(depth * 2, ' ');
+        if (a->isSeparator()) {
+            out += "-\n";
+            continue;
+        }
+        const QString name = a->menu() ? a->menu()->objectName() : a->objectName();
+        out += a->text() + " [" + name + "]" + (a->isEnabled() ? "" : " off") + "\n";
+        if (a->menu())
+            outline(a->menu()->actions(), depth + 1, out);
+    }
+}
+
+const char *const expectedMenus = R"(DataBase [mnu_database]
+  Create a New Frequency Database [mnu_dbnew]
+  Open a Frequency Database [mnu_dbopen]
+  Edit the Current Frequency Database [mnu_dbedit]
+  Search [mnu_search]
+    Show Entire Database [mnu_all]
+    Preset Searches [mnu_presets]
+      Police [mnu_Police]
+      Fire [mnu_fire]
+      Emergency Medical [mnu_med]
+    By DBA_Name [mnu_searchbyname] off
+    By State [mnu_ByState] off
+    By City [mnu_ByCity] off
+    By County [mnu_ByCounty] off
+    By Frequency [mnu_byfreq] off
+    By Radio Service [mnu_other] off
+  Sort [mnu_sort]
+    Unsorted [mnu_NoSort]
+    By DBA_Name [mnu_SortByName]
+    By State [mnu_SortByState]
+    By City [mnu_SortByCity]
+    By County [mnu_SortByCounty]
+    By Frequency [mnu_SortByFreq]
+    By Radio Service [mnu_SortByService]
+  Special Functions [mnu_dbspecial]
+    Remove Duplicates [mnu_remove] off
+    Remove Leading Zeroes [mnu_zeroes] off
+  -
+  Import [mnu_import]
+    Probe [mnu_ImportProbe] off
+    Percon [mnu_ImportPercon] off
+    FRS [mnu_ImportFRS] off
+    ScannerBase [mnu_ImportScannerBase] off
+    Grove [mnu_Grove]
+      Help [mnu_GroveHelp] off
+      Import Grove [mnu_ImportGrove] off
+  -
+  Load Current Database on Startup [mnu_dbsave]
+Channel Map [mnu_channelmap]
+  Create a New Channel Map [mnu_sunew]
+  Open a Channel Map [mnu_suopen]
+  Import a Probe Channel Map [mnu_ProbeMap]
+    Unsorted [mnu_ProbeUnsorted] off
+    Sort Banks by Frequency [mnu_ProbeSorted] off
+  -
+  Save the Current Bank [mnu_SaveBank] off
+  Load a Saved Bank to the Current Bank [mnu_LoadBank] off
+  -
+  Copy the Current Bank to Clipboard [mnu_CopyBank] off
+  Paste Bank from Clipboard [mnu_PasteBank] off
+  -
+  Clear Channel Map [mnu_ClearMap]
+    Clear Current Bank [mnu_clrbank]
+      Clear to "Empty" [mnu_Empty1]
+      Clear to "Skip" [mnu_skip1]
+    Clear to End Of Current Bank [mnu_ToEnd]
+      Clear to "Empty" [mnu_Empty2]
+      Clear to "Skip" [mnu_Skip2]
+    Clear Entire Map [mnu_ClearEntireMap]
+      Clear to "Empty" [mnu_Empty3]
+      Clear to "Skip" [mnu_Skip3]
+  Special Functions [mnu_mapspecial]
+    Remove Leading Zeroes [mnu_rlz] off
+  Transfer From Frequency Database to Channel Map [mnu_TransferDialog] off
+  -
+  Print [mnu_print]
+    Current Bank [mnu_PrintBank] off
+    All Banks [mnu_PrintAll] off
+  -
+  Load Current Channel Map on Startup [mnu_DefaultFile]
+Transfer [mnu_transfer]
+  Selected Channel to Scanner [mnu_selchan] off
+  Selected Bank to Scanner [mnu_selbank] off
+  All Banks to Scanner [mnu_allbanks] off
+Manual [mnu_manual]
+  Full Key Pad [mnu_keypad] off
+Limit Search [mnu_limitsearch]
+  Set Search Ranges [mnu_ranges] off
+Settings [mnu_settings]
+  Select Active Scanner [mnu_selectscanner]
+    PRO2032 [mnu_scanner0] off
+    PRO64 [mnu_scanner1] off
+  Configure Active Scanner [mnu_configure] off
+  Create New Scanner [mnu_newscanner] off
+  -
+  Drag-Drop Options [mnu_dragdrop] off
+  Set Default Directories [mnu_directories] off
+  Screen Size [mnu_screensize]
+    640 X 480 [mnu_640] off
+    800 X 600 [mnu_800] off
+  -
+  Save As Default Options [mnu_saveoptions] off
+Help [mnu_help]
+  Reset Interface [mnu_reset]
+   [mnu_blank1]
+   [mnu_blank2]
+  Exit [mnu_exit]
+)";
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    template <typename T = QWidget> T *child(const char *name)
+    {
+        T *w = window.findChild<T *>(name);
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+    QTableView *stations() { return child<QTableView>("FrequencyDbase"); }
+    QTableView *channels() { return child<QTableView>("ChannelMap"); }
+    QStringList visibleColumns(QTableView *grid)
+    {
+        QStringList out;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (!grid->isColumnHidden(c))
+                out << grid->model()->headerData(c, Qt::Horizontal).toString();
+        return out;
+    }
+    QString stored(const QString &sql) { return queryColumn(f.map, sql).join(','); }
+
+    WindowFixture f;
+    MainWindow window{f.program};
+};
+
+TEST_F(MainWindowTest, MenuBarHasEveryEntryWithItsNameAndSeparators)
+{
+    f.program.window.scannerModels = QStringList{"PRO2032", "PRO64"};
+    f.program.window.notify();
+    QString out;
+    outline(window.menuBar()->actions(), 0, out);
+    EXPECT_EQ(out.toStdString(), expectedMenus);
+}
+
+TEST_F(MainWindowTest, EditModeShowsTheRecordControlsInPlaceOfTheMap)
+{
+    const char *const mapElements[] = {"ChannelMap", "BankTabs", "PrevRows", "NextRows"};
+    const char *const editElements[] = {"Data2", "DoneEditing", "Delete", "ScanSettings", "ModeSetting"};
+    auto shownMenus = [this] {
+        QStringList out;
+        for (QAction *a : window.menuBar()->actions())
+            if (a->isVisible())
+                out << a->text();
+        return out;
+    };
+    EXPECT_EQ(visibleColumns(stations()), (QStringList{"Frequency", "DBA_Name", "City"}));
+    for (const char *name : editElements)
+        EXPECT_FALSE(child(name)->isVisibleTo(&window)) << name;
+
+    execOnStore(f.stations, "UPDATE DefaultTable SET Mode = 2, Delay = -1 WHERE Callsign = 'KA1'");
+    f.program.frequencySource.Refresh();
+    f.program.EditingDatabase = true;
+    f.program.window.notify();
+    for (const char *name : mapElements)
+        EXPECT_FALSE(child(name)->isVisibleTo(&window)) << name;
+    for (const char *name : editElements)
+        EXPECT_TRUE(child(name)->isVisibleTo(&window)) << name;
+    EXPECT_EQ(shownMenus(), (QStringList{"DataBase", "Help"}));
+    EXPECT_EQ(visibleColumns(stations()).size(), 23);
+    EXPECT_EQ(child<QAbstractButton>("Mode2")->isChecked(), true);
+    EXPECT_EQ(child<QAbstractButton>("Delay")->isChecked(), true);
+    EXPECT_EQ(child<QAbstractButton>("LockOut")->isChecked(), false);
+    EXPECT_EQ(child("Data2")->findChild<QWidget *>("Caption")->property("text").toString(), "Record: 1");
+
+    // The controls write the current record.
+    child<QAbstractButton>("Mode3")->click();
+    child<QAbstractButton>("LockOut")->click();
+    EXPECT_EQ(
+        queryColumn(f.stations, "SELECT Mode || ',' || Lockout FROM DefaultTable WHERE Callsign = 'KA1'"),
+        QStringList{"3,-1"});
+    child<QAbstractButton>("Next")->click();
+    EXPECT_EQ(child("Data2")->findChild<QWidget *>("Caption")->property("text").toString(), "Record: 2");
+    EXPECT_EQ(stations()->currentIndex().row(), 1);
+
+    child<QAbstractButton>("DoneEditing")->click();
+    EXPECT_FALSE(f.program.EditingDatabase);
+    for (const char *name : mapElements)
+        EXPECT_TRUE(child(name)->isVisibleTo(&window)) << name;
+    for (const char *name : editElements)
+        EXPECT_FALSE(child(name)->isVisibleTo(&window)) << name;
+    EXPECT_EQ(shownMenus().size(), 7);
+    EXPECT_EQ(visibleColumns(stations()), (QStringList{"Frequency", "DBA_Name", "City"}));
+}
+
+TEST_F(MainWindowTest, StationDroppedOnChannelRowThreeIsWrittenThere)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The press that starts the drag makes the row the current station.
+    stations()->setCurrentIndex(stations()->model()->index(2, 0));
+    EXPECT_EQ(f.program.frequencySource.Recordset().AbsolutePosition(), 2);
+
+    const std::unique_ptr<QMimeData> mime(stations()->model()->mimeData({stations()->model()->index(2, 0)}));
+    QTableView *grid = channels();
+    const QPoint point = grid->visualRect(grid->model()->index(3, 2)).center();
+    // The drag enters the channel grid, passes over row 3 and is dropped there.
+    QDragEnterEvent enter(point, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid->viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(point, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid->viewport(), &move);
+    EXPECT_EQ(grid->currentIndex().row(), 3);
+    QDropEvent drop(point, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid->viewport(), &drop);
+
+    EXPECT_EQ(stored("SELECT Channel FROM DefaultTable WHERE Callsign = 'WXJ39'"), "4");
+    EXPECT_EQ(f.program.channelMapSource.Recordset().AbsolutePosition(), 3);
+    EXPECT_EQ(grid->currentIndex().row(), 3);
+    EXPECT_EQ(grid->model()->index(3, 1).data().toString(), "162.5500");
+
+    // On the default map the drop is refused.
+    f.program.window.channelGridEditable = false;
+    window.dropStationOnChannelRow(5);
+    EXPECT_EQ(f.t.prompts.messages(), QStringList{"You must first create or open a Channel Map."});
+    EXPECT_EQ(stored("SELECT count(*) FROM DefaultTable WHERE Frequency <> 'Empty'"), "1");
+}
+
+TEST_F(MainWindowTest, PagingButtonsShowTheNextPageOfTheBank)
+{
+    f.showPage(500, 10, 0, 1); // 50 channels a bank: pages of 20, 20 and 10
+    f.program.window.notify();
+    auto firstChannel = [this] { return channels()->model()->index(0, 0).data().toInt(); };
+    EXPECT_EQ(channels()->model()->rowCount(), 20);
+    child<QAbstractButton>("NextRows")->click();
+    child<QAbstractButton>("NextRows")->click();
+    EXPECT_EQ(firstChannel(), 41);
+    EXPECT_EQ(channels()->model()->rowCount(), 10);
+    const int shortGrid = channels()->height();
+    child<QAbstractButton>("PrevRows")->click();
+    EXPECT_EQ(firstChannel(), 21);
+    EXPECT_GT(channels()->height(), shortGrid);
+    // "Next" is as wide as "Previous" and both sit on the grid's top corners.
+    QWidget *prev = child("PrevRows");
+    QWidget *next = child("NextRows");
+    EXPECT_EQ(next->width(), prev->width());
+    EXPECT_EQ(prev->geometry().left(), child("ChannelMapCaption")->geometry().left());
+    EXPECT_EQ(next->geometry().right(), child("ChannelMapCaption")->geometry().right());
+    EXPECT_EQ(prev->geometry().top(), child("ChannelMapCaption")->geometry().top());
+
+    child<QTabBar>("BankTabs")->tabBarClicked(3);
+    EXPECT_EQ(firstChannel(), 151);
+}
+
+TEST_F(MainWindowTest, KeysWarnOnArrowsSetEscAndAppendInEditMode)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString arrowMessage = "Pressing the arrow keys can cause confusing results. STOP IT!";
+    channels()->setFocus();
+    QTest::keyClick(channels(), Qt::Key_Down);
+    EXPECT_EQ(f.t.prompts.messages(), QStringList{arrowMessage});
+    // The key still acts on the grid.
+    EXPECT_EQ(channels()->currentIndex().row(), 1);
+    EXPECT_EQ(f.program.channelMapSource.Recordset().AbsolutePosition(), 1);
+    QTest::keyClick(stations(), Qt::Key_Down);
+    QTest::keyClick(stations(), Qt::Key_Up);
+    EXPECT_EQ(f.t.prompts.messages().size(), 3);
+
+    EXPECT_FALSE(f.program.EscPressed);
+    QTest::keyClick(child("BankTabs"), Qt::Key_Escape);
+    EXPECT_TRUE(f.program.EscPressed);
+
+    QTest::keyClick(stations(), Qt::Key_Return); // outside edit mode: nothing appended
+    f.program.EditingDatabase = true;
+    f.program.window.notify();
+    QTest::keyClick(stations(), Qt::Key_Return);
+    EXPECT_EQ(queryColumn(f.stations, "SELECT count(*) FROM DefaultTable"), QStringList{"6"});
+    EXPECT_EQ(stations()->model()->rowCount(), 6);
+    EXPECT_EQ(stations()->currentIndex().row(), 5);
+
+    // Enter in an open cell saves the cell first, then appends.
+    QTableView *grid = stations();
+    grid->edit(grid->model()->index(1, StationTableModel::City));
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != grid);
+    QTest::keyClicks(editor, "Waltham");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(10);
+    EXPECT_EQ(queryColumn(f.stations, "SELECT City FROM DefaultTable WHERE Callsign = 'KB2'"),
+              QStringList{"Waltham"});
+    EXPECT_EQ(grid->model()->rowCount(), 7);
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, ResetInterfaceFromTheHelpMenuPressesEveryCrossing)
+{
+    f.program.DataPort = 888;
+    auto *reset = window.findChild<QAction *>("mnu_reset");
+    ASSERT_TRUE(reset);
+    ASSERT_TRUE(reset->isEnabled());
+    reset->trigger();
+    std::vector<int> downs; // data bytes with the key-down bit
+    for (const auto &e : f.t.log.entries)
+        if (e.kind == PortLog::Kind::Parallel && e.address == 888 && (e.value & 0x80))
+            downs.push_back(e.value & 0x3F);
+    ASSERT_EQ(downs.size(), 56u);
+    for (int i = 0; i < 56; ++i)
+        EXPECT_EQ(downs[i], i);
+}

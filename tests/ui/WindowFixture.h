@@ -1,0 +1,56 @@
+#pragma once
+
+#include "store/StationStore.h"
+#include "support/TestProgram.h"
+
+#include "store/DataSource.h"
+
+#include <QFile>
+
+// Five stations and a copy of the delivered 200-channel map (10 banks of 20),
+// both open as the window shows them; the map counts as a user map.
+struct WindowFixture
+{
+    TestProgram t;
+    Program &program = t.program;
+    QString stations = t.path("stations.mdb");
+    QString map = t.path("user.map");
+
+    WindowFixture()
+    {
+        createStationStore(stations,
+                           {
+                               {"154.4300", "KA1", "Fire", "Boston", "Suffolk", "MA", "PF"},
+                               {"155.4750", "KB2", "Police", "Newton", "Middlesex", "MA", "PP"},
+                               {"162.5500", "WXJ39", "Weather", "Worcester", "Worcester", "MA", "WX"},
+                               {"50.0", "KC3", "Club", "Princeton", "Mercer", "NJ", "AM"},
+                               {"453.2000", "KD4", "Works", "Salem", "Essex", "MA", "PW"},
+                           });
+        QFile::copy(QStringLiteral(DIALOOM_TEST_DATA "/default.map"), map);
+        QFile(map).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        openSource(program.frequencySource, stations);
+        openSource(program.channelMapSource, map);
+        program.FreqRecordSource = QStringLiteral("DefaultTable");
+        program.window.channelGridEditable = true;
+        program.window.InitPrevNextControls();
+        t.prompts.clear();
+    }
+
+    static void openSource(DataSource &source, const QString &path)
+    {
+        source.setDatabaseName(path);
+        source.setRecordSource(QStringLiteral("DefaultTable"));
+        source.Refresh();
+    }
+
+    // A profile of `channels` in `banks`, showing page `page` of bank `tab`.
+    void showPage(int channels, int banks, int tab, int page)
+    {
+        program.NumberOfChannels = std::int16_t(channels);
+        program.NumberOfBanks = std::int16_t(banks);
+        program.window.selectedBankTab = tab;
+        program.CurrentPage = std::int16_t(page);
+        program.window.InitPrevNextControls();
+        t.prompts.clear();
+    }
+};

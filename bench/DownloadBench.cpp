@@ -40,7 +40,8 @@ namespace {
 
 double nowMs()
 {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 // Answers Yes to the download questions; counts the other messages.
@@ -210,7 +211,7 @@ struct DownloadRig
                 rs.AddNew();
             }
             const double mhz = (i % 2 ? 151.0 : 453.0) + 0.0125 * i;
-            rs.setField(QStringLiteral("Frequency"), i % 37 == 5    ? QStringLiteral("Skip")
+            rs.setField(QStringLiteral("Frequency"), i % 37 == 5   ? QStringLiteral("Skip")
                                                      : i % 41 == 7 ? QStringLiteral("Empty")
                                                                    : QString::number(mhz, 'f', 4));
             rs.setField(QStringLiteral("Lockout"), i % 3 == 0);

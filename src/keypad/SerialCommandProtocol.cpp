@@ -85,9 +85,7 @@ std::int64_t channelOf(const QVariant &value)
 
 } // namespace
 
-SerialCommandProtocol::SerialCommandProtocol(Program &program) : m_program(program)
-{
-}
+SerialCommandProtocol::SerialCommandProtocol(Program &program) : m_program(program) {}
 
 void SerialCommandProtocol::SendSerialDownload()
 {
@@ -104,9 +102,10 @@ void SerialCommandProtocol::SendSerialDownload()
         SendCommand(endCommand);
     } catch (const RunError &e) {
         // The scanner is left in programming mode: after a failed write the end command would fail too.
-        askAboutError(p.prompts(), e,
-                      QStringLiteral("An error occurred while downloading. Do you want to know more about this error?"),
-                      QStringLiteral("Communication Error"), UserPrompts::Icon::Critical);
+        askAboutError(
+            p.prompts(), e,
+            QStringLiteral("An error occurred while downloading. Do you want to know more about this error?"),
+            QStringLiteral("Communication Error"), UserPrompts::Icon::Critical);
     }
 }
 
@@ -149,9 +148,9 @@ void SerialCommandProtocol::SendChannel(std::int64_t n)
     }
     // 10,000 MHz and above cannot be written as FFFF.FFFF: refused like any other invalid frequency.
     if (value < 0) {
-        p.prompts().show(QStringLiteral("Invalid Frequency Input !") + QLatin1Char('\n') + QLatin1Char('\r')
-                         + QStringLiteral("Channel ") + QLatin1Char(' ') + QString::number(n)
-                         + QStringLiteral(" not sent."));
+        p.prompts().show(QStringLiteral("Invalid Frequency Input !") + QLatin1Char('\n') + QLatin1Char('\r') +
+                         QStringLiteral("Channel ") + QLatin1Char(' ') + QString::number(n) +
+                         QStringLiteral(" not sent."));
         return;
     }
     const QString frequency = padded(value / 10000) + QLatin1Char('.') + padded(value % 10000);

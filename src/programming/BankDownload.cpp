@@ -10,9 +10,7 @@
 #include "programming/CommandLock.h"
 #include "store/RecordSet.h"
 
-BankDownload::BankDownload(Program &program) : m_program(program)
-{
-}
+BankDownload::BankDownload(Program &program) : m_program(program) {}
 
 int BankDownload::firstChannel(int bank) const
 {
@@ -49,7 +47,8 @@ void BankDownload::DownLoadBank(int bank)
         }
         records.setAbsolutePosition(first);
     } catch (const RunError &e) {
-        p.prompts().show(QStringLiteral("Error Downloading to Radio. Error Number ") + QString::number(e.number()));
+        p.prompts().show(QStringLiteral("Error Downloading to Radio. Error Number ") +
+                         QString::number(e.number()));
         if (first < 0)
             return;
         try {
@@ -74,8 +73,9 @@ bool BankDownload::confirm(const QString &question)
 void BankDownload::SelectedBankToScanner()
 {
     Program &p = m_program;
-    if (!confirm(QStringLiteral("You are about to begin a download of this entire bank. Once you start, pressing "
-                                "ESC will abort the operation. Do you want to continue?")))
+    if (!confirm(
+            QStringLiteral("You are about to begin a download of this entire bank. Once you start, pressing "
+                           "ESC will abort the operation. Do you want to continue?")))
         return;
     if (focusChannelGrid)
         focusChannelGrid();
@@ -93,8 +93,9 @@ void BankDownload::SelectedBankToScanner()
 void BankDownload::AllBanksToScanner()
 {
     Program &p = m_program;
-    if (!confirm(QStringLiteral("You are about to begin a download of the entire scanner. Once you start, pressing "
-                                "ESC will abort the operation. Do you want to continue?")))
+    if (!confirm(QStringLiteral(
+            "You are about to begin a download of the entire scanner. Once you start, pressing "
+            "ESC will abort the operation. Do you want to continue?")))
         return;
     if (focusChannelGrid)
         focusChannelGrid();

@@ -9,9 +9,7 @@
 #include "programming/CommandLock.h"
 #include "store/RecordSet.h"
 
-ChannelDownload::ChannelDownload(Program &program) : m_program(program)
-{
-}
+ChannelDownload::ChannelDownload(Program &program) : m_program(program) {}
 
 bool ChannelDownload::hasSelectedChannel() const
 {

@@ -2,7 +2,8 @@
 
 #include "app/Program.h"
 
-CommandLock::CommandLock(Program &program) : m_window(program.window), m_previous(program.window.commandsLocked)
+CommandLock::CommandLock(Program &program)
+    : m_window(program.window), m_previous(program.window.commandsLocked)
 {
     m_window.commandsLocked = true;
     m_window.notify();

@@ -371,10 +371,22 @@ void KeysetRecordSet::write(Statement &statement)
     try {
         statement.step();
     } catch (const RunError &) {
+        statement.reset();
         m_connection->syncTransaction();
         throw;
     }
+    statement.reset(); // a kept statement must not hold the database between uses
     m_connection->noteChange();
+}
+
+Statement &KeysetRecordSet::writeStatement(const QString &sql)
+{
+    auto it = m_writes.find(sql);
+    if (it == m_writes.end())
+        it = m_writes.emplace(sql, Statement(m_connection->db(), sql)).first;
+    else
+        it->second.reset();
+    return it->second;
 }
 
 void KeysetRecordSet::Update()
@@ -401,9 +413,9 @@ void KeysetRecordSet::Update()
             QStringList sets;
             for (int i = 0; i < names.size(); ++i)
                 sets.append(names[i] + QStringLiteral(" = ?") + QString::number(i + 1));
-            Statement update(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-                                     .arg(table, sets.join(QStringLiteral(", ")))
-                                     .arg(changed.size() + 1));
+            Statement &update = writeStatement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                                                   .arg(table, sets.join(QStringLiteral(", ")))
+                                                   .arg(changed.size() + 1));
             for (int i = 0; i < changed.size(); ++i)
                 update.bind(i + 1, m_buffer[changed[i]]);
             update.bindInt64(changed.size() + 1, rowid);
@@ -426,7 +438,7 @@ void KeysetRecordSet::Update()
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         }
-        Statement insert(db, sql);
+        Statement &insert = writeStatement(sql);
         for (int i = 0; i < changed.size(); ++i)
             insert.bind(i + 1, m_buffer[changed[i]]);
         write(insert);
@@ -568,6 +580,7 @@ void KeysetRecordSet::Close()
     m_cache.clear();
     m_readRow = Statement();
     m_find = Statement();
+    m_writes.clear();
     m_findCriteria.clear();
     m_where = Where::Bof;
 }

@@ -6,6 +6,7 @@
 #include "store/Statement.h"
 
 #include <QHash>
+#include <map>
 #include <memory>
 
 class StoreConnection;
@@ -97,5 +98,8 @@ private:
 
     QString m_findCriteria; // the criteria m_find was prepared for
     Statement m_find;
+    // Prepared INSERT/UPDATE texts, kept: a bulk fill repeats the same few.
+    std::map<QString, Statement> m_writes;
+    Statement &writeStatement(const QString &sql);
     bool m_findByRowid = false;
 };

@@ -220,7 +220,7 @@ void MainWindow::buildMenus()
     QMenuBar *bar = menuBar();
     new DatabaseMenu(m_program, bar);
     auto *map = new ChannelMapMenu(m_program, bar);
-    auto *transfer = new TransferMenu(m_program, bar);
+    auto *transfer = new TransferMenu(m_program, bar, [this] { m_channelGrid->setFocus(); });
     auto *manual = new ManualMenu(m_program, bar);
     auto *limit = new LimitSearchMenu(m_program, bar);
     m_settingsMenu = new SettingsMenu(m_program, bar);
@@ -270,7 +270,21 @@ void MainWindow::render()
         applyWindowSize();
     }
     placeControls();
+    renderCommandLock(w.commandsLocked);
     m_rendering = false;
+}
+
+// While a download runs nothing may start another command from the events it
+// lets run; the channel grid keeps the focus so that Esc still reaches us.
+void MainWindow::renderCommandLock(bool locked)
+{
+    menuBar()->setEnabled(!locked);
+    for (QWidget *control : {static_cast<QWidget *>(m_bankTabs), static_cast<QWidget *>(m_prevRows),
+                             static_cast<QWidget *>(m_nextRows), static_cast<QWidget *>(m_stationGrid),
+                             m_editPanel})
+        control->setEnabled(!locked);
+    m_channelGrid->setAcceptDrops(!locked);
+    m_channelGrid->viewport()->setAcceptDrops(!locked);
 }
 
 void MainWindow::showEditMode(bool editing)

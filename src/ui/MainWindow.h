@@ -48,6 +48,7 @@ private:
     void buildMenus();
     void showEditMode(bool editing);
     void renderEditControls();
+    void renderCommandLock(bool locked);
     void followCurrentRecords();
     void applyWindowSize();
     void placeControls();

@@ -1,12 +1,22 @@
 #include "ui/TransferMenu.h"
 
+#include "programming/BankDownload.h"
+#include "programming/ChannelDownload.h"
+
 #include <QMenu>
 
-TransferMenu::TransferMenu(Program &program, QMenuBar *bar)
+TransferMenu::TransferMenu(Program &program, QMenuBar *bar, std::function<void()> focusChannelGrid)
     : MenuController(program, bar, QStringLiteral("Transfer"), QStringLiteral("mnu_transfer"))
 {
-    // The downloads come with their own issue.
-    addPending(menu(), QStringLiteral("Selected Channel to Scanner"), QStringLiteral("mnu_selchan"));
-    addPending(menu(), QStringLiteral("Selected Bank to Scanner"), QStringLiteral("mnu_selbank"));
-    addPending(menu(), QStringLiteral("All Banks to Scanner"), QStringLiteral("mnu_allbanks"));
+    addCommand(menu(), QStringLiteral("Selected Channel to Scanner"), QStringLiteral("mnu_selchan"),
+               [this] { ChannelDownload(m_program).SelectedChannelToScanner(); });
+    auto bankDownload = [this, focusChannelGrid] {
+        BankDownload download(m_program);
+        download.focusChannelGrid = focusChannelGrid;
+        return download;
+    };
+    addCommand(menu(), QStringLiteral("Selected Bank to Scanner"), QStringLiteral("mnu_selbank"),
+               [bankDownload] { bankDownload().SelectedBankToScanner(); });
+    addCommand(menu(), QStringLiteral("All Banks to Scanner"), QStringLiteral("mnu_allbanks"),
+               [bankDownload] { bankDownload().AllBanksToScanner(); });
 }

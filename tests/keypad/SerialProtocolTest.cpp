@@ -116,13 +116,31 @@ void expectPaced(const Pro64Traffic &traffic)
 // 25 channels in 2 banks (q = 12.5): bank 1 is positions 0-11 with Channel 1-12,
 // bank 2 positions 12-23 with Channel 9998-10009; position 24 is in neither walk.
 const QList<MapChannel> pro64Map = {
-    {.frequency = "162.55"}, {.frequency = "Skip"},    {.frequency = "10000.5"}, {.frequency = "155.1"},
-    {.frequency = "155.1"},  {.frequency = "155.1"},   {.frequency = "155.1"},   {.frequency = "155.1"},
-    {.frequency = "155.1"},  {.frequency = "155.1"},   {.frequency = "155.1"},   {.frequency = "155.1"},
+    {.frequency = "162.55"},
+    {.frequency = "Skip"},
+    {.frequency = "10000.5"},
+    {.frequency = "155.1"},
+    {.frequency = "155.1"},
+    {.frequency = "155.1"},
+    {.frequency = "155.1"},
+    {.frequency = "155.1"},
+    {.frequency = "155.1"},
+    {.frequency = "155.1"},
+    {.frequency = "155.1"},
+    {.frequency = "155.1"},
     // bank 2
-    {.frequency = "162.55"}, {.frequency = "162.5"},   {.frequency = "1296.01"}, {.frequency = "50"},
-    {.frequency = "Skip"},   {.frequency = "Empty"},   {.frequency = "0.0125"},  {.frequency = " 151.8200"},
-    {.frequency = "-5"},     {.frequency = "10000"},   {.frequency = "462.56250"}, {.frequency = "25.6875"},
+    {.frequency = "162.55"},
+    {.frequency = "162.5"},
+    {.frequency = "1296.01"},
+    {.frequency = "50"},
+    {.frequency = "Skip"},
+    {.frequency = "Empty"},
+    {.frequency = "0.0125"},
+    {.frequency = " 151.8200"},
+    {.frequency = "-5"},
+    {.frequency = "10000"},
+    {.frequency = "462.56250"},
+    {.frequency = "25.6875"},
     {.frequency = "162.4"},
 };
 
@@ -135,7 +153,8 @@ void setUpPro64(Program &program, const QString &mapPath, const QList<MapChannel
     program.SerialDelay = 5;
     program.InstallPath = QFileInfo(mapPath).absolutePath() + u'/';
     writeChannelMap(mapPath, channels);
-    execOnStore(mapPath, QStringLiteral("UPDATE DefaultTable SET Channel = Channel + 9985 WHERE Channel >= 13"));
+    execOnStore(mapPath,
+                QStringLiteral("UPDATE DefaultTable SET Channel = Channel + 9985 WHERE Channel >= 13"));
     openChannelMap(program, mapPath);
 }
 
@@ -191,13 +210,13 @@ TEST(Pro64OnPty, SelectedChannel)
     const struct
     {
         int position;
-        QByteArray wire;  // exactly, when given
+        QByteArray wire; // exactly, when given
         QStringList commands;
         QStringList messages;
     } cases[] = {
         {0, "$999*F9\r\n$902,0001,0162.5500*C3\r\n$904,0*47\r\n", {"start", "0001,0162.5500", "end"}, {}},
         {1, {}, {"start", "0002,0000.0000", "end"}, {}}, // Skip goes out without a frequency
-        {2, {}, {"start", "end"}, {invalid("3")}},        // 10,000 MHz and above cannot be written
+        {2, {}, {"start", "end"}, {invalid("3")}},       // 10,000 MHz and above cannot be written
         {16, {}, {"start", "10002,0000.0000", "end"}, {}},
     };
     for (const auto &c : cases) {
@@ -235,18 +254,20 @@ TEST(Pro64OnPty, BankLinesMatchTheMap)
 
     const Pro64Traffic traffic = t.traffic();
     EXPECT_TRUE(traffic.faults.isEmpty()) << traffic.faults.join(u'\n').toStdString();
-    EXPECT_EQ(traffic.commands(), QStringList({"start", "9998,0162.5500", "9999,0162.5000", "10000,1296.0100",
-                                               "10001,0050.0000", "10003,0000.0000", "10004,0000.0125",
-                                               "10005,0151.8200", "10008,0462.5625", "10009,0025.6875", "end"}));
+    EXPECT_EQ(traffic.commands(),
+              QStringList({"start", "9998,0162.5500", "9999,0162.5000", "10000,1296.0100", "10001,0050.0000",
+                           "10003,0000.0000", "10004,0000.0125", "10005,0151.8200", "10008,0462.5625",
+                           "10009,0025.6875", "end"}));
     // Two checksums below 16 go out as one digit.
     ASSERT_EQ(traffic.lines.size(), 11u);
     EXPECT_EQ(traffic.lines[8].checksum, "6");
     EXPECT_EQ(traffic.lines[9].checksum, "A");
     expectPaced(traffic);
     EXPECT_EQ(t.prompts.messages(),
-              QStringList({"You are about to begin a download of this entire bank. Once you start, pressing ESC will "
-                           "abort the operation. Do you want to continue?",
-                           invalid("10006"), invalid("10007"), "Download Complete"}));
+              QStringList(
+                  {"You are about to begin a download of this entire bank. Once you start, pressing ESC will "
+                   "abort the operation. Do you want to continue?",
+                   invalid("10006"), invalid("10007"), "Download Complete"}));
     EXPECT_EQ(t.prompts.count(Kind::Beep), 1); // the command's, none from the walk
     EXPECT_EQ(t.program.DownloadKind, 2);
     EXPECT_EQ(t.program.channelMapSource.Recordset().AbsolutePosition(), 12);

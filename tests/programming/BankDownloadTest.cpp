@@ -8,10 +8,12 @@ namespace {
 
 using Kind = ScriptedPrompts::Kind;
 
-const QString bankQuestion = QStringLiteral("You are about to begin a download of this entire bank. Once you start, "
-                                            "pressing ESC will abort the operation. Do you want to continue?");
-const QString scannerQuestion = QStringLiteral("You are about to begin a download of the entire scanner. Once you "
-                                               "start, pressing ESC will abort the operation. Do you want to continue?");
+const QString bankQuestion =
+    QStringLiteral("You are about to begin a download of this entire bank. Once you start, "
+                   "pressing ESC will abort the operation. Do you want to continue?");
+const QString scannerQuestion =
+    QStringLiteral("You are about to begin a download of the entire scanner. Once you "
+                   "start, pressing ESC will abort the operation. Do you want to continue?");
 
 QList<MapChannel> numericChannels(int count)
 {
@@ -186,8 +188,9 @@ TEST(BankDownload, MapShorterThanTheBank)
     t.prompts.answer(UserPrompts::Answer::Yes);
     BankDownload(t.program).SelectedBankToScanner();
     EXPECT_EQ(t.channelsEntered(), completed(33, 7)); // positions 33 to 39, then the map ends
-    EXPECT_EQ(t.prompts.messages(),
-              QStringList({bankQuestion, "Error Downloading to Radio. Error Number 3021", "Download Complete"}));
+    EXPECT_EQ(
+        t.prompts.messages(),
+        QStringList({bankQuestion, "Error Downloading to Radio. Error Number 3021", "Download Complete"}));
     EXPECT_EQ(t.position(), 33);
 }
 
@@ -242,8 +245,8 @@ TEST(BankDownload, AllBanksStoppedWithEsc)
         {"DuringBank2", bankStart + 16 + bankStart + 2, completed(0, 16) + completed(17, 2),
          QStringLiteral("eb") + tab + u'e' + tab + u'b', 0, 0},
         // No bank follows: the command ends as if complete.
-        {"DuringTheLastBank", 2 * (bankStart + 16) + bankStart + 1, completed(0, 16) + completed(17, 16) + QStringList{"34+"},
-         "ebb!", 2, 33},
+        {"DuringTheLastBank", 2 * (bankStart + 16) + bankStart + 1,
+         completed(0, 16) + completed(17, 16) + QStringList{"34+"}, "ebb!", 2, 33},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

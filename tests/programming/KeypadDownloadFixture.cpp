@@ -4,9 +4,9 @@
 
 namespace {
 
-const QStringList keyNames = {"1", "2", "3", "SCAN", "MAN", "/",   "/",  "/",   "4",   "5",  "6",
-                              "L/O", "DELAY", "/", "/", "/",  "7",  "8",   "9",   "PGM", "E",  "/",
-                              "/",  "/",   ".",  "0", "CLR", "PRI", "MODE"};
+const QStringList keyNames = {"1", "2",   "3",     "SCAN", "MAN", "/", "/",   "/",   "4",   "5",
+                              "6", "L/O", "DELAY", "/",    "/",   "/", "7",   "8",   "9",   "PGM",
+                              "E", "/",   "/",     "/",    ".",   "0", "CLR", "PRI", "MODE"};
 
 } // namespace
 
@@ -27,7 +27,8 @@ KeypadDownloadFixture::KeypadDownloadFixture(const QList<MapChannel> &channels, 
     program.NumberOfBanks = std::int16_t(numberOfBanks);
     for (int i = 0; i < keyNames.size(); ++i)
         program.KeyName[i] = keyNames[i];
-    setSteps(program.ChannelSequence, {"MAN", "Enter Channel", "PGM", "Enter Frequency", "E", "MODE", "L/O", "DELAY"});
+    setSteps(program.ChannelSequence,
+             {"MAN", "Enter Channel", "PGM", "Enter Frequency", "E", "MODE", "L/O", "DELAY"});
     setSteps(program.PrioritySequence, {"MAN", "Enter Channel", "PRI"});
     program.ModeKey = QStringLiteral("MODE");
     program.PriorityKey = QStringLiteral("PRI");
@@ -52,8 +53,8 @@ QStringList KeypadDownloadFixture::channelsEntered() const
             continue;
         QString number;
         qsizetype k = i + 1;
-        while (k < keys.size() && keys[k] != QLatin1String("PGM") && keys[k] != QLatin1String("MAN")
-               && keys[k] != QLatin1String("PRI"))
+        while (k < keys.size() && keys[k] != QLatin1String("PGM") && keys[k] != QLatin1String("MAN") &&
+               keys[k] != QLatin1String("PRI"))
             number += keys[k++];
         if (k >= keys.size() || keys[k] != QLatin1String("PGM"))
             continue; // the priority sequence

@@ -23,32 +23,56 @@ struct Case
 // The channel under test is at map position 13 of 30 channels in 3 banks.
 const Case cases[] = {
     {"Numeric", {.frequency = "162.55"}, {}, "MAN 1 4 PGM 1 6 2 . 5 5 E", {}},
-    {"LockoutAndDelay", {.frequency = "155.475", .lockout = true, .delay = true}, {},
-     "MAN 1 4 PGM 1 5 5 . 4 7 5 E L/O DELAY", {}},
+    {"LockoutAndDelay",
+     {.frequency = "155.475", .lockout = true, .delay = true},
+     {},
+     "MAN 1 4 PGM 1 5 5 . 4 7 5 E L/O DELAY",
+     {}},
     {"EmptyIsStoredLockedOut", {.frequency = "Empty"}, {}, "MAN 1 4 PGM 0 0 0 . 0 0 0 0 E L/O", {}},
-    {"EmptyWithoutLockoutStep", {.frequency = "Empty"},
-     [](Program &p) { setSteps(p.ChannelSequence, {"MAN", "Enter Channel", "PGM", "Enter Frequency", "E"}); },
-     "MAN 1 4 PGM 0 0 0 . 0 0 0 0 E", {}},
-    {"SkipStopsAfterEnterFrequency", {.frequency = "Skip", .lockout = true, .priority = true}, {},
-     "MAN 1 4 PGM", {nonNumeric}},
-    {"PriorityWithPriorityKey", {.frequency = "162.55", .priority = true}, {},
-     "MAN 1 4 PGM 1 6 2 . 5 5 E MAN 1 4 PRI", {}},
-    {"PriorityWithoutPriorityKey", {.frequency = "162.55", .priority = true},
-     [](Program &p) { p.PriorityKey.clear(); }, "MAN 1 4 PGM 1 6 2 . 5 5 E", {}},
+    {"EmptyWithoutLockoutStep",
+     {.frequency = "Empty"},
+     [](Program &p) {
+         setSteps(p.ChannelSequence, {"MAN", "Enter Channel", "PGM", "Enter Frequency", "E"});
+     },
+     "MAN 1 4 PGM 0 0 0 . 0 0 0 0 E",
+     {}},
+    {"SkipStopsAfterEnterFrequency",
+     {.frequency = "Skip", .lockout = true, .priority = true},
+     {},
+     "MAN 1 4 PGM",
+     {nonNumeric}},
+    {"PriorityWithPriorityKey",
+     {.frequency = "162.55", .priority = true},
+     {},
+     "MAN 1 4 PGM 1 6 2 . 5 5 E MAN 1 4 PRI",
+     {}},
+    {"PriorityWithoutPriorityKey",
+     {.frequency = "162.55", .priority = true},
+     [](Program &p) { p.PriorityKey.clear(); },
+     "MAN 1 4 PGM 1 6 2 . 5 5 E",
+     {}},
     {"ModeAmFromNfm", {.frequency = "162.55", .mode = 1}, {}, "MAN 1 4 PGM 1 6 2 . 5 5 E MODE MODE", {}},
     {"ModeWfmFromNfm", {.frequency = "162.55", .mode = 3}, {}, "MAN 1 4 PGM 1 6 2 . 5 5 E MODE", {}},
     {"ModeWfmFromAm", {.frequency = "121.5", .mode = 3}, {}, "MAN 1 4 PGM 1 2 1 . 5 E MODE MODE", {}},
     {"ModeTheScannerPicks", {.frequency = "121.5", .mode = 1}, {}, "MAN 1 4 PGM 1 2 1 . 5 E", {}},
-    {"BankPrefixedNumber", {.frequency = "162.55"},
+    {"BankPrefixedNumber",
+     {.frequency = "162.55"},
      [](Program &p) {
          p.ActiveScanner = QStringLiteral("AOR8000");
          p.BankPrefixedChannels = true;
          p.window.selectBankTab(1);
      },
-     "MAN 1 0 3 PGM 1 6 2 . 5 5 E", {}},
-    {"ModelNameWithDashTakesTheKeyPath", {.frequency = "162.55"},
-     [](Program &p) { p.ActiveScanner = QStringLiteral("PRO-64"); }, "MAN 1 4 PGM 1 6 2 . 5 5 E", {}},
-    {"ClosedSerialPort", {.frequency = "162.55"}, [](Program &p) { p.DataPort = 1; }, "",
+     "MAN 1 0 3 PGM 1 6 2 . 5 5 E",
+     {}},
+    {"ModelNameWithDashTakesTheKeyPath",
+     {.frequency = "162.55"},
+     [](Program &p) { p.ActiveScanner = QStringLiteral("PRO-64"); },
+     "MAN 1 4 PGM 1 6 2 . 5 5 E",
+     {}},
+    {"ClosedSerialPort",
+     {.frequency = "162.55"},
+     [](Program &p) { p.DataPort = 1; },
+     "",
      {notOpen, "Could not download to scanner"}},
 };
 
@@ -79,7 +103,8 @@ TEST(SelectedChannel, KeyStreamsOfChannelRecords)
         EXPECT_EQ(t.position(), 13);
         EXPECT_EQ(t.program.window.selectedBankTab, tab);
         // The window was told to lock its other commands for the run and to free them after.
-        EXPECT_EQ(std::vector<bool>(t.lockSeen.begin() + renders, t.lockSeen.end()), (std::vector<bool>{true, false}));
+        EXPECT_EQ(std::vector<bool>(t.lockSeen.begin() + renders, t.lockSeen.end()),
+                  (std::vector<bool>{true, false}));
     }
 }
 

@@ -104,9 +104,9 @@ Channel Map [mnu_channelmap]
   -
   Load Current Channel Map on Startup [mnu_DefaultFile]
 Transfer [mnu_transfer]
-  Selected Channel to Scanner [mnu_selchan] off
-  Selected Bank to Scanner [mnu_selbank] off
-  All Banks to Scanner [mnu_allbanks] off
+  Selected Channel to Scanner [mnu_selchan]
+  Selected Bank to Scanner [mnu_selbank]
+  All Banks to Scanner [mnu_allbanks]
 Manual [mnu_manual]
   Full Key Pad [mnu_keypad] off
 Limit Search [mnu_limitsearch]
@@ -331,4 +331,21 @@ TEST_F(MainWindowTest, ResetInterfaceFromTheHelpMenuPressesEveryCrossing)
     ASSERT_EQ(downs.size(), 56u);
     for (int i = 0; i < 56; ++i)
         EXPECT_EQ(downs[i], i);
+}
+
+TEST_F(MainWindowTest, DownloadLocksTheOtherCommandsButKeepsEscLive)
+{
+    f.program.window.commandsLocked = true;
+    f.program.window.notify();
+    EXPECT_FALSE(window.menuBar()->isEnabled());
+    EXPECT_FALSE(child<QTabBar>("BankTabs")->isEnabled());
+    EXPECT_FALSE(channels()->acceptDrops());
+    EXPECT_TRUE(channels()->isEnabled());
+    QTest::keyClick(channels(), Qt::Key_Escape);
+    EXPECT_TRUE(f.program.EscPressed);
+
+    f.program.window.commandsLocked = false;
+    f.program.window.notify();
+    EXPECT_TRUE(window.menuBar()->isEnabled());
+    EXPECT_TRUE(channels()->acceptDrops());
 }

@@ -11,11 +11,8 @@
 //
 //   dialoom_bench --benchmark_filter=Download
 
-#include "app/Program.h"
-#include "app/UserPrompts.h"
-#include "keypad/DeviceSerialPort.h"
-#include "keypad/RecordingParallelPort.h"
-#include "keypad/SystemClock.h"
+#include "PtyBench.h"
+#include "PtyReader.h"
 #include "profile/ProfileFile.h"
 #include "programming/BankDownload.h"
 #include "store/DataSource.h"
@@ -23,74 +20,23 @@
 #include "store/StoreFiles.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <fcntl.h>
 #include <mutex>
-#include <poll.h>
-#include <pty.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-double nowMs()
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// Answers Yes to the download questions; counts the other messages.
-class YesPrompts : public UserPrompts
-{
-public:
-    Answer messageBox(const Message &m) override
-    {
-        if (m.buttons == Buttons::Ok)
-            ++messages;
-        return m.buttons == Buttons::Ok ? Answer::Ok : Answer::Yes;
-    }
-    QString inputBox(const QString &, const QString &, const QString &) override { return {}; }
-    QString chooseFile(const QString &, const QString &) override { return {}; }
-    QString chooseTable(const QStringList &) override { return {}; }
-    void explainError(int) override {}
-    void beep() override {}
-    void setBusy(bool) override {}
-    void processEvents() override {}
-    void progress(const QString &, const QString &) override {}
-    int messages = 0;
-};
-
-// The real clock, adding up the waits asked of it.
-class CountingClock : public Clock
-{
-public:
-    void sleep(std::int64_t ms) override
-    {
-        requested += double(ms);
-        m_real.sleep(ms);
-    }
-    double now() const override { return m_real.now(); }
-    double requested = 0;
-
-private:
-    SystemClock m_real;
-};
-
-// Reads the master side as bytes arrive, noting when each line end came in.
+// Notes when each line end came in on the master side.
 class LineReader
 {
 public:
-    explicit LineReader(int master) : m_master(master), m_thread([this] { run(); }) {}
-    ~LineReader()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
+    explicit LineReader(int master)
+        : m_reader(master, 256, [this](const char *data, ssize_t n, double ms) { store(data, n, ms); })
+    {}
     std::int64_t bytes() const { return m_bytes; }
     std::vector<std::pair<double, int>> lineEnds() // time, bytes of the line
     {
@@ -99,34 +45,23 @@ public:
     }
 
 private:
-    void run()
+    void store(const char *data, ssize_t n, double ms)
     {
-        char buffer[256];
-        int lineBytes = 0;
-        while (!m_stop) {
-            pollfd p{m_master, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0)
-                continue;
-            const ssize_t n = ::read(m_master, buffer, sizeof buffer);
-            const double t = nowMs();
-            std::lock_guard lock(m_mutex);
-            for (ssize_t i = 0; i < n; ++i) {
-                ++lineBytes;
-                if (buffer[i] == '\n') {
-                    m_lineEnds.push_back({t, lineBytes});
-                    lineBytes = 0;
-                }
+        std::lock_guard lock(m_mutex);
+        for (ssize_t i = 0; i < n; ++i) {
+            ++m_lineBytes;
+            if (data[i] == '\n') {
+                m_lineEnds.push_back({ms, m_lineBytes});
+                m_lineBytes = 0;
             }
-            if (n > 0)
-                m_bytes += n;
         }
+        m_bytes += n;
     }
-    int m_master;
-    std::atomic<bool> m_stop{false};
     std::atomic<std::int64_t> m_bytes{0};
     std::mutex m_mutex;
     std::vector<std::pair<double, int>> m_lineEnds;
-    std::thread m_thread;
+    int m_lineBytes = 0;
+    PtyReader m_reader; // last: stops reading before the rest goes
 };
 
 double loadAverage()
@@ -139,29 +74,13 @@ double loadAverage()
 
 // A program on the delivered profile of `model`, its serial port on a pty, and
 // a 200-channel map.
-struct DownloadRig
+struct DownloadRig : PtyBench
 {
-    QTemporaryDir dir;
-    int master = -1;
-    int slave = -1;
-    YesPrompts prompts;
-    PortLog log;
-    CountingClock clock;
-    RecordingParallelPort parallel{log};
-    std::unique_ptr<DeviceSerialPort> serial;
-    std::unique_ptr<Program> program;
     std::unique_ptr<LineReader> reader;
 
     DownloadRig(const QString &model, const QString &lineSettings)
+        : PtyBench(BenchPrompts::Questions::AnswerYes)
     {
-        char name[256] = {};
-        ::openpty(&master, &slave, name, nullptr, nullptr);
-        const QString config = dir.filePath(QStringLiteral("config"));
-        SettingsStore settings(config);
-        settings.SaveSetting(QStringLiteral("Dialoom"), QStringLiteral("Ports"), QStringLiteral("COM1"),
-                             QString::fromLocal8Bit(name));
-        serial = std::make_unique<DeviceSerialPort>(settings);
-        program = std::make_unique<Program>(prompts, *serial, parallel, clock, config);
         Program &p = *program;
         p.InstallPath = QStringLiteral(DIALOOM_TEST_DATA "/");
         p.ActiveScanner = model;
@@ -182,16 +101,7 @@ struct DownloadRig
 
         serial->setSettings(lineSettings);
         serial->open();
-        ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
         reader = std::make_unique<LineReader>(master);
-    }
-    ~DownloadRig()
-    {
-        reader.reset();
-        program.reset();
-        serial.reset();
-        ::close(slave);
-        ::close(master);
     }
 
     // 200 channels: mixed bands, lockout, delay and modes, a few skipped and empty.
@@ -224,17 +134,25 @@ struct DownloadRig
     }
 };
 
+// Downloads all banks once per iteration; the elapsed time, once the reader
+// has caught the last bytes.
+double timeDownloads(benchmark::State &state, DownloadRig &rig)
+{
+    double elapsed = 0;
+    for (auto _ : state) {
+        const double start = PtyReader::nowMs();
+        BankDownload(*rig.program).AllBanksToScanner();
+        elapsed += PtyReader::nowMs() - start;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return elapsed;
+}
+
 void BM_DownloadPro2032AllBanks(benchmark::State &state)
 {
     DownloadRig rig(QStringLiteral("PRO2032"), QStringLiteral("9600,N,8,1"));
     const double load = loadAverage();
-    double elapsed = 0;
-    for (auto _ : state) {
-        const double start = nowMs();
-        BankDownload(*rig.program).AllBanksToScanner();
-        elapsed += nowMs() - start;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const double elapsed = timeDownloads(state, rig);
     state.counters["elapsed_ms"] = elapsed;
     state.counters["required_ms"] = rig.clock.requested;
     state.counters["ratio"] = elapsed / rig.clock.requested;
@@ -247,13 +165,7 @@ void BM_DownloadPro64AllBanks(benchmark::State &state)
 {
     DownloadRig rig(QStringLiteral("PRO64"), QStringLiteral("2400,N,8,2"));
     const double load = loadAverage();
-    double elapsed = 0;
-    for (auto _ : state) {
-        const double start = nowMs();
-        BankDownload(*rig.program).AllBanksToScanner();
-        elapsed += nowMs() - start;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const double elapsed = timeDownloads(state, rig);
     const double bitsPerByte = 1 + 8 + 2;
     const double lineTime = double(rig.reader->bytes()) * bitsPerByte * 1000 / 2400;
     std::vector<double> gapRatios;

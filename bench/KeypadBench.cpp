@@ -5,78 +5,32 @@
 //
 //   dialoom_bench --benchmark_filter=Keypad
 
-#include "app/Program.h"
-#include "app/UserPrompts.h"
+#include "PtyBench.h"
+#include "PtyReader.h"
 #include "keypad/ChannelRecord.h"
-#include "keypad/DeviceSerialPort.h"
 #include "keypad/KeyMatrixDriver.h"
-#include "keypad/RecordingParallelPort.h"
 #include "keypad/SequencePlayer.h"
-#include "keypad/SystemClock.h"
 
-#include <QTemporaryDir>
 #include <algorithm>
-#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
-#include <fcntl.h>
 #include <mutex>
-#include <poll.h>
-#include <pty.h>
 #include <thread>
-#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr int delayFactor = 5;
 
-class QuietPrompts : public UserPrompts
-{
-public:
-    Answer messageBox(const Message &) override
-    {
-        ++messages;
-        return Answer::Ok;
-    }
-    QString inputBox(const QString &, const QString &, const QString &) override { return {}; }
-    QString chooseFile(const QString &, const QString &) override { return {}; }
-    QString chooseTable(const QStringList &) override { return {}; }
-    void explainError(int) override {}
-    void beep() override {}
-    void setBusy(bool) override {}
-    void processEvents() override {}
-    void progress(const QString &, const QString &) override {}
-    int messages = 0;
-};
-
-// The real clock, adding up the waits asked of it.
-class CountingClock : public Clock
-{
-public:
-    void sleep(std::int64_t ms) override
-    {
-        requested += double(ms);
-        m_real.sleep(ms);
-    }
-    double now() const override { return m_real.now(); }
-    double requested = 0;
-
-private:
-    SystemClock m_real;
-};
-
 // Timestamps every byte arriving on the master side of a pseudo-terminal.
 class MasterReader
 {
 public:
-    explicit MasterReader(int master) : m_master(master), m_thread([this] { run(); }) {}
-    ~MasterReader()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
+    explicit MasterReader(int master)
+        : m_reader(master, 64, [this](const char *data, ssize_t n, double ms) { store(data, n, ms); })
+    {}
     struct Byte
     {
         std::uint8_t value;
@@ -89,52 +43,23 @@ public:
     }
 
 private:
-    void run()
+    void store(const char *data, ssize_t n, double ms)
     {
-        char buffer[64];
-        while (!m_stop) {
-            pollfd p{m_master, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0)
-                continue;
-            const ssize_t n = ::read(m_master, buffer, sizeof buffer);
-            const double t = std::chrono::duration<double, std::milli>(
-                                 std::chrono::steady_clock::now().time_since_epoch())
-                                 .count();
-            std::lock_guard lock(m_mutex);
-            for (ssize_t i = 0; i < n; ++i)
-                m_bytes.push_back({std::uint8_t(buffer[i]), t});
-        }
+        std::lock_guard lock(m_mutex);
+        for (ssize_t i = 0; i < n; ++i)
+            m_bytes.push_back({std::uint8_t(data[i]), ms});
     }
-    int m_master;
-    std::atomic<bool> m_stop{false};
     std::mutex m_mutex;
     std::vector<Byte> m_bytes;
-    std::thread m_thread;
+    PtyReader m_reader; // last: stops reading before the rest goes
 };
 
-struct KeypadRig
+struct KeypadRig : PtyBench
 {
-    QTemporaryDir dir;
-    int master = -1;
-    int slave = -1;
-    QuietPrompts prompts;
-    PortLog log;
-    CountingClock clock;
-    RecordingParallelPort parallel{log};
-    std::unique_ptr<DeviceSerialPort> serial;
-    std::unique_ptr<Program> program;
     std::unique_ptr<MasterReader> reader;
 
-    KeypadRig()
+    KeypadRig() : PtyBench(BenchPrompts::Questions::AnswerOk)
     {
-        char name[256] = {};
-        ::openpty(&master, &slave, name, nullptr, nullptr);
-        const QString config = dir.filePath(QStringLiteral("config"));
-        SettingsStore settings(config);
-        settings.SaveSetting(QStringLiteral("Dialoom"), QStringLiteral("Ports"), QStringLiteral("COM1"),
-                             QString::fromLocal8Bit(name));
-        serial = std::make_unique<DeviceSerialPort>(settings);
-        program = std::make_unique<Program>(prompts, *serial, parallel, clock, config);
         program->DataPort = 1;
         program->DelayFactor = delayFactor;
         const QStringList keys = {"1", "2", "3", "SCAN", "MAN", "/",   "/",  "/",    "4",    "5",   "6",
@@ -152,16 +77,7 @@ struct KeypadRig
         program->ModeRanges[0] = {25.0, 512.0, 2};
         serial->open();
         serial->setSettings(QStringLiteral("9600,N,8,1"));
-        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
         reader = std::make_unique<MasterReader>(master);
-    }
-    ~KeypadRig()
-    {
-        reader.reset();
-        program.reset();
-        serial.reset();
-        ::close(slave);
-        ::close(master);
     }
 };
 

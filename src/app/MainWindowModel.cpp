@@ -139,19 +139,25 @@ bool MainWindowModel::moveToPage(int page)
     return true;
 }
 
+std::optional<int> MainWindowModel::pagesOrAsk()
+{
+    try {
+        return pages();
+    } catch (const RunError &e) {
+        askAboutScrollError(e);
+        return std::nullopt;
+    }
+}
+
 void MainWindowModel::NextRows()
 {
     // The default map is never paged: it is only a placeholder until a map is opened.
     if (showsDefaultMap())
         return;
-    int last = 1;
-    try {
-        last = pages();
-    } catch (const RunError &e) {
-        askAboutScrollError(e);
+    const std::optional<int> last = pagesOrAsk();
+    if (!last)
         return;
-    }
-    if (last == 1 || m_program.CurrentPage >= last) {
+    if (*last == 1 || m_program.CurrentPage >= *last) {
         m_program.prompts().beep();
         return;
     }
@@ -160,14 +166,10 @@ void MainWindowModel::NextRows()
 
 void MainWindowModel::PrevRows()
 {
-    int last = 1;
-    try {
-        last = pages();
-    } catch (const RunError &e) {
-        askAboutScrollError(e);
+    const std::optional<int> last = pagesOrAsk();
+    if (!last)
         return;
-    }
-    if (last == 1 || m_program.CurrentPage <= 1) {
+    if (*last == 1 || m_program.CurrentPage <= 1) {
         m_program.prompts().beep();
         return;
     }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class Program;
 class RunError;
@@ -74,5 +75,7 @@ private:
     // Moves to page `page` of the selected bank; false after telling the user why not.
     bool moveToPage(int page);
     void askAboutScrollError(const RunError &error);
+    // The number of pages; none when counting them failed, after asking about the error.
+    std::optional<int> pagesOrAsk();
     Program &m_program;
 };

@@ -44,6 +44,19 @@ QString defaultDirectoryForMessages()
     return directory;
 }
 
+// The profile read up to the section `header`; none, after telling the user the
+// profile may be corrupt, when the section is missing.
+std::optional<FieldReader> openSection(Program &p, const QString &path, const QString &header,
+                                       const QString &what)
+{
+    FieldReader reader = FieldReader::fromFile(path);
+    if (reader.findHeader(header))
+        return reader;
+    p.prompts().show(QStringLiteral("Could Not Initialize ") + what + QStringLiteral(". ") + p.ActiveScanner +
+                     QStringLiteral(".dat may be corrupt."));
+    return std::nullopt;
+}
+
 // Reads one sequence after its label into a fixed table of 25 entries. The
 // entry that begins with ";" is stored too: it marks the end for the players.
 void readSequence(FieldReader &reader, std::array<QString, 25> &sequence)
@@ -147,12 +160,11 @@ bool ProfileFile::ReadKeyboardMap()
 {
     Program &p = m_program;
     try {
-        FieldReader reader = FieldReader::fromFile(path());
-        if (!reader.findHeader(keyboardHeader)) {
-            p.prompts().show(QStringLiteral("Could Not Initialize the Keyboard Map. ") + p.ActiveScanner +
-                             QStringLiteral(".dat may be corrupt."));
+        std::optional<FieldReader> section =
+            openSection(p, path(), keyboardHeader, QStringLiteral("the Keyboard Map"));
+        if (!section)
             return false;
-        }
+        FieldReader &reader = *section;
         for (int i = 0; i < 56; ++i)
             p.KeyName[i] = reader.readField();
         for (auto *sequence : {&p.ChannelSequence, &p.ScanSequence, &p.PrioritySequence})
@@ -188,13 +200,13 @@ void ProfileFile::ReadPanelLayout()
     panel.resetToBuiltIn();
     panel.caption = p.ActiveScanner + QStringLiteral(" Control Panel");
     try {
-        FieldReader reader = FieldReader::fromFile(path());
-        if (!reader.findHeader(keypadHeader)) {
-            p.prompts().show(QStringLiteral("Could Not Initialize The On-Screen Keypad. ") + p.ActiveScanner +
-                             QStringLiteral(".dat may be corrupt."));
+        std::optional<FieldReader> section =
+            openSection(p, path(), keypadHeader, QStringLiteral("The On-Screen Keypad"));
+        if (!section) {
             panel.notify();
             return;
         }
+        FieldReader &reader = *section;
         p.PanelRows = reader.readInt16();
         p.PanelColumns = reader.readInt16();
         const int count = int(p.PanelRows) * int(p.PanelColumns);
@@ -230,12 +242,11 @@ void ProfileFile::LoadModeDefaultsEditor()
     editor.caption = p.ActiveScanner + QStringLiteral(" AM/NFM/WFM Default Ranges");
     editor.loaded = true;
     try {
-        FieldReader reader = FieldReader::fromFile(path());
-        if (!reader.findHeader(modesHeader)) {
-            p.prompts().show(QStringLiteral("Could Not Initialize Default Modes. ") + p.ActiveScanner +
-                             QStringLiteral(".dat may be corrupt."));
+        std::optional<FieldReader> section =
+            openSection(p, path(), modesHeader, QStringLiteral("Default Modes"));
+        if (!section)
             return;
-        }
+        FieldReader &reader = *section;
         for (ModeDefaultsModel::Row &row : editor.rows) {
             row.lower = reader.readField();
             row.upper = reader.readField();
@@ -252,12 +263,11 @@ void ProfileFile::ReadModeRanges()
 {
     Program &p = m_program;
     try {
-        FieldReader reader = FieldReader::fromFile(path());
-        if (!reader.findHeader(modesHeader)) {
-            p.prompts().show(QStringLiteral("Could Not Initialize Default Modes. ") + p.ActiveScanner +
-                             QStringLiteral(".dat may be corrupt."));
+        std::optional<FieldReader> section =
+            openSection(p, path(), modesHeader, QStringLiteral("Default Modes"));
+        if (!section)
             return;
-        }
+        FieldReader &reader = *section;
         for (int row = 0; row < 24; ++row) {
             ModeRange &range = p.ModeRanges[row];
             range.lower = modeLimit(reader.readField());
@@ -288,12 +298,11 @@ void ProfileFile::ReadDefaultPaths()
 {
     Program &p = m_program;
     try {
-        FieldReader reader = FieldReader::fromFile(path());
-        if (!reader.findHeader(pathsHeader)) {
-            p.prompts().show(QStringLiteral("Could Not Initialize The Default Paths. ") + p.ActiveScanner +
-                             QStringLiteral(".dat may be corrupt."));
+        std::optional<FieldReader> section =
+            openSection(p, path(), pathsHeader, QStringLiteral("The Default Paths"));
+        if (!section)
             return;
-        }
+        FieldReader &reader = *section;
         reader.readLine();
         p.DatabasePath = reader.readLine();
         reader.readLine();
@@ -356,15 +365,30 @@ void ProfileFile::OpenDefaultDatabases()
             return;
         }
 
-        FieldReader reader = FieldReader::fromFile(path());
-        if (!reader.findHeader(databasesHeader)) {
-            prompts.show(QStringLiteral("Could Not Initialize The Databases. ") + p.ActiveScanner +
-                         QStringLiteral(".dat may be corrupt."));
+        std::optional<FieldReader> section =
+            openSection(p, path(), databasesHeader, QStringLiteral("The Databases"));
+        if (!section)
             return;
-        }
+        FieldReader &reader = *section;
         // The profile names the delivered stores without a directory: they live in InstallPath.
         auto resolved = [&p](const QString &file) {
             return QDir::isRelativePath(file) ? p.InstallPath + file : file;
+        };
+
+        // A stored default that cannot be opened gives way to the delivered one.
+        auto fallBack = [&](DataSource &source, const QString &what, const QString &replacement,
+                            const QString &where) {
+            prompts.show(QStringLiteral("An error occurred while loading your default ") + what +
+                             QLatin1Char(' ') + source.DatabaseName() +
+                             QStringLiteral(". This is normal if you have installed the program in a directory "
+                                            "other than ") +
+                             defaultDirectoryForMessages() + QStringLiteral(". ") + replacement +
+                             QStringLiteral(" will be used instead. You should select and set a new default ") +
+                             where + QLatin1Char('.'),
+                         initializationError);
+            source.setDatabaseName(replacement);
+            source.setRecordSource(defaultTable);
+            source.Refresh();
         };
 
         // A section cut short is told once; the stores it does not name are the defaults.
@@ -398,18 +422,9 @@ void ProfileFile::OpenDefaultDatabases()
             },
             !cutShort,
             [&] {
-                prompts.show(QStringLiteral("An error occurred while loading your default frequency database ") +
-                                 frequency.DatabaseName() +
-                                 QStringLiteral(". This is normal if you have installed the program in a "
-                                                "directory other than ") +
-                                 defaultDirectoryForMessages() + QStringLiteral(". ") + defaultDatabase +
-                                 QStringLiteral(" will be used instead. You should select and set a new default "
-                                                "database from the database menu."),
-                             initializationError);
                 storedDatabase = defaultDatabase;
-                frequency.setDatabaseName(defaultDatabase);
-                frequency.setRecordSource(defaultTable);
-                frequency.Refresh();
+                fallBack(frequency, QStringLiteral("frequency database"), defaultDatabase,
+                         QStringLiteral("database from the database menu"));
                 frequency.Recordset().MoveFirst();
                 ShowDatabaseCaption(p);
                 p.FreqRecordSource = frequency.RecordSource();
@@ -445,17 +460,8 @@ void ProfileFile::OpenDefaultDatabases()
             },
             !mapCutShort,
             [&] {
-                prompts.show(QStringLiteral("An error occurred while loading your default Channel Map ") +
-                                 channelMap.DatabaseName() +
-                                 QStringLiteral(". This is normal if you have installed the program in a "
-                                                "directory other than ") +
-                                 defaultDirectoryForMessages() + QStringLiteral(". ") + defaultMap +
-                                 QStringLiteral(" will be used instead. You should select and set a new default "
-                                                "channel map from the channel map menu."),
-                             initializationError);
-                channelMap.setDatabaseName(defaultMap);
-                channelMap.setRecordSource(defaultTable);
-                channelMap.Refresh();
+                fallBack(channelMap, QStringLiteral("Channel Map"), defaultMap,
+                         QStringLiteral("channel map from the channel map menu"));
                 // The settings were written before the map was tried; they follow the replacement.
                 saveMapSettings(defaultMap);
             });

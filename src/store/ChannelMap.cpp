@@ -345,18 +345,15 @@ void ChannelMap::walkToBankEnd(int code, int bank)
     }
 }
 
-bool ChannelMap::ClearBank(int code)
+bool ChannelMap::runClear(const QString &title, const QString &question, const QString &caption,
+                          const std::function<void()> &clear)
 {
-    if (!mapOpenOrTell(QStringLiteral("Clear Channel Bank")))
+    if (!mapOpenOrTell(title))
         return false;
-    if (!confirm(QStringLiteral("This operation will clear all of the records in the currently selected bank. Do "
-                                "you really want to do this?"),
-                 QStringLiteral("About to Clear Bank!!!")))
+    if (!confirm(question, caption))
         return false;
     try {
-        const int bank = m_program.window.selectedBankTab;
-        goToBankStart(bank);
-        clearToBankEnd(code, bank);
+        clear();
     } catch (const RunError &e) {
         askAboutClearError(e);
         return false;
@@ -364,41 +361,41 @@ bool ChannelMap::ClearBank(int code)
     return true;
 }
 
+bool ChannelMap::ClearBank(int code)
+{
+    return runClear(
+        QStringLiteral("Clear Channel Bank"),
+        QStringLiteral("This operation will clear all of the records in the currently selected bank. "
+                       "Do you really want to do this?"),
+        QStringLiteral("About to Clear Bank!!!"), [&] {
+            const int bank = m_program.window.selectedBankTab;
+            goToBankStart(bank);
+            clearToBankEnd(code, bank);
+        });
+}
+
 bool ChannelMap::ClearMap2End(int code)
 {
-    if (!mapOpenOrTell(QStringLiteral("Clear To End Of Map")))
-        return false;
-    if (!confirm(QStringLiteral("This operation will clear all of the records in the currently selected bank "
-                                "beginning with the selected record. Do you really want to do this?"),
-                 QStringLiteral("About to Clear Bank!!!")))
-        return false;
-    try {
-        clearToBankEnd(code, m_program.window.selectedBankTab);
-    } catch (const RunError &e) {
-        askAboutClearError(e);
-        return false;
-    }
-    return true;
+    return runClear(
+        QStringLiteral("Clear To End Of Map"),
+        QStringLiteral("This operation will clear all of the records in the currently selected bank "
+                       "beginning with the selected record. Do you really want to do this?"),
+        QStringLiteral("About to Clear Bank!!!"),
+        [&] { clearToBankEnd(code, m_program.window.selectedBankTab); });
 }
 
 bool ChannelMap::ClearEntireMap(int code)
 {
     Program &p = m_program;
-    if (!mapOpenOrTell(QStringLiteral("Clear Entire Map")))
-        return false;
-    if (!confirm(QStringLiteral("This operation will clear the entire Channel Map. Do you really want to do this?"),
-                 QStringLiteral("About to Clear Channel Map!!!")))
-        return false;
-    try {
-        for (int bank = 0; bank < p.NumberOfBanks; ++bank) {
-            p.window.selectBankTab(bank);
-            p.prompts().processEvents();
-            goToBankStart(bank);
-            clearToBankEnd(code, bank);
-        }
-    } catch (const RunError &e) {
-        askAboutClearError(e);
-        return false;
-    }
-    return true;
+    return runClear(
+        QStringLiteral("Clear Entire Map"),
+        QStringLiteral("This operation will clear the entire Channel Map. Do you really want to do this?"),
+        QStringLiteral("About to Clear Channel Map!!!"), [&] {
+            for (int bank = 0; bank < p.NumberOfBanks; ++bank) {
+                p.window.selectBankTab(bank);
+                p.prompts().processEvents();
+                goToBankStart(bank);
+                clearToBankEnd(code, bank);
+            }
+        });
 }

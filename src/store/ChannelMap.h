@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class Program;
 class RecordSet;
@@ -47,6 +48,10 @@ private:
     void clearToBankEnd(int code, int bank);
     void walkToBankEnd(int code, int bank);
     void askAboutClearError(const RunError &error);
+    // The frame of the clear commands: a map must be open and the user agree;
+    // a failure of `clear` is explained and the command returns false.
+    bool runClear(const QString &title, const QString &question, const QString &caption,
+                  const std::function<void()> &clear);
 
     Program &m_program;
 };

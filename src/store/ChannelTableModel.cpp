@@ -6,15 +6,7 @@
 ChannelTableModel::ChannelTableModel(Program &program, QObject *parent)
     : RecordSetTableModel(
           program, program.channelMapSource,
-          {QStringLiteral("Channel"),    QStringLiteral("Frequency"), QStringLiteral("DBA_Name"),
-           QStringLiteral("City"),       QStringLiteral("County"),    QStringLiteral("State"),
-           QStringLiteral("Latitude"),   QStringLiteral("Longitude"), QStringLiteral("Radio_Stat"),
-           QStringLiteral("Class_Stat"), QStringLiteral("Priority"),  QStringLiteral("Lockout"),
-           QStringLiteral("Delay"),      QStringLiteral("Mode"),      QStringLiteral("Channel"),
-           QStringLiteral("PLTone"),     QStringLiteral("Spare1"),    QStringLiteral("Spare2"),
-           QStringLiteral("Spare3"),     QStringLiteral("Spare4"),    QStringLiteral("Spare5"),
-           QStringLiteral("Spare6")},
-          parent)
+          QStringList{QStringLiteral("Channel"), QStringLiteral("Frequency")} + stationFields(), parent)
 {}
 
 int ChannelTableModel::firstPosition() const

@@ -7,31 +7,7 @@ class ChannelTableModel : public RecordSetTableModel
 {
     Q_OBJECT
 public:
-    enum Column {
-        ChannelNumber,
-        Frequency,
-        DBA_Name,
-        City,
-        County,
-        State,
-        Latitude,
-        Longitude,
-        Radio_Stat,
-        Class_Stat,
-        Priority,
-        Lockout,
-        Delay,
-        Mode,
-        Channel,
-        PLTone,
-        Spare1,
-        Spare2,
-        Spare3,
-        Spare4,
-        Spare5,
-        Spare6,
-        ColumnCount
-    };
+    enum Column { ChannelNumber, Frequency, ColumnCount = StationColumnEnd };
 
     explicit ChannelTableModel(Program &program, QObject *parent = nullptr);
 

@@ -13,6 +13,17 @@ RecordSetTableModel::RecordSetTableModel(Program &program, DataSource &source,
     m_ordinals.fill(-1, m_fields.size());
 }
 
+QStringList RecordSetTableModel::stationFields()
+{
+    return {QStringLiteral("DBA_Name"),   QStringLiteral("City"),       QStringLiteral("County"),
+            QStringLiteral("State"),      QStringLiteral("Latitude"),   QStringLiteral("Longitude"),
+            QStringLiteral("Radio_Stat"), QStringLiteral("Class_Stat"), QStringLiteral("Priority"),
+            QStringLiteral("Lockout"),    QStringLiteral("Delay"),      QStringLiteral("Mode"),
+            QStringLiteral("Channel"),    QStringLiteral("PLTone"),     QStringLiteral("Spare1"),
+            QStringLiteral("Spare2"),     QStringLiteral("Spare3"),     QStringLiteral("Spare4"),
+            QStringLiteral("Spare5"),     QStringLiteral("Spare6")};
+}
+
 int RecordSetTableModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_rows;

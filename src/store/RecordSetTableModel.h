@@ -16,6 +16,32 @@ class RecordSetTableModel : public QAbstractTableModel
     Q_OBJECT
 public:
     enum Role { RawValueRole = Qt::UserRole + 1 };
+    // The station fields both grids show after their own two leading columns.
+    enum StationColumn {
+        DBA_Name = 2,
+        City,
+        County,
+        State,
+        Latitude,
+        Longitude,
+        Radio_Stat,
+        Class_Stat,
+        Priority,
+        Lockout,
+        Delay,
+        Mode,
+        Channel,
+        PLTone,
+        Spare1,
+        Spare2,
+        Spare3,
+        Spare4,
+        Spare5,
+        Spare6,
+        StationColumnEnd
+    };
+    // The field names of the StationColumn columns, in order.
+    static QStringList stationFields();
 
     RecordSetTableModel(Program &program, DataSource &source, const QStringList &columnFields,
                         QObject *parent = nullptr);

@@ -7,17 +7,10 @@
 static const QString stationMime = QStringLiteral("application/x-dialoom-station");
 
 StationTableModel::StationTableModel(Program &program, QObject *parent)
-    : RecordSetTableModel(
-          program, program.frequencySource,
-          {QStringLiteral("Frequency"),  QStringLiteral("Callsign"),  QStringLiteral("DBA_Name"),
-           QStringLiteral("City"),       QStringLiteral("County"),    QStringLiteral("State"),
-           QStringLiteral("Latitude"),   QStringLiteral("Longitude"), QStringLiteral("Radio_Stat"),
-           QStringLiteral("Class_Stat"), QStringLiteral("Priority"),  QStringLiteral("Lockout"),
-           QStringLiteral("Delay"),      QStringLiteral("Mode"),      QStringLiteral("Channel"),
-           QStringLiteral("PLTone"),     QStringLiteral("Spare1"),    QStringLiteral("Spare2"),
-           QStringLiteral("Spare3"),     QStringLiteral("Spare4"),    QStringLiteral("Spare5"),
-           QStringLiteral("Spare6"),     QStringLiteral("NumFreq")},
-          parent)
+    : RecordSetTableModel(program, program.frequencySource,
+                          QStringList{QStringLiteral("Frequency"), QStringLiteral("Callsign")} +
+                              stationFields() + QStringList{QStringLiteral("NumFreq")},
+                          parent)
 {}
 
 bool StationTableModel::acceptsEdits(int column) const

@@ -7,32 +7,7 @@ class StationTableModel : public RecordSetTableModel
 {
     Q_OBJECT
 public:
-    enum Column {
-        Frequency,
-        Callsign,
-        DBA_Name,
-        City,
-        County,
-        State,
-        Latitude,
-        Longitude,
-        Radio_Stat,
-        Class_Stat,
-        Priority,
-        Lockout,
-        Delay,
-        Mode,
-        Channel,
-        PLTone,
-        Spare1,
-        Spare2,
-        Spare3,
-        Spare4,
-        Spare5,
-        Spare6,
-        NumFreq,
-        ColumnCount
-    };
+    enum Column { Frequency, Callsign, NumFreq = StationColumnEnd, ColumnCount };
 
     explicit StationTableModel(Program &program, QObject *parent = nullptr);
 

@@ -1,7 +1,7 @@
 #include "profile/InstallDirectory.h"
 #include "profile/StartUp.h"
 #include "store/RecordSet.h"
-#include "support/TestProgram.h"
+#include "support/InstallFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,19 +13,9 @@ using Answer = UserPrompts::Answer;
 using Buttons = UserPrompts::Buttons;
 using Icon = UserPrompts::Icon;
 
-// A program whose install directory holds the delivered files.
-struct StartUpFixture : TestProgram
+// Start-up on the delivered files, with a profile that a test may change.
+struct StartUpFixture : InstallFixture
 {
-    QString install;
-
-    StartUpFixture()
-    {
-        install = path(QStringLiteral("install/"));
-        InstallDirectory::seed(QStringLiteral(DIALOOM_TEST_DATA), install);
-        program.saveStartupSetting(QStringLiteral("InstallPath"), install);
-    }
-    ~StartUpFixture() { QDir::setCurrent(QDir::tempPath()); }
-
     void setModel(const QString &model) { program.saveStartupSetting(QStringLiteral("LastActiveScanner"), model); }
     void replaceInProfile(const QString &model, const QByteArray &from, const QByteArray &to)
     {

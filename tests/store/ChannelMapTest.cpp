@@ -1,10 +1,9 @@
-#include "profile/InstallDirectory.h"
 #include "profile/StartUp.h"
 #include "store/ChannelMap.h"
 #include "store/DataSource.h"
 #include "store/RecordSet.h"
 #include "store/StoreFiles.h"
-#include "support/TestProgram.h"
+#include "support/InstallFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,21 +19,16 @@ using Kind = ScriptedPrompts::Kind;
 
 // The program as the user finds it after start-up in a fresh install
 // directory: PRO2032, 200 channels in 10 banks, the default map shown.
-struct Started : TestProgram
+struct Started : InstallFixture
 {
-    QString install;
     bool started = false;
     ChannelMap channelMap{program};
 
     Started()
     {
-        install = path(QStringLiteral("install/"));
-        InstallDirectory::seed(QStringLiteral(DIALOOM_TEST_DATA), install);
-        program.saveStartupSetting(QStringLiteral("InstallPath"), install);
         started = StartUp(program).run();
         prompts.clear();
     }
-    ~Started() { QDir::setCurrent(QDir::tempPath()); }
 
     DataSource &map() { return program.channelMapSource; }
     int position() { return map().Recordset().AbsolutePosition(); }

@@ -1,11 +1,10 @@
-#include "profile/InstallDirectory.h"
 #include "profile/StartUp.h"
 #include "store/DataSource.h"
 #include "store/FrequencyDatabase.h"
 #include "store/GetFileName.h"
 #include "store/RecordSet.h"
 #include "store/StoreFiles.h"
-#include "support/TestProgram.h"
+#include "support/InstallFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,19 +19,13 @@ using Kind = ScriptedPrompts::Kind;
 using Preset = FrequencyDatabase::Preset;
 
 // The program as the user finds it after start-up in a fresh install directory.
-struct Started : TestProgram
+struct Started : InstallFixture
 {
-    QString install;
-
     Started()
     {
-        install = path(QStringLiteral("install/"));
-        InstallDirectory::seed(QStringLiteral(DIALOOM_TEST_DATA), install);
-        program.saveStartupSetting(QStringLiteral("InstallPath"), install);
         started = StartUp(program).run();
         prompts.clear();
     }
-    ~Started() { QDir::setCurrent(QDir::tempPath()); }
 
     bool started = false;
     FrequencyDatabase database{program};

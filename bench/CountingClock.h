@@ -1,0 +1,16 @@
+#pragma once
+
+#include "keypad/SystemClock.h"
+
+// The real clock, adding up the waits asked of it.
+class CountingClock : public Clock
+{
+public:
+    void sleep(std::int64_t ms) override;
+    double now() const override;
+
+    double requested = 0;
+
+private:
+    SystemClock m_real;
+};

@@ -1,0 +1,28 @@
+#include "PtyBench.h"
+
+#include "profile/SettingsStore.h"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
+PtyBench::PtyBench(BenchPrompts::Questions questions) : prompts(questions)
+{
+    char name[256] = {};
+    ::openpty(&master, &slave, name, nullptr, nullptr);
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    const QString config = dir.filePath(QStringLiteral("config"));
+    SettingsStore settings(config);
+    settings.SaveSetting(QStringLiteral("Dialoom"), QStringLiteral("Ports"), QStringLiteral("COM1"),
+                         QString::fromLocal8Bit(name));
+    serial = std::make_unique<DeviceSerialPort>(settings);
+    program = std::make_unique<Program>(prompts, *serial, parallel, clock, config);
+}
+
+PtyBench::~PtyBench()
+{
+    program.reset();
+    serial.reset();
+    ::close(slave);
+    ::close(master);
+}

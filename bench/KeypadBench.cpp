@@ -62,13 +62,13 @@ struct KeypadRig : PtyBench
     {
         program->DataPort = 1;
         program->DelayFactor = delayFactor;
-        const QStringList keys = {"1", "2", "3", "SCAN", "MAN", "/",   "/",  "/",    "4",    "5",   "6",
-                                  "L/O", "DELAY", "/",  "/", "/",  "7",  "8",   "9",    "PGM", "E",  "/",
-                                  "/",  "/",   ".",  "0", "CLR", "PRI", "MODE"};
+        const QStringList keys = {"1", "2",   "3",     "SCAN", "MAN", "/", "/",   "/",   "4",   "5",
+                                  "6", "L/O", "DELAY", "/",    "/",   "/", "7",   "8",   "9",   "PGM",
+                                  "E", "/",   "/",     "/",    ".",   "0", "CLR", "PRI", "MODE"};
         for (int i = 0; i < keys.size(); ++i)
             program->KeyName[i] = keys[i];
-        const QStringList sequence = {"MAN", "Enter Channel", "PGM", "Enter Frequency", "E", "MODE", "L/O",
-                                      "DELAY", ";"};
+        const QStringList sequence = {"MAN", "Enter Channel", "PGM", "Enter Frequency", "E", "MODE",
+                                      "L/O", "DELAY",         ";"};
         for (int i = 0; i < sequence.size(); ++i)
             program->ChannelSequence[i] = sequence[i];
         program->ModeKey = QStringLiteral("MODE");

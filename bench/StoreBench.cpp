@@ -1,9 +1,9 @@
 // Store benchmarks on a generated frequency database of a million stations.
 // bench/compare.sh runs the same queries in the sqlite3 shell for comparison.
 
+#include "StationGenerator.h"
 #include "store/DataSource.h"
 #include "store/RecordSet.h"
-#include "StationGenerator.h"
 
 #include <benchmark/benchmark.h>
 #include <random>
@@ -37,8 +37,9 @@ void BM_WholeTable(benchmark::State &state)
 // (2) "Frequencies Between" 150 and 160.
 void BM_FrequenciesBetween(benchmark::State &state)
 {
-    runSource(state, QStringLiteral("SELECT DISTINCTROW * From DefaultTable WHERE (val([DefaultTable]![Frequency]) >= "
-                                    "150) and (val([DefaultTable]![Frequency]) <= 160);"));
+    runSource(state, QStringLiteral(
+                         "SELECT DISTINCTROW * From DefaultTable WHERE (val([DefaultTable]![Frequency]) >= "
+                         "150) and (val([DefaultTable]![Frequency]) <= 160);"));
 }
 
 // (3) The sort by frequency.

@@ -31,12 +31,13 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
 
     // The per-user install directory gets back any delivered file it lacks on every start.
-    const QString install = program.startupSetting(QStringLiteral("InstallPath"), StartUp::defaultInstallPath());
+    const QString install =
+        program.startupSetting(QStringLiteral("InstallPath"), StartUp::defaultInstallPath());
     try {
         InstallDirectory::seed(InstallDirectory::findDataDirectory(), install);
     } catch (const RunError &e) {
-        prompts.show(QStringLiteral("The delivered files could not be copied to ") + install
-                     + QStringLiteral(": ") + e.description());
+        prompts.show(QStringLiteral("The delivered files could not be copied to ") + install +
+                     QStringLiteral(": ") + e.description());
     }
 
     MainWindow window(program);
@@ -47,7 +48,9 @@ int main(int argc, char **argv)
         return 0;
     startUp.BuildScannerMenu();
 
-    program.onEndRequested = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
+    program.onEndRequested = [] {
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    };
     window.show();
     splash.finish(&window);
     return app.exec();

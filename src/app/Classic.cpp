@@ -153,10 +153,8 @@ bool IsNumeric(const QVariant &value)
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return IsNumeric(value.toString());
+    case QMetaType::UShort: return true;
+    default: return IsNumeric(value.toString());
     }
 }
 
@@ -171,8 +169,8 @@ std::int64_t roundHalfEven(double value)
 
 QString numericPrintForm(std::int64_t value)
 {
-    return (value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value))
-           + QLatin1Char(' ');
+    return (value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value)) +
+           QLatin1Char(' ');
 }
 
 static std::int64_t wholeNumber(const QString &text, std::int64_t lowest, std::int64_t highest)
@@ -180,13 +178,16 @@ static std::int64_t wholeNumber(const QString &text, std::int64_t lowest, std::i
     if (text.trimmed().isEmpty())
         return 0;
     if (!IsNumeric(text))
-        throw RunError(RunError::TypeMismatch, QStringLiteral("Type mismatch: \"%1\" is not a number").arg(text));
+        throw RunError(RunError::TypeMismatch,
+                       QStringLiteral("Type mismatch: \"%1\" is not a number").arg(text));
     const double v = val(QString(text).remove(u',').remove(u'$'));
     if (!(v >= double(lowest) - 0.5 && v <= double(highest) + 0.5))
-        throw RunError(RunError::Overflow, QStringLiteral("Overflow: %1 is out of range").arg(text.trimmed()));
+        throw RunError(RunError::Overflow,
+                       QStringLiteral("Overflow: %1 is out of range").arg(text.trimmed()));
     const std::int64_t r = roundHalfEven(v);
     if (r < lowest || r > highest)
-        throw RunError(RunError::Overflow, QStringLiteral("Overflow: %1 is out of range").arg(text.trimmed()));
+        throw RunError(RunError::Overflow,
+                       QStringLiteral("Overflow: %1 is out of range").arg(text.trimmed()));
     return r;
 }
 

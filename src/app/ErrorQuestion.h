@@ -7,5 +7,5 @@ class RunError;
 // The recurring question after an unexpected failure: "... Do you want to know
 // more about this error?" (Yes/No); Yes shows the error's explanation.
 // Returns true when the user answered Yes.
-bool askAboutError(UserPrompts &prompts, const RunError &error, const QString &text,
-                   const QString &title, UserPrompts::Icon icon = UserPrompts::Icon::Critical);
+bool askAboutError(UserPrompts &prompts, const RunError &error, const QString &text, const QString &title,
+                   UserPrompts::Icon icon = UserPrompts::Icon::Critical);

@@ -66,8 +66,8 @@ QString MainWindowModel::channelCaption() const
 {
     const double p = channelsPerBank();
     const int t = selectedBankTab;
-    const QString head = QStringLiteral("Bank ") + QString::number(t + 1) + QStringLiteral(" of ")
-                         + m_program.channelMapSource.DatabaseName() + QStringLiteral(" (Channels ");
+    const QString head = QStringLiteral("Bank ") + QString::number(t + 1) + QStringLiteral(" of ") +
+                         m_program.channelMapSource.DatabaseName() + QStringLiteral(" (Channels ");
     auto range = [&](double first, double last) {
         return head + number(first) + QStringLiteral(" - ") + number(last) + QStringLiteral(")");
     };
@@ -117,16 +117,14 @@ void MainWindowModel::InitPrevNextControls()
 
 bool MainWindowModel::showsDefaultMap() const
 {
-    return m_program.channelMapSource.DatabaseName().compare(m_program.InstallPath + QStringLiteral("default.map"),
-                                                             Qt::CaseInsensitive)
-           == 0;
+    return m_program.channelMapSource.DatabaseName().compare(
+               m_program.InstallPath + QStringLiteral("default.map"), Qt::CaseInsensitive) == 0;
 }
 
 bool MainWindowModel::moveToPage(int page)
 {
     try {
-        const int position =
-            int(roundHalfEven(channelsPerBank() * selectedBankTab + 20.0 * (page - 1)));
+        const int position = int(roundHalfEven(channelsPerBank() * selectedBankTab + 20.0 * (page - 1)));
         m_program.channelMapSource.Recordset().setAbsolutePosition(position);
     } catch (const RunError &e) {
         askAboutScrollError(e);

@@ -17,14 +17,14 @@ class MainWindowModel : public QObject
 public:
     explicit MainWindowModel(Program &program);
 
-    QString caption;                // "<model> Programming Panel"
-    QStringList bankTabCaptions;    // ten captions
+    QString caption;             // "<model> Programming Panel"
+    QStringList bankTabCaptions; // ten captions
     int selectedBankTab = 0;
     QString databaseGridCaption;
     QString channelGridCaption;
     bool channelGridEditable = true;
     bool channelGridFirstColumnLocked = true;
-    QStringList scannerModels;      // entries of "Select Active Scanner"
+    QStringList scannerModels; // entries of "Select Active Scanner"
     // True while a long command runs: the window disables its other commands
     // so nothing re-enters it from the pending-event points (Esc stays live).
     bool commandsLocked = false;

@@ -12,8 +12,7 @@ Program::Program(UserPrompts &prompts, SerialPort &serial, ParallelPort &paralle
 
 QString Program::startupSetting(const QString &key, const QString &defaultValue) const
 {
-    return m_settings.GetSetting(QStringLiteral("Dialoom"), QStringLiteral("Startup"), key,
-                                 defaultValue);
+    return m_settings.GetSetting(QStringLiteral("Dialoom"), QStringLiteral("Startup"), key, defaultValue);
 }
 
 void Program::saveStartupSetting(const QString &key, const QString &value)

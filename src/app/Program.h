@@ -23,7 +23,7 @@ struct ModeRange
 {
     QVariant lower; // number in MHz as typed, or null when unused
     QVariant upper;
-    int mode = 0;   // 0 none, 1 AM, 2 NFM, 3 WFM
+    int mode = 0; // 0 none, 1 AM, 2 NFM, 3 WFM
 };
 
 // The program-wide record: profile values, settings read at start-up, shared

@@ -8,8 +8,7 @@
 
 RunError::RunError(int number, const QString &description)
     : std::runtime_error(description.toStdString()), m_number(number), m_description(description)
-{
-}
+{}
 
 RunError RunError::fromErrno(int err, const QString &path)
 {
@@ -20,18 +19,13 @@ RunError RunError::fromErrno(int err, const QString &path)
         if (!path.isEmpty() && !QFileInfo(path).absoluteDir().exists())
             return RunError(PathNotFound, QStringLiteral("Path not found") + where);
         return RunError(FileNotFound, QStringLiteral("File not found") + where);
-    case ENOTDIR:
-        return RunError(PathNotFound, QStringLiteral("Path not found") + where);
-    case EEXIST:
-        return RunError(FileAlreadyExists, QStringLiteral("File already exists") + where);
+    case ENOTDIR: return RunError(PathNotFound, QStringLiteral("Path not found") + where);
+    case EEXIST: return RunError(FileAlreadyExists, QStringLiteral("File already exists") + where);
     case ENOSPC:
-    case EDQUOT:
-        return RunError(DiskFull, QStringLiteral("Disk full") + where);
+    case EDQUOT: return RunError(DiskFull, QStringLiteral("Disk full") + where);
     case EACCES:
     case EPERM:
-    case EROFS:
-        return RunError(PermissionDenied, QStringLiteral("Permission denied") + where);
-    default:
-        return RunError(PathFileAccess, QStringLiteral("Path/File access error: ") + reason + where);
+    case EROFS: return RunError(PermissionDenied, QStringLiteral("Permission denied") + where);
+    default: return RunError(PathFileAccess, QStringLiteral("Path/File access error: ") + reason + where);
     }
 }

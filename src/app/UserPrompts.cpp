@@ -9,8 +9,7 @@ void UserPrompts::show(const QString &text, const QString &title, Icon icon)
     messageBox(m);
 }
 
-UserPrompts::Answer UserPrompts::ask(const QString &text, const QString &title, Buttons buttons,
-                                     Icon icon)
+UserPrompts::Answer UserPrompts::ask(const QString &text, const QString &title, Buttons buttons, Icon icon)
 {
     Message m;
     m.text = text;

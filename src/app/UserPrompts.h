@@ -43,7 +43,6 @@ public:
     virtual void progress(const QString &title, const QString &text) = 0;
 
     // Shorthands for the common forms.
-    void show(const QString &text, const QString &title = QStringLiteral("Dialoom"),
-              Icon icon = Icon::None);
+    void show(const QString &text, const QString &title = QStringLiteral("Dialoom"), Icon icon = Icon::None);
     Answer ask(const QString &text, const QString &title, Buttons buttons, Icon icon);
 };

@@ -44,8 +44,7 @@ void rawWrite([[maybe_unused]] std::uint16_t address, [[maybe_unused]] std::uint
 
 DeviceParallelPort::DeviceParallelPort(UserPrompts &prompts, SettingsStore settings, Access access)
     : m_prompts(prompts), m_settings(std::move(settings)), m_access(access)
-{
-}
+{}
 
 DeviceParallelPort::~DeviceParallelPort()
 {

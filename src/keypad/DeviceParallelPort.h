@@ -21,8 +21,7 @@ class DeviceParallelPort : public ParallelPort
 public:
     enum class Access { PpdevThenRawIo, PpdevOnly };
 
-    DeviceParallelPort(UserPrompts &prompts, SettingsStore settings,
-                       Access access = Access::PpdevThenRawIo);
+    DeviceParallelPort(UserPrompts &prompts, SettingsStore settings, Access access = Access::PpdevThenRawIo);
     ~DeviceParallelPort() override;
     DeviceParallelPort(const DeviceParallelPort &) = delete;
     DeviceParallelPort &operator=(const DeviceParallelPort &) = delete;

@@ -79,9 +79,9 @@ QString DeviceSerialPort::devicePath() const
 void DeviceSerialPort::fail(int err, const QString &what, const QString &path) const
 {
     const RunError classic = RunError::fromErrno(err, path);
-    throw RunError(classic.number(), QStringLiteral("%1 (%2) %3: %4")
-                                         .arg(portName(), path, what,
-                                              QString::fromLocal8Bit(std::strerror(err))));
+    throw RunError(classic.number(),
+                   QStringLiteral("%1 (%2) %3: %4")
+                       .arg(portName(), path, what, QString::fromLocal8Bit(std::strerror(err))));
 }
 
 void DeviceSerialPort::setCommPort(int port)

@@ -26,14 +26,9 @@ bool sendParallel(Program &program, std::uint16_t base, int index)
     };
     // Down byte with the flag in D7, one strobe pulse; then the up byte, one more pulse.
     const Step steps[] = {
-        {3, 130, -1},
-        {2, 0, -1},
-        {0, std::uint8_t(code + 128), 50},
-        {2, 1, 50},
-        {2, 0, rest},
-        {0, code, 50},
-        {2, 1, 50},
-        {2, 0, rest},
+        {3, 130, -1}, {2, 0, -1},   {0, std::uint8_t(code + 128), 50},
+        {2, 1, 50},   {2, 0, rest}, {0, code, 50},
+        {2, 1, 50},   {2, 0, rest},
     };
     for (const Step &step : steps) {
         if (!port.writeRegister(base, step.offset, step.value))
@@ -48,8 +43,8 @@ bool sendSerial(Program &program, int index)
 {
     SerialPort &port = program.serial();
     if (!port.isOpen()) {
-        program.prompts().show(QStringLiteral("The selected com port (COM)") + QString::number(program.DataPort)
-                               + QStringLiteral(" is not open."));
+        program.prompts().show(QStringLiteral("The selected com port (COM)") +
+                               QString::number(program.DataPort) + QStringLiteral(" is not open."));
         return false;
     }
     // The interface's receiver reverses the bit order, so the index goes out
@@ -84,9 +79,9 @@ bool PressKey(Program &program, const QString &name)
     for (int i = 0; i < keyCount; ++i)
         if (program.KeyName[i] == name)
             return SendKeyCode(program, i);
-    program.prompts().show(QStringLiteral("There must be an error in ") + program.ActiveScanner
-                           + QStringLiteral(".dat for the key ") + name
-                           + QStringLiteral(". The program will abort."));
+    program.prompts().show(QStringLiteral("There must be an error in ") + program.ActiveScanner +
+                           QStringLiteral(".dat for the key ") + name +
+                           QStringLiteral(". The program will abort."));
     program.requestEnd();
     return false;
 }

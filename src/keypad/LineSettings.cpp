@@ -8,7 +8,7 @@ namespace {
 
 // The rates a Linux serial driver can be set to through termios.
 constexpr std::array<int, 22> supportedRates = {
-    50,   75,   110,  134,   150,   200,   300,    600,    1200,   1800,   2400,
+    50,   75,   110,   134,   150,   200,    300,    600,    1200,   1800,   2400,
     4800, 9600, 19200, 38400, 57600, 115200, 230400, 460800, 500000, 576000, 921600,
 };
 

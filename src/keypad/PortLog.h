@@ -11,14 +11,18 @@ struct PortLog
     struct Entry
     {
         Kind kind;
-        double time;            // virtual milliseconds when it happened
-        std::uint16_t address;  // parallel writes
-        std::uint8_t value;     // parallel writes
-        QByteArray bytes;       // serial output, or the settings text
-        std::int64_t ms;        // sleeps
+        double time;           // virtual milliseconds when it happened
+        std::uint16_t address; // parallel writes
+        std::uint8_t value;    // parallel writes
+        QByteArray bytes;      // serial output, or the settings text
+        std::int64_t ms;       // sleeps
     };
     std::vector<Entry> entries;
     double time = 0;
 
-    void clear() { entries.clear(); time = 0; }
+    void clear()
+    {
+        entries.clear();
+        time = 0;
+    }
 };

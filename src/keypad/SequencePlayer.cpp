@@ -45,8 +45,7 @@ public:
     SequenceWalker(Program &program, const PlayerRules &rules, const ChannelRecord &record,
                    QVector<QVariant> frequencies)
         : m_program(program), m_rules(rules), m_record(record), m_frequencies(std::move(frequencies))
-    {
-    }
+    {}
 
     Outcome play()
     {
@@ -100,12 +99,10 @@ private:
     QString channelNumber() const
     {
         switch (m_rules.number) {
-        case PlayerRules::Number::LastChannel:
-            return QString::number(m_program.NumberOfChannels);
+        case PlayerRules::Number::LastChannel: return QString::number(m_program.NumberOfChannels);
         case PlayerRules::Number::CurrentMapRecord:
             return ChannelNumberText(m_program, m_program.channelMapSource.Recordset().AbsolutePosition());
-        default:
-            return ChannelNumberText(m_program, m_record.position);
+        default: return ChannelNumberText(m_program, m_record.position);
         }
     }
 
@@ -139,18 +136,17 @@ private:
         if (!IsNumeric(text)) {
             switch (m_rules.notNumeric) {
             case PlayerRules::NotNumeric::StopCommand:
-                m_program.prompts().show(QStringLiteral("The frequency contains non-numeric data or the \"Skip\" "
-                                                        "flag. This channel will not be programmed."));
+                m_program.prompts().show(
+                    QStringLiteral("The frequency contains non-numeric data or the \"Skip\" "
+                                   "flag. This channel will not be programmed."));
                 return Outcome::Stopped;
-            case PlayerRules::NotNumeric::SkipChannel:
-                return Outcome::Skipped;
+            case PlayerRules::NotNumeric::SkipChannel: return Outcome::Skipped;
             case PlayerRules::NotNumeric::Substitute:
                 m_program.prompts().show(QStringLiteral(
                     "The frequency specified is a non-numeric value. 000.0000 will be programmed."));
                 TypeKeys(m_program, noFrequencyText);
                 return Outcome::Completed;
-            default:
-                break;
+            default: break;
             }
         }
         if (m_rules.dropLeadingBlanks) {
@@ -196,9 +192,8 @@ const PlayerRules bankChannelRules{.sequence = R::Sequence::Channel,
                                    .lockoutAndDelayKeys = true,
                                    .modeBySetMode = true,
                                    .priorityAtEnd = true};
-const PlayerRules priorityRules{.sequence = R::Sequence::Priority,
-                                .number = R::Number::Record,
-                                .notNumeric = R::NotNumeric::TypeAsIs};
+const PlayerRules priorityRules{
+    .sequence = R::Sequence::Priority, .number = R::Number::Record, .notNumeric = R::NotNumeric::TypeAsIs};
 const PlayerRules previewRules{.sequence = R::Sequence::Channel,
                                .number = R::Number::LastChannel,
                                .notNumeric = R::NotNumeric::Substitute,
@@ -219,9 +214,8 @@ QString ChannelNumberText(const Program &program, int position)
     if (!program.BankPrefixedChannels)
         return QString::number(std::int64_t(position) + 1);
     const int bank = program.window.selectedBankTab;
-    const double perBank = program.NumberOfBanks > 0
-                               ? double(program.NumberOfChannels) / program.NumberOfBanks
-                               : 0.0;
+    const double perBank =
+        program.NumberOfBanks > 0 ? double(program.NumberOfChannels) / program.NumberOfBanks : 0.0;
     // Banks start where the bank download puts them: at the nearest whole position.
     const std::int64_t place = position - roundHalfEven(perBank * bank);
     return QString::number(bank) + (place < 10 ? QStringLiteral("0") : QString()) + QString::number(place);

@@ -15,9 +15,9 @@ class ControlPanelModel : public QObject
 public:
     ControlPanelModel();
 
-    QString caption;          // "<model> Control Panel"
-    QStringList captions;     // button i's key name; "/" = no key
-    QList<bool> visible;      // one per caption
+    QString caption;      // "<model> Control Panel"
+    QStringList captions; // button i's key name; "/" = no key
+    QList<bool> visible;  // one per caption
     bool layoutMode = false;
 
     // The panel before the keypad section was read: one button, "SCAN".

@@ -21,12 +21,15 @@ bool AuditKeyboardMap(Program &program)
             const QStringList &steps;
             const char *ending;
         } lists[] = {
-            {editor.channelSequence, " in your channel sequence cannot be found in any of the 54 keyname boxes in the "
-                                     "matrix. Please reprogram the Channel Sequence."},
-            {editor.scanSequence, " in your scan sequence cannot be found in any of the 54 keyname boxes in the "
-                                  "matrix. Please reprogram the Scan Range Sequence."},
-            {editor.prioritySequence, " in your PRIORITY sequence cannot be found in any of the 54 keyname boxes in "
-                                      "the matrix. Please reprogram the Priority Sequence."},
+            {editor.channelSequence,
+             " in your channel sequence cannot be found in any of the 54 keyname boxes in the "
+             "matrix. Please reprogram the Channel Sequence."},
+            {editor.scanSequence,
+             " in your scan sequence cannot be found in any of the 54 keyname boxes in the "
+             "matrix. Please reprogram the Scan Range Sequence."},
+            {editor.prioritySequence,
+             " in your PRIORITY sequence cannot be found in any of the 54 keyname boxes in "
+             "the matrix. Please reprogram the Priority Sequence."},
         };
         for (const auto &list : lists) {
             for (const QString &step : list.steps) {
@@ -40,9 +43,9 @@ bool AuditKeyboardMap(Program &program)
         }
         return true;
     } catch (const RunError &) {
-        program.prompts().show(QStringLiteral(
-            "There was an unidentified error while auditing your keyboard map. Please check your settings pr load "
-            "the default keyboard map and start again."));
+        program.prompts().show(QStringLiteral("There was an unidentified error while auditing your keyboard "
+                                              "map. Please check your settings pr load "
+                                              "the default keyboard map and start again."));
         return false;
     }
 }

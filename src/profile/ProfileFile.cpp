@@ -100,7 +100,7 @@ int modeCode(const QString &text)
 
 struct DatabaseEntry
 {
-    QString file;  // as the profile names it
+    QString file; // as the profile names it
     QString table;
 };
 
@@ -182,10 +182,11 @@ bool ProfileFile::ReadKeyboardMap()
         reader.readField();
         p.DelayFactor = reader.readInt32();
     } catch (const RunError &e) {
-        askAboutError(p.prompts(), e,
-                      QStringLiteral("An error occurred while configuring the software for your scanner. Do you "
-                                     "want to know more about this error?"),
-                      initializationError);
+        askAboutError(
+            p.prompts(), e,
+            QStringLiteral("An error occurred while configuring the software for your scanner. Do you "
+                           "want to know more about this error?"),
+            initializationError);
         return false;
     }
     p.window.caption = p.ActiveScanner + QStringLiteral(" Programming Panel");
@@ -211,8 +212,9 @@ void ProfileFile::ReadPanelLayout()
         p.PanelColumns = reader.readInt16();
         const int count = int(p.PanelRows) * int(p.PanelColumns);
         if (count < -32768 || count > 32767)
-            throw RunError(RunError::Overflow,
-                           QStringLiteral("Overflow: %1 rows of %2 keys").arg(p.PanelRows).arg(p.PanelColumns));
+            throw RunError(
+                RunError::Overflow,
+                QStringLiteral("Overflow: %1 rows of %2 keys").arg(p.PanelRows).arg(p.PanelColumns));
         p.PanelKeyCount = std::int16_t(count);
 
         panel.captions.clear();
@@ -275,22 +277,24 @@ void ProfileFile::ReadModeRanges()
             const QString text = reader.readField();
             const int code = modeCode(text);
             if (code < 0) {
-                p.prompts().show(QStringLiteral("An illegal mode [") + text +
-                                 QStringLiteral("] was encountered while loading the file ") + path() +
-                                 QStringLiteral(". Please choose settings and set the default AM/FM modes for "
-                                                "your radio."));
+                p.prompts().show(
+                    QStringLiteral("An illegal mode [") + text +
+                    QStringLiteral("] was encountered while loading the file ") + path() +
+                    QStringLiteral(". Please choose settings and set the default AM/FM modes for "
+                                   "your radio."));
                 return;
             }
             range.mode = code;
         }
     } catch (const RunError &e) {
-        askAboutError(p.prompts(), e,
-                      QStringLiteral("An error occurred while trying to initialize your default AM/FM Modes from "
-                                     "the file ") +
-                          path() +
-                          QStringLiteral(". You can continue, but the default modes may not be programmed "
-                                         "properly. Do you want to know more about this error?"),
-                      initializationError);
+        askAboutError(
+            p.prompts(), e,
+            QStringLiteral("An error occurred while trying to initialize your default AM/FM Modes from "
+                           "the file ") +
+                path() +
+                QStringLiteral(". You can continue, but the default modes may not be programmed "
+                               "properly. Do you want to know more about this error?"),
+            initializationError);
     }
 }
 
@@ -314,24 +318,27 @@ void ProfileFile::ReadDefaultPaths()
             const char *what;
             const char *setting;
         } directories[] = {
-            {p.DatabasePath, "the default directory for frequency databases", "a new frequency database default directory"},
+            {p.DatabasePath, "the default directory for frequency databases",
+             "a new frequency database default directory"},
             {p.MapPath, "the default directory for channel maps", "a new channel map default directory"},
         };
         for (const auto &directory : directories) {
             if (DirectoryExists(directory.path))
                 continue;
-            p.prompts().show(directory.path + QStringLiteral(" is specified as ") + QLatin1String(directory.what) +
-                             QStringLiteral(", but it cannot be found. This is normal if you installed Dialoom in "
-                                            "a directory other than ") +
-                             defaultDirectoryForMessages() +
-                             QStringLiteral(". Or, you may have deleted this directory. In either case, you should "
-                                            "set ") +
-                             QLatin1String(directory.setting) + QStringLiteral(" from the Settings menu. ") +
-                             p.InstallPath + QStringLiteral(" will be used instead."));
+            p.prompts().show(
+                directory.path + QStringLiteral(" is specified as ") + QLatin1String(directory.what) +
+                QStringLiteral(", but it cannot be found. This is normal if you installed Dialoom in "
+                               "a directory other than ") +
+                defaultDirectoryForMessages() +
+                QStringLiteral(". Or, you may have deleted this directory. In either case, you should "
+                               "set ") +
+                QLatin1String(directory.setting) + QStringLiteral(" from the Settings menu. ") +
+                p.InstallPath + QStringLiteral(" will be used instead."));
             directory.path = p.InstallPath;
         }
     } catch (const RunError &) {
-        p.prompts().show(QStringLiteral("Error Loading Path Defaults. This error must be corrected before proceeding."));
+        p.prompts().show(
+            QStringLiteral("Error Loading Path Defaults. This error must be corrected before proceeding."));
     }
 }
 
@@ -353,14 +360,16 @@ void ProfileFile::OpenDefaultDatabases()
     const QString defaultTable = QStringLiteral("DefaultTable");
     try {
         if (!QFileInfo::exists(defaultDatabase)) {
-            prompts.show(QStringLiteral("The file default.mdb could not be found in your install directory. You "
-                                        "should reinstall a copy of this database. The program must exit."));
+            prompts.show(
+                QStringLiteral("The file default.mdb could not be found in your install directory. You "
+                               "should reinstall a copy of this database. The program must exit."));
             p.requestEnd();
             return;
         }
         if (!QFileInfo::exists(defaultMap)) {
-            prompts.show(QStringLiteral("The file DEFAULT.MAP could not be found in your install directory. You "
-                                        "should reinstall a copy of this database. The program must exit."));
+            prompts.show(
+                QStringLiteral("The file DEFAULT.MAP could not be found in your install directory. You "
+                               "should reinstall a copy of this database. The program must exit."));
             p.requestEnd();
             return;
         }
@@ -378,14 +387,15 @@ void ProfileFile::OpenDefaultDatabases()
         // A stored default that cannot be opened gives way to the delivered one.
         auto fallBack = [&](DataSource &source, const QString &what, const QString &replacement,
                             const QString &where) {
-            prompts.show(QStringLiteral("An error occurred while loading your default ") + what +
-                             QLatin1Char(' ') + source.DatabaseName() +
-                             QStringLiteral(". This is normal if you have installed the program in a directory "
-                                            "other than ") +
-                             defaultDirectoryForMessages() + QStringLiteral(". ") + replacement +
-                             QStringLiteral(" will be used instead. You should select and set a new default ") +
-                             where + QLatin1Char('.'),
-                         initializationError);
+            prompts.show(
+                QStringLiteral("An error occurred while loading your default ") + what + QLatin1Char(' ') +
+                    source.DatabaseName() +
+                    QStringLiteral(". This is normal if you have installed the program in a directory "
+                                   "other than ") +
+                    defaultDirectoryForMessages() + QStringLiteral(". ") + replacement +
+                    QStringLiteral(" will be used instead. You should select and set a new default ") +
+                    where + QLatin1Char('.'),
+                initializationError);
             source.setDatabaseName(replacement);
             source.setRecordSource(defaultTable);
             source.Refresh();
@@ -395,13 +405,13 @@ void ProfileFile::OpenDefaultDatabases()
         std::optional<DatabaseEntry> database = readDatabaseEntry(reader);
         const bool cutShort = !database;
         if (cutShort) {
-            prompts.show(QStringLiteral("The [Databases] section of ") + path() +
-                             QStringLiteral(" is incomplete. ") + defaultDatabase + QStringLiteral(" and ") +
-                             defaultMap +
-                             QStringLiteral(" will be used instead. You should select and set a new default "
-                                            "database from the database menu and a new default channel map from "
-                                            "the channel map menu."),
-                         initializationError);
+            prompts.show(
+                QStringLiteral("The [Databases] section of ") + path() + QStringLiteral(" is incomplete. ") +
+                    defaultDatabase + QStringLiteral(" and ") + defaultMap +
+                    QStringLiteral(" will be used instead. You should select and set a new default "
+                                   "database from the database menu and a new default channel map from "
+                                   "the channel map menu."),
+                initializationError);
             database = DatabaseEntry{defaultDatabase, defaultTable};
         }
 
@@ -409,26 +419,24 @@ void ProfileFile::OpenDefaultDatabases()
         QString storedDatabase = database->file;
         frequency.setDatabaseName(resolved(database->file));
         frequency.setRecordSource(database->table);
-        runWithFallback(
-            {
-                [&] { frequency.Refresh(); },
-                [&] { frequency.Recordset().MoveFirst(); },
-                [&] {
-                    ShowDatabaseCaption(p);
-                    prompts.processEvents();
-                    p.FreqRecordSource = frequency.RecordSource();
-                },
-                [&] { frequency.Refresh(); },
-            },
-            !cutShort,
-            [&] {
-                storedDatabase = defaultDatabase;
-                fallBack(frequency, QStringLiteral("frequency database"), defaultDatabase,
-                         QStringLiteral("database from the database menu"));
-                frequency.Recordset().MoveFirst();
-                ShowDatabaseCaption(p);
-                p.FreqRecordSource = frequency.RecordSource();
-            });
+        runWithFallback({
+                            [&] { frequency.Refresh(); },
+                            [&] { frequency.Recordset().MoveFirst(); },
+                            [&] {
+                                ShowDatabaseCaption(p);
+                                prompts.processEvents();
+                                p.FreqRecordSource = frequency.RecordSource();
+                            },
+                            [&] { frequency.Refresh(); },
+                        },
+                        !cutShort, [&] {
+                            storedDatabase = defaultDatabase;
+                            fallBack(frequency, QStringLiteral("frequency database"), defaultDatabase,
+                                     QStringLiteral("database from the database menu"));
+                            frequency.Recordset().MoveFirst();
+                            ShowDatabaseCaption(p);
+                            p.FreqRecordSource = frequency.RecordSource();
+                        });
         p.saveStartupSetting(QStringLiteral("DefaultDatabase"), storedDatabase);
         p.saveStartupSetting(QStringLiteral("DefaultDatabaseTableName"), frequency.RecordSource());
 
@@ -436,11 +444,12 @@ void ProfileFile::OpenDefaultDatabases()
         const bool mapCutShort = !map;
         if (mapCutShort) {
             if (!cutShort)
-                prompts.show(QStringLiteral("The [Databases] section of ") + path() +
-                                 QStringLiteral(" is incomplete. ") + defaultMap +
-                                 QStringLiteral(" will be used instead. You should select and set a new default "
-                                                "channel map from the channel map menu."),
-                             initializationError);
+                prompts.show(
+                    QStringLiteral("The [Databases] section of ") + path() +
+                        QStringLiteral(" is incomplete. ") + defaultMap +
+                        QStringLiteral(" will be used instead. You should select and set a new default "
+                                       "channel map from the channel map menu."),
+                    initializationError);
             map = DatabaseEntry{defaultMap, defaultTable};
         }
 
@@ -452,24 +461,24 @@ void ProfileFile::OpenDefaultDatabases()
         channelMap.setDatabaseName(resolved(map->file));
         channelMap.setRecordSource(map->table);
         saveMapSettings(map->file);
-        runWithFallback(
-            {
-                [&] { channelMap.Refresh(); },
-                [&] { channelMap.Recordset().MoveLast(); },
-                [&] { channelMap.Recordset().MoveFirst(); },
-            },
-            !mapCutShort,
-            [&] {
-                fallBack(channelMap, QStringLiteral("Channel Map"), defaultMap,
-                         QStringLiteral("channel map from the channel map menu"));
-                // The settings were written before the map was tried; they follow the replacement.
-                saveMapSettings(defaultMap);
-            });
+        runWithFallback({
+                            [&] { channelMap.Refresh(); },
+                            [&] { channelMap.Recordset().MoveLast(); },
+                            [&] { channelMap.Recordset().MoveFirst(); },
+                        },
+                        !mapCutShort, [&] {
+                            fallBack(channelMap, QStringLiteral("Channel Map"), defaultMap,
+                                     QStringLiteral("channel map from the channel map menu"));
+                            // The settings were written before the map was tried; they follow the
+                            // replacement.
+                            saveMapSettings(defaultMap);
+                        });
     } catch (const RunError &) {
-        prompts.show(QStringLiteral("Error During Initialization trying to find DefaultDatabase section of ") +
-                     path() +
-                     QStringLiteral(". Check to make sure that Default.mdb is in the Install directory. Also check "
-                                    "to make sure that Default.map is in that directory."));
+        prompts.show(
+            QStringLiteral("Error During Initialization trying to find DefaultDatabase section of ") +
+            path() +
+            QStringLiteral(". Check to make sure that Default.mdb is in the Install directory. Also check "
+                           "to make sure that Default.map is in that directory."));
         p.requestEnd();
     }
 }
@@ -478,7 +487,8 @@ bool ProfileFile::SaveProfile()
 {
     Program &p = m_program;
     if (!AuditKeyboardMap(p)) {
-        p.prompts().show(QStringLiteral("There is an illegal entry in the configuration. The file was not saved."));
+        p.prompts().show(
+            QStringLiteral("There is an illegal entry in the configuration. The file was not saved."));
         return false;
     }
 
@@ -564,8 +574,9 @@ bool ProfileFile::SaveProfile()
         for (int i = 0; i < p.PanelKeyCount; ++i) {
             // A keypad read that stopped early has fewer buttons than PanelKeyCount.
             if (i >= panel.captions.size())
-                throw RunError(SubscriptOutOfRange,
-                               QStringLiteral("Subscript out of range: the control panel has no button %1").arg(i));
+                throw RunError(
+                    SubscriptOutOfRange,
+                    QStringLiteral("Subscript out of range: the control panel has no button %1").arg(i));
             panel.visible[i] = !ControlPanelModel::isNoKey(panel.captions[i]);
             put(panel.captions[i]);
         }
@@ -593,8 +604,9 @@ bool ProfileFile::SaveProfile()
         QString text;
         switch (part) {
         case Part::Keypad:
-            text = QStringLiteral("An error occurred while saving the On-Screen Keypad with %1 rows, %2 columns and "
-                                  "%3 keys.")
+            text = QStringLiteral(
+                       "An error occurred while saving the On-Screen Keypad with %1 rows, %2 columns and "
+                       "%3 keys.")
                        .arg(p.PanelRows)
                        .arg(p.PanelColumns)
                        .arg(p.PanelKeyCount);
@@ -607,7 +619,8 @@ bool ProfileFile::SaveProfile()
             text = QStringLiteral("An error occurred while trying to save the configuration file.");
             break;
         }
-        askAboutError(p.prompts(), e, text + QStringLiteral(" Do you want to know more about this error?"), saveError);
+        askAboutError(p.prompts(), e, text + QStringLiteral(" Do you want to know more about this error?"),
+                      saveError);
         return false;
     }
 }

@@ -12,8 +12,8 @@ SettingsStore::SettingsStore(QString directory) : m_directory(std::move(director
 
 QString SettingsStore::defaultDirectory()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/Dialoom");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Dialoom");
 }
 
 QString SettingsStore::fileFor(const QString &application) const
@@ -26,16 +26,16 @@ static QString keyPath(const QString &section, const QString &key)
     return section + QLatin1Char('/') + key;
 }
 
-QString SettingsStore::GetSetting(const QString &application, const QString &section,
-                                  const QString &key, const QString &defaultValue) const
+QString SettingsStore::GetSetting(const QString &application, const QString &section, const QString &key,
+                                  const QString &defaultValue) const
 {
     QSettings s(fileFor(application), QSettings::IniFormat);
     const QVariant v = s.value(keyPath(section, key));
     return v.isValid() ? v.toString() : defaultValue;
 }
 
-void SettingsStore::SaveSetting(const QString &application, const QString &section,
-                                const QString &key, const QString &value)
+void SettingsStore::SaveSetting(const QString &application, const QString &section, const QString &key,
+                                const QString &value)
 {
     QDir().mkpath(m_directory);
     QSettings s(fileFor(application), QSettings::IniFormat);

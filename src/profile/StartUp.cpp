@@ -51,19 +51,21 @@ bool StartUp::checkProfileFile()
     const QString model = m_program.ActiveScanner;
     if (QFileInfo::exists(install + model + QStringLiteral(".dat")))
         return true;
-    const QString head = QStringLiteral("Dialoom determined that the Active Scanner Model should be ") + model
-                         + QStringLiteral(", but could not find ") + install + model + QStringLiteral(".dat.");
+    const QString head = QStringLiteral("Dialoom determined that the Active Scanner Model should be ") +
+                         model + QStringLiteral(", but could not find ") + install + model +
+                         QStringLiteral(".dat.");
     if (model == QLatin1String("PRO2032"))
-        return end(head + QStringLiteral(
-                              " If your scanner is not a PRO2032, you must place your scanner's .dat file AND "
-                              "PRO2032.dat. Once you have successfuly run the program, you can set your "
-                              "scanner as the active scanner and remove PRO2032 from the install directory if "
-                              "you do not want it shown on the menu."));
+        return end(
+            head +
+            QStringLiteral(" If your scanner is not a PRO2032, you must place your scanner's .dat file AND "
+                           "PRO2032.dat. Once you have successfuly run the program, you can set your "
+                           "scanner as the active scanner and remove PRO2032 from the install directory if "
+                           "you do not want it shown on the menu."));
     if (QFileInfo::exists(install + QStringLiteral("PRO2032.dat"))) {
-        m_program.prompts().show(head + QStringLiteral(
-                                            " PRO2032 will be used as the default. You can edit it or place "
-                                            "your scanner's .dat file in the install directory and restart "
-                                            "Dialoom."));
+        m_program.prompts().show(
+            head + QStringLiteral(" PRO2032 will be used as the default. You can edit it or place "
+                                  "your scanner's .dat file in the install directory and restart "
+                                  "Dialoom."));
         m_program.ActiveScanner = QStringLiteral("PRO2032");
         m_program.saveStartupSetting(QStringLiteral("LastActiveScanner"), m_program.ActiveScanner);
     }
@@ -97,9 +99,9 @@ void StartUp::openSerialPort()
             statement();
         } catch (const RunError &e) {
             askAboutError(m_program.prompts(), e,
-                          QStringLiteral("An error occurred while trying to open COM ")
-                              + QString::number(m_program.DataPort)
-                              + QStringLiteral(". Do you want to know more about this error?"),
+                          QStringLiteral("An error occurred while trying to open COM ") +
+                              QString::number(m_program.DataPort) +
+                              QStringLiteral(". Do you want to know more about this error?"),
                           kInitializationError);
         }
     };
@@ -110,16 +112,15 @@ void StartUp::openSerialPort()
     if (m_program.ActiveScanner == QLatin1String("PRO64")) {
         const SettingsStore &s = m_program.settings();
         const QString app = QStringLiteral("probaud");
-        const QString line = s.GetSetting(app, kStartup, QStringLiteral("Baud"), QStringLiteral("2400"))
-                             + QLatin1Char(',')
-                             + s.GetSetting(app, kStartup, QStringLiteral("Parity"), QStringLiteral("N"))
-                             + QLatin1Char(',')
-                             + s.GetSetting(app, kStartup, QStringLiteral("Bits"), QStringLiteral("8"))
-                             + QLatin1Char(',')
-                             + s.GetSetting(app, kStartup, QStringLiteral("StopBits"), QStringLiteral("2"));
+        const QString line =
+            s.GetSetting(app, kStartup, QStringLiteral("Baud"), QStringLiteral("2400")) + QLatin1Char(',') +
+            s.GetSetting(app, kStartup, QStringLiteral("Parity"), QStringLiteral("N")) + QLatin1Char(',') +
+            s.GetSetting(app, kStartup, QStringLiteral("Bits"), QStringLiteral("8")) + QLatin1Char(',') +
+            s.GetSetting(app, kStartup, QStringLiteral("StopBits"), QStringLiteral("2"));
         guarded([&] { serial.setSettings(line); });
         guarded([&] {
-            m_program.SerialDelay = CInt(s.GetSetting(app, kStartup, QStringLiteral("Delay"), QStringLiteral("5")));
+            m_program.SerialDelay =
+                CInt(s.GetSetting(app, kStartup, QStringLiteral("Delay"), QStringLiteral("5")));
         });
     } else {
         guarded([&] { serial.setSettings(QStringLiteral("9600,N,8,1")); });
@@ -148,17 +149,19 @@ bool StartUp::finishWindow()
             !p.channelMapSource.DatabaseName().contains(QLatin1String("default"), Qt::CaseInsensitive);
         w.channelGridFirstColumnLocked = true;
 
-        p.BankPrefixedChannels = p.ActiveScanner.contains(QLatin1String("aor"))
-                                 || p.ActiveScanner.contains(QLatin1String("AOR"));
+        p.BankPrefixedChannels =
+            p.ActiveScanner.contains(QLatin1String("aor")) || p.ActiveScanner.contains(QLatin1String("AOR"));
         for (int i = 0; i < 10; ++i)
-            w.bankTabCaptions[i] = QStringLiteral("Bank ") + QString::number(p.BankPrefixedChannels ? i : i + 1);
+            w.bankTabCaptions[i] =
+                QStringLiteral("Bank ") + QString::number(p.BankPrefixedChannels ? i : i + 1);
         w.selectedBankTab = 0;
         w.notify();
         p.prompts().processEvents();
     } catch (const RunError &) {
-        return end(QStringLiteral("Error During Initialization. Check to make sure that Default.mdb is in the ")
-                   + p.InstallPath
-                   + QStringLiteral(" directory. Also check to make sure that Default.map is in that directory."));
+        return end(
+            QStringLiteral("Error During Initialization. Check to make sure that Default.mdb is in the ") +
+            p.InstallPath +
+            QStringLiteral(" directory. Also check to make sure that Default.map is in that directory."));
     }
     return true;
 }
@@ -205,7 +208,8 @@ void StartUp::BuildScannerMenu()
     QDir dir(m_program.InstallPath);
     const QStringList files = dir.entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name);
     if (files.isEmpty()) {
-        m_program.prompts().show(QStringLiteral("You must have at least one \".dat\" file in the install directory."));
+        m_program.prompts().show(
+            QStringLiteral("You must have at least one \".dat\" file in the install directory."));
         return;
     }
     QStringList models;

@@ -55,7 +55,8 @@ int SetMode(Program &program, const QVariant &frequency, int wantedMode)
         return 0;
     const std::optional<int> scannerMode = defaultMode(program, numberOf(frequency));
     if (!scannerMode) {
-        program.prompts().show(QStringLiteral("This frequency could not be found in the default modes database."));
+        program.prompts().show(
+            QStringLiteral("This frequency could not be found in the default modes database."));
         return 0;
     }
     const int presses = pressesFor(wantedMode, *scannerMode);

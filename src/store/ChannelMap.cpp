@@ -19,15 +19,13 @@ const QString creatingTitle = QStringLiteral("Creating New Channel Map");
 
 } // namespace
 
-ChannelMap::ChannelMap(Program &program) : m_program(program)
-{
-}
+ChannelMap::ChannelMap(Program &program) : m_program(program) {}
 
 bool ChannelMap::isMapOpen() const
 {
     const QString path = m_program.channelMapSource.DatabaseName();
-    return !path.isEmpty()
-           && path.compare(m_program.InstallPath + QStringLiteral("default.map"), Qt::CaseInsensitive) != 0;
+    return !path.isEmpty() &&
+           path.compare(m_program.InstallPath + QStringLiteral("default.map"), Qt::CaseInsensitive) != 0;
 }
 
 void ChannelMap::writeBlankChannel(RecordSet &records, int code)
@@ -72,9 +70,10 @@ QString ChannelMap::askMapName()
         prompts.show(QStringLiteral("You did not enter a valid name for the new channel map."));
         return QString();
     }
-    if (name.compare(QLatin1String("template"), Qt::CaseInsensitive) == 0
-        || name.compare(QLatin1String("default"), Qt::CaseInsensitive) == 0) {
-        prompts.show(QStringLiteral("You cannot create a Channel Map called template or Default. Try a different name."));
+    if (name.compare(QLatin1String("template"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QLatin1String("default"), Qt::CaseInsensitive) == 0) {
+        prompts.show(QStringLiteral(
+            "You cannot create a Channel Map called template or Default. Try a different name."));
         return QString();
     }
     return name;
@@ -113,8 +112,8 @@ void ChannelMap::addBlankChannels(int count)
             records.AddNew();
             writeBlankChannel(records, 1);
             records.Update();
-            prompts.progress(creatingTitle, QStringLiteral("Created ") + QString::number(i)
-                                                + QStringLiteral(" Records of ") + total + u'.');
+            prompts.progress(creatingTitle, QStringLiteral("Created ") + QString::number(i) +
+                                                QStringLiteral(" Records of ") + total + u'.');
             prompts.processEvents();
         }
         map.CommitTrans();
@@ -146,21 +145,20 @@ void ChannelMap::tellCreationError(const RunError &error, const QString &target)
     Program &p = m_program;
     QString text;
     switch (error.number()) {
-    case RunError::DiskFull:
-        text = QStringLiteral("The disk is full.");
-        break;
+    case RunError::DiskFull: text = QStringLiteral("The disk is full."); break;
     case RunError::PermissionDenied:
         text = QStringLiteral("Permission Denied - The file may already exist.");
         break;
     case RunError::FileNotFound:
-        text = QStringLiteral("The file \"template.map\" could not be found in the ") + p.InstallPath
-               + QStringLiteral(" directory.");
+        text = QStringLiteral("The file \"template.map\" could not be found in the ") + p.InstallPath +
+               QStringLiteral(" directory.");
         break;
     case RunError::FileAlreadyExists:
         text = QStringLiteral("The file ") + target + QStringLiteral(" already exists.");
         break;
     default:
-        text = QStringLiteral("An error occurred while trying to create a Channel Map. ") + error.description();
+        text =
+            QStringLiteral("An error occurred while trying to create a Channel Map. ") + error.description();
         break;
     }
     p.prompts().show(text);
@@ -187,10 +185,11 @@ bool ChannelMap::createMap()
         prompts.progress(QString(), QString());
         progressShown = false;
 
-        while (prompts.ask(QStringLiteral("An empty channel map has been created. Do you want to quickly create "
-                                          "additional empty channel maps at this time?"),
-                           QStringLiteral("Dialoom"), UserPrompts::Buttons::YesNo, UserPrompts::Icon::Question)
-               == UserPrompts::Answer::Yes) {
+        while (
+            prompts.ask(QStringLiteral("An empty channel map has been created. Do you want to quickly create "
+                                       "additional empty channel maps at this time?"),
+                        QStringLiteral("Dialoom"), UserPrompts::Buttons::YesNo,
+                        UserPrompts::Icon::Question) == UserPrompts::Answer::Yes) {
             // Closes the new file before it is copied.
             showMapFile(p.InstallPath + QStringLiteral("default.map"));
             const QString another = askMapName();
@@ -222,21 +221,24 @@ bool ChannelMap::openMap()
     if (file.isEmpty())
         return false;
     if (FrequencyDatabase::isReservedPath(file)) {
-        prompts.show(QStringLiteral("You cannot open the template or Default Channel Maps. These are reserved for "
-                                    "internal use."));
+        prompts.show(
+            QStringLiteral("You cannot open the template or Default Channel Maps. These are reserved for "
+                           "internal use."));
         return false;
     }
     if (!file.endsWith(QLatin1String("map"), Qt::CaseInsensitive)) {
-        prompts.show(QStringLiteral("This is not a Channel Map file. Channel Map files will have \".map\" extensions."));
+        prompts.show(QStringLiteral(
+            "This is not a Channel Map file. Channel Map files will have \".map\" extensions."));
         return false;
     }
     try {
         showMapFile(file);
     } catch (const RunError &e) {
-        askAboutError(prompts, e,
-                      QStringLiteral("An error occurred while trying to open this database. Do you want to know more "
-                                     "about this error?"),
-                      QStringLiteral("Initialization Error"), UserPrompts::Icon::Critical);
+        askAboutError(
+            prompts, e,
+            QStringLiteral("An error occurred while trying to open this database. Do you want to know more "
+                           "about this error?"),
+            QStringLiteral("Initialization Error"), UserPrompts::Icon::Critical);
         return false;
     }
     rebuildWindow();
@@ -276,10 +278,11 @@ bool ChannelMap::confirm(const QString &question, const QString &title)
 
 void ChannelMap::askAboutClearError(const RunError &error)
 {
-    askAboutError(m_program.prompts(), error,
-                  QStringLiteral("An error occurred while trying to clear the map. Do you want to know more about "
-                                 "this error?"),
-                  QStringLiteral("Clear Error"), UserPrompts::Icon::Critical);
+    askAboutError(
+        m_program.prompts(), error,
+        QStringLiteral("An error occurred while trying to clear the map. Do you want to know more about "
+                       "this error?"),
+        QStringLiteral("Clear Error"), UserPrompts::Icon::Critical);
 }
 
 // The bank's first channel, with the grid on the bank's first page.
@@ -335,8 +338,8 @@ void ChannelMap::walkToBankEnd(int code, int bank)
         records.MoveNext();
         p.prompts().processEvents();
         const int position = records.AbsolutePosition();
-        if (position >= 0 && p.CurrentPage < pages
-            && position == roundHalfEven(perBank * bank + 20.0 * p.CurrentPage)) {
+        if (position >= 0 && p.CurrentPage < pages &&
+            position == roundHalfEven(perBank * bank + 20.0 * p.CurrentPage)) {
             w.NextRows();
             // Paging places the cursor on the page's first row; the walk goes on from its own.
             if (records.AbsolutePosition() != position)

@@ -16,16 +16,16 @@ class ChannelMap
 public:
     explicit ChannelMap(Program &program);
 
-    bool createMap();                  // mnu_sunew
-    bool openMap();                    // mnu_suopen
-    bool setDefaultMap();              // mnu_DefaultFile
+    bool createMap();     // mnu_sunew
+    bool openMap();       // mnu_suopen
+    bool setDefaultMap(); // mnu_DefaultFile
 
     // Turns the current channel record into a blank channel, "Empty" for
     // code 1 and "Skip" for any other code. Does not move; throws RunError.
     void ClearChannel(int code);
-    bool ClearBank(int code);          // mnu_Empty1 (1), mnu_skip1 (2)
-    bool ClearMap2End(int code);       // mnu_Empty2 (1), mnu_Skip2 (2)
-    bool ClearEntireMap(int code);     // mnu_Empty3 (1), mnu_Skip3 (2)
+    bool ClearBank(int code);      // mnu_Empty1 (1), mnu_skip1 (2)
+    bool ClearMap2End(int code);   // mnu_Empty2 (1), mnu_Skip2 (2)
+    bool ClearEntireMap(int code); // mnu_Empty3 (1), mnu_Skip3 (2)
 
     // A user map is open: the data source names a file other than the
     // install directory's default.map (compared without case).

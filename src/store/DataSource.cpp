@@ -35,11 +35,12 @@ static std::shared_ptr<StoreConnection> connectionFor(const DataSource &source,
 {
     const QString kind = connectKind(source.Connect());
     if (!source.isDbase() && !kind.isEmpty() && !kind.startsWith(QLatin1String("access")))
-        throw RunError(StoreError::UnrecognizedFormat,
-                       QStringLiteral("The connect text '%1' names a kind of database that cannot be opened. Leave it "
-                                      "empty (or \"Access\") for the program's own stores, or use \"dBase IV\" for a "
-                                      "directory of dBase tables.")
-                           .arg(source.Connect()));
+        throw RunError(
+            StoreError::UnrecognizedFormat,
+            QStringLiteral("The connect text '%1' names a kind of database that cannot be opened. Leave it "
+                           "empty (or \"Access\") for the program's own stores, or use \"dBase IV\" for a "
+                           "directory of dBase tables.")
+                .arg(source.Connect()));
     const QString wanted = source.isDbase() ? QStringLiteral("dbase") : QString();
     if (open && openName == source.DatabaseName() && openConnect == wanted && open->isCurrent())
         return open;
@@ -57,7 +58,8 @@ void DataSource::openStore()
 void DataSource::Refresh()
 {
     // Everything is built aside first: a failure leaves the open record set as it was.
-    const std::shared_ptr<StoreConnection> connection = connectionFor(*this, m_connection, m_openName, m_openConnect);
+    const std::shared_ptr<StoreConnection> connection =
+        connectionFor(*this, m_connection, m_openName, m_openConnect);
     if (m_recordSource.trimmed().isEmpty())
         throw RunError(StoreError::TableNotFound,
                        QStringLiteral("No record source is set: name a table or give a SELECT text."));

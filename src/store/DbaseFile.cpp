@@ -69,7 +69,8 @@ DbaseFile::DbaseFile(const QString &path) : m_path(path)
     const DBFHandle h = dbf(m_handle);
     t_target = nullptr;
     if (!m_handle)
-        damaged(t_libraryError.isEmpty() ? QStringLiteral("the dBase library could not read it") : t_libraryError);
+        damaged(t_libraryError.isEmpty() ? QStringLiteral("the dBase library could not read it")
+                                         : t_libraryError);
     if (DBFGetFieldCount(h) != m_fields.size() || DBFGetRecordCount(h) != m_records)
         damaged(QStringLiteral("its field descriptions could not be read"));
     for (int i = 0; i < m_fields.size(); ++i) {
@@ -98,7 +99,8 @@ void DbaseFile::checkHeader()
     if (!file.open(QIODevice::ReadOnly)) {
         const int err = errno;
         if (!QFileInfo::exists(m_path))
-            throw RunError(StoreError::FileNotFound, QStringLiteral("Could not find the file %1.").arg(m_path));
+            throw RunError(StoreError::FileNotFound,
+                           QStringLiteral("Could not find the file %1.").arg(m_path));
         throw RunError(StoreError::CannotOpen, QStringLiteral("The file %1 cannot be opened: %2.")
                                                    .arg(m_path, QString::fromLocal8Bit(std::strerror(err))));
     }
@@ -108,7 +110,8 @@ void DbaseFile::checkHeader()
         damaged(QStringLiteral("it is only %1 bytes long").arg(size));
     const auto *h = reinterpret_cast<const unsigned char *>(head.constData());
     if (!knownVersion(h[0]))
-        damaged(QStringLiteral("its first byte (0x%1) is not that of a dBase file").arg(h[0], 2, 16, QChar(u'0')));
+        damaged(QStringLiteral("its first byte (0x%1) is not that of a dBase file")
+                    .arg(h[0], 2, 16, QChar(u'0')));
     const quint32 records = littleEndian(h + 4, 4);
     const int headerLength = int(littleEndian(h + 8, 2));
     const int recordLength = int(littleEndian(h + 10, 2));
@@ -136,7 +139,8 @@ void DbaseFile::checkHeader()
         field.type = char(d[11]);
         field.width = d[16];
         field.decimals = (field.type == 'N' || field.type == 'F') ? d[17] : 0;
-        if (field.width == 0 || !((field.type >= 'A' && field.type <= 'Z') || field.type == '@' || field.type == '+'))
+        if (field.width == 0 ||
+            !((field.type >= 'A' && field.type <= 'Z') || field.type == '@' || field.type == '+'))
             damaged(QStringLiteral("field %1 has an invalid description").arg(m_fields.size() + 1));
         if (field.name.isEmpty())
             field.name = QStringLiteral("FIELD%1").arg(m_fields.size() + 1);
@@ -155,12 +159,13 @@ void DbaseFile::checkHeader()
         damaged(QStringLiteral("it announces %1 records").arg(records));
     const qint64 needed = qint64(headerLength) + qint64(records) * recordLength;
     if (needed > size)
-        damaged(QStringLiteral("it is cut short: its header announces %1 records of %2 bytes (%3 bytes in all), "
-                               "but the file has %4 bytes")
-                    .arg(records)
-                    .arg(recordLength)
-                    .arg(needed)
-                    .arg(size));
+        damaged(
+            QStringLiteral("it is cut short: its header announces %1 records of %2 bytes (%3 bytes in all), "
+                           "but the file has %4 bytes")
+                .arg(records)
+                .arg(recordLength)
+                .arg(needed)
+                .arg(size));
     m_records = int(records);
 }
 
@@ -211,16 +216,16 @@ QVector<QVariant> DbaseFile::record(int record) const
             break;
         }
         case 'D':
-            values.append(trimmed.isEmpty() || trimmed.count('0') == trimmed.size() ? QVariant()
-                                                                                      : QVariant(QString::fromLatin1(trimmed)));
+            values.append(trimmed.isEmpty() || trimmed.count('0') == trimmed.size()
+                              ? QVariant()
+                              : QVariant(QString::fromLatin1(trimmed)));
             break;
         case 'I':
-            values.append(f.width == 4 ? QVariant(qint32(littleEndian(reinterpret_cast<const unsigned char *>(start), 4)))
+            values.append(f.width == 4 ? QVariant(qint32(
+                                             littleEndian(reinterpret_cast<const unsigned char *>(start), 4)))
                                        : QVariant());
             break;
-        default:
-            values.append(m_utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes));
-            break;
+        default: values.append(m_utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes)); break;
         }
     }
     return values;

@@ -18,22 +18,21 @@ void ShowDatabaseCaption(Program &program)
     program.window.notify();
 }
 
-FrequencyDatabase::FrequencyDatabase(Program &program) : m_program(program)
-{
-}
+FrequencyDatabase::FrequencyDatabase(Program &program) : m_program(program) {}
 
 bool FrequencyDatabase::isReservedPath(const QString &path)
 {
-    return path.contains(QLatin1String("default"), Qt::CaseInsensitive)
-           || path.contains(QLatin1String("template"), Qt::CaseInsensitive);
+    return path.contains(QLatin1String("default"), Qt::CaseInsensitive) ||
+           path.contains(QLatin1String("template"), Qt::CaseInsensitive);
 }
 
 void FrequencyDatabase::askAboutOpenError(const RunError &error)
 {
-    askAboutError(m_program.prompts(), error,
-                  QStringLiteral("An error occurred while trying to open this database. Do you want to know more "
-                                 "about this error?"),
-                  QStringLiteral("Initialization Error"), UserPrompts::Icon::Critical);
+    askAboutError(
+        m_program.prompts(), error,
+        QStringLiteral("An error occurred while trying to open this database. Do you want to know more "
+                       "about this error?"),
+        QStringLiteral("Initialization Error"), UserPrompts::Icon::Critical);
 }
 
 void FrequencyDatabase::runRecordSource(const QString &recordSource)
@@ -69,10 +68,10 @@ bool FrequencyDatabase::createDatabase()
         prompts.show(QStringLiteral("You did not enter a valid name for the new Frequency Database."));
         return false;
     }
-    if (name.compare(QLatin1String("template"), Qt::CaseInsensitive) == 0
-        || name.compare(QLatin1String("default"), Qt::CaseInsensitive) == 0) {
-        prompts.show(
-            QStringLiteral("You cannot create a Frequency Database called template or Default. Try a different name."));
+    if (name.compare(QLatin1String("template"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QLatin1String("default"), Qt::CaseInsensitive) == 0) {
+        prompts.show(QStringLiteral(
+            "You cannot create a Frequency Database called template or Default. Try a different name."));
         return false;
     }
 
@@ -132,13 +131,15 @@ bool FrequencyDatabase::openDatabase()
     if (file.isEmpty())
         return false;
     if (isReservedPath(file)) {
-        prompts.show(QStringLiteral("You cannot open the template or Default Frequency Databases. These are reserved "
-                                    "for internal use."));
+        prompts.show(
+            QStringLiteral("You cannot open the template or Default Frequency Databases. These are reserved "
+                           "for internal use."));
         return false;
     }
     if (!file.endsWith(QLatin1String("mdb"), Qt::CaseInsensitive)) {
-        prompts.show(QStringLiteral("This is not a valid frequency database. Frequency databases will have \".mdb\" "
-                                    "extensions."));
+        prompts.show(
+            QStringLiteral("This is not a valid frequency database. Frequency databases will have \".mdb\" "
+                           "extensions."));
         return false;
     }
 
@@ -220,8 +221,8 @@ bool FrequencyDatabase::presetSearch(Preset preset)
     }
     const QString table = p.FreqRecordSource;
     try {
-        runRecordSource(QStringLiteral("SELECT DISTINCTROW * From ") + table + QStringLiteral(" WHERE (([") + table
-                        + QStringLiteral("]![Radio_Stat]='") + code + QStringLiteral("'));"));
+        runRecordSource(QStringLiteral("SELECT DISTINCTROW * From ") + table + QStringLiteral(" WHERE (([") +
+                        table + QStringLiteral("]![Radio_Stat]='") + code + QStringLiteral("'));"));
         // An empty result keeps the caption it had.
         if (p.frequencySource.Recordset().RecordCount() > 0) {
             p.window.databaseGridCaption = caption;
@@ -243,7 +244,8 @@ bool FrequencyDatabase::SortFreqDb()
     // Frequencies are text: "1000.0" must follow "99.5".
     const QString order = field == QLatin1String("Frequency") ? QStringLiteral("val(") + field + u')' : field;
     try {
-        runRecordSource(QStringLiteral("SELECT * From ") + table + QStringLiteral(" Order by ") + order + u';');
+        runRecordSource(QStringLiteral("SELECT * From ") + table + QStringLiteral(" Order by ") + order +
+                        u';');
     } catch (const RunError &e) {
         askAboutOpenError(e);
         return false;

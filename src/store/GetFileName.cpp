@@ -15,7 +15,8 @@ QString GetFileName(Program &program, const QString &kind)
         directory = program.DatabasePath;
     } else if (kind == QLatin1String("dbf")) {
         filter = QStringLiteral("DataBases (*.dbf)|*.dbf");
-        program.LastImportPath = program.startupSetting(QStringLiteral("LastImportPath"), program.DatabasePath);
+        program.LastImportPath =
+            program.startupSetting(QStringLiteral("LastImportPath"), program.DatabasePath);
         directory = program.LastImportPath;
     } else if (kind == QLatin1String("bnk")) {
         filter = QStringLiteral("DataBases (*.bnk)|*.bnk");

@@ -41,6 +41,6 @@ private:
     std::vector<char> m_dead; // empty until the first deletion
     std::vector<int> m_tree;  // Fenwick tree of live flags, 1-based
     int m_live = 0;
-    bool m_sorted = true;     // ascending row ids: find() can bisect
+    bool m_sorted = true;               // ascending row ids: find() can bisect
     mutable QHash<qint64, int> m_index; // built on the first find() of an unsorted set
 };

@@ -15,9 +15,10 @@ constexpr int cachedRows = 4096;
 
 RunError typeMismatch(const FieldDef &field, const QVariant &value)
 {
-    return RunError(RunError::TypeMismatch, QStringLiteral("The value '%1' does not fit the field '%2', which "
-                                                           "holds numbers.")
-                                                .arg(value.toString(), field.name));
+    return RunError(RunError::TypeMismatch,
+                    QStringLiteral("The value '%1' does not fit the field '%2', which "
+                                   "holds numbers.")
+                        .arg(value.toString(), field.name));
 }
 
 // A number as text, the way the classic conversion writes it ("154.43", "1E+20").
@@ -41,10 +42,8 @@ bool isNumber(const QVariant &value)
     case QMetaType::SChar:
     case QMetaType::UChar:
     case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
+    case QMetaType::Float: return true;
+    default: return false;
     }
 }
 
@@ -88,8 +87,9 @@ KeysetRecordSet::KeysetRecordSet(std::shared_ptr<StoreConnection> connection, Sq
     QStringList columns;
     for (const FieldDef &f : m_source.table.fields)
         columns.append(quoteIdentifier(f.name));
-    m_readRow = Statement(db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
-                                  .arg(columns.join(QStringLiteral(", ")), quoteIdentifier(m_source.table.name)));
+    m_readRow =
+        Statement(db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
+                          .arg(columns.join(QStringLiteral(", ")), quoteIdentifier(m_source.table.name)));
     m_cacheStamp = m_connection->changeStamp();
     if (m_keys.count() > 0) {
         m_where = Where::Row;
@@ -107,11 +107,12 @@ void KeysetRecordSet::requireField(int ordinal) const
 {
     requireOpen();
     if (ordinal < 0 || ordinal >= m_source.table.fields.size())
-        throw RunError(StoreError::ItemNotFound, QStringLiteral("Item not found in this collection: field %1 of "
-                                                                "the table '%2', which has %3 fields.")
-                                                     .arg(ordinal)
-                                                     .arg(m_source.table.name)
-                                                     .arg(m_source.table.fields.size()));
+        throw RunError(StoreError::ItemNotFound,
+                       QStringLiteral("Item not found in this collection: field %1 of "
+                                      "the table '%2', which has %3 fields.")
+                           .arg(ordinal)
+                           .arg(m_source.table.name)
+                           .arg(m_source.table.fields.size()));
 }
 
 void KeysetRecordSet::requireCurrent() const
@@ -119,18 +120,20 @@ void KeysetRecordSet::requireCurrent() const
     if (m_where != Where::Row)
         throw RunError(StoreError::NoCurrentRecord, QStringLiteral("No current record."));
     if (!m_keys.isLive(m_slot))
-        throw RunError(StoreError::RecordDeleted, QStringLiteral("The current record has been deleted. Move to "
-                                                                 "another record first."));
+        throw RunError(StoreError::RecordDeleted,
+                       QStringLiteral("The current record has been deleted. Move to "
+                                      "another record first."));
 }
 
 void KeysetRecordSet::requireWritable() const
 {
     if (isReadOnly())
-        throw RunError(StoreError::ReadOnly,
-                       m_connection->kind() == StoreConnection::Kind::Dbase
-                           ? QStringLiteral("Cannot update: the dBase table '%1' is opened read-only.")
-                                 .arg(m_source.table.name)
-                           : QStringLiteral("Cannot update: the database %1 is read-only.").arg(m_connection->path()));
+        throw RunError(
+            StoreError::ReadOnly,
+            m_connection->kind() == StoreConnection::Kind::Dbase
+                ? QStringLiteral("Cannot update: the dBase table '%1' is opened read-only.")
+                      .arg(m_source.table.name)
+                : QStringLiteral("Cannot update: the database %1 is read-only.").arg(m_connection->path()));
 }
 
 const KeysetRecordSet::Row *KeysetRecordSet::row(qint64 rowid) const
@@ -162,8 +165,9 @@ const KeysetRecordSet::Row &KeysetRecordSet::currentRow() const
     requireCurrent();
     const Row *values = row(m_keys.rowid(m_slot));
     if (!values)
-        throw RunError(StoreError::RecordDeleted, QStringLiteral("The current record has been deleted by another "
-                                                                 "user of the database."));
+        throw RunError(StoreError::RecordDeleted,
+                       QStringLiteral("The current record has been deleted by another "
+                                      "user of the database."));
     return *values;
 }
 
@@ -172,7 +176,8 @@ void KeysetRecordSet::MoveFirst()
     requireOpen();
     m_edit = EditMode::None;
     if (m_keys.count() == 0)
-        throw RunError(StoreError::NoCurrentRecord, QStringLiteral("No current record: the record set is empty."));
+        throw RunError(StoreError::NoCurrentRecord,
+                       QStringLiteral("No current record: the record set is empty."));
     m_where = Where::Row;
     m_slot = m_keys.nextLive(-1);
 }
@@ -182,7 +187,8 @@ void KeysetRecordSet::MoveLast()
     requireOpen();
     m_edit = EditMode::None;
     if (m_keys.count() == 0)
-        throw RunError(StoreError::NoCurrentRecord, QStringLiteral("No current record: the record set is empty."));
+        throw RunError(StoreError::NoCurrentRecord,
+                       QStringLiteral("No current record: the record set is empty."));
     m_where = Where::Row;
     m_slot = m_keys.previousLive(m_keys.slotCount());
 }
@@ -191,7 +197,8 @@ void KeysetRecordSet::MoveNext()
 {
     requireOpen();
     if (IsEOF())
-        throw RunError(StoreError::NoCurrentRecord, QStringLiteral("No current record: already past the last record."));
+        throw RunError(StoreError::NoCurrentRecord,
+                       QStringLiteral("No current record: already past the last record."));
     m_edit = EditMode::None;
     const int next = m_keys.nextLive(m_where == Where::Bof ? -1 : m_slot);
     if (next >= m_keys.slotCount()) {
@@ -296,9 +303,10 @@ QVariant KeysetRecordSet::converted(int ordinal, const QVariant &value) const
 {
     const FieldDef &field = m_source.table.fields[ordinal];
     if (field.kind == FieldKind::Counter)
-        throw RunError(StoreError::ReadOnly, QStringLiteral("The field '%1' is numbered by the store and cannot be "
-                                                            "changed.")
-                                                 .arg(field.name));
+        throw RunError(StoreError::ReadOnly,
+                       QStringLiteral("The field '%1' is numbered by the store and cannot be "
+                                      "changed.")
+                           .arg(field.name));
     if (!value.isValid() || value.isNull())
         return field.kind == FieldKind::YesNo ? QVariant(false) : QVariant();
 
@@ -325,8 +333,8 @@ QVariant KeysetRecordSet::converted(int ordinal, const QVariant &value) const
             return QVariant();
         const double limit = field.kind == FieldKind::SmallInt ? 32768.0 : 9.2e18;
         if (!std::isfinite(number) || number >= limit - 0.5 || number < -limit - 0.5)
-            throw RunError(RunError::Overflow,
-                           QStringLiteral("Overflow: %1 is too large for the field '%2'.").arg(value.toString(), field.name));
+            throw RunError(RunError::Overflow, QStringLiteral("Overflow: %1 is too large for the field '%2'.")
+                                                   .arg(value.toString(), field.name));
         const qint64 whole = roundHalfEven(number);
         return whole == qint64(int(whole)) ? QVariant(int(whole)) : QVariant(qlonglong(whole));
     }
@@ -340,8 +348,7 @@ QVariant KeysetRecordSet::converted(int ordinal, const QVariant &value) const
         if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
             return numberText(value.toDouble());
         return value.toString();
-    default:
-        return value;
+    default: return value;
     }
 }
 
@@ -422,8 +429,9 @@ void KeysetRecordSet::Update()
             write(update);
             if (sqlite3_changes(db) == 0) {
                 m_edit = EditMode::None;
-                throw RunError(StoreError::RecordDeleted, QStringLiteral("The record was deleted by another user "
-                                                                         "of the database; the change is lost."));
+                throw RunError(StoreError::RecordDeleted,
+                               QStringLiteral("The record was deleted by another user "
+                                              "of the database; the change is lost."));
             }
         }
         m_lastModified = qlonglong(rowid);
@@ -461,8 +469,9 @@ void KeysetRecordSet::Delete()
     requireWritable();
     m_edit = EditMode::None;
     requireCurrent();
-    Statement remove(m_connection->db(),
-                     QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteIdentifier(m_source.table.name)));
+    Statement remove(
+        m_connection->db(),
+        QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteIdentifier(m_source.table.name)));
     remove.bindInt64(1, m_keys.rowid(m_slot));
     write(remove);
     m_keys.remove(m_slot);
@@ -546,7 +555,8 @@ void KeysetRecordSet::setBookmark(const QVariant &bookmark)
     const qlonglong rowid = bookmark.toLongLong(&ok);
     const int slot = ok && bookmark.isValid() ? m_keys.find(rowid) : -1;
     if (slot < 0)
-        throw RunError(StoreError::InvalidArgument, QStringLiteral("Not a valid bookmark for this record set."));
+        throw RunError(StoreError::InvalidArgument,
+                       QStringLiteral("Not a valid bookmark for this record set."));
     if (!m_keys.isLive(slot))
         throw RunError(StoreError::RecordDeleted, QStringLiteral("The bookmarked record has been deleted."));
     m_edit = EditMode::None;

@@ -20,8 +20,7 @@ public:
     explicit Lexer(const QString &text) : m_text(text) {}
 
     // Throws through fail() on text that is no token.
-    template<typename Fail>
-    Token next(Fail fail)
+    template <typename Fail> Token next(Fail fail)
     {
         while (m_pos < m_text.size() && m_text[m_pos].isSpace())
             ++m_pos;
@@ -128,7 +127,7 @@ struct Expr
     int level = Atom;
     bool isString = false; // a quoted literal; value holds its text
     QString value;
-    int field = -1;        // ordinal when the expression is a plain field
+    int field = -1; // ordinal when the expression is a plain field
 };
 
 QString quoteString(const QString &text)
@@ -247,8 +246,8 @@ private:
 
     bool isName(const char *keyword) const
     {
-        return m_token.type == TokenType::Name
-               && m_token.text.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+        return m_token.type == TokenType::Name &&
+               m_token.text.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
     }
     bool isSymbol(const char *symbol) const
     {
@@ -287,14 +286,10 @@ private:
     QString tokenText() const
     {
         switch (m_token.type) {
-        case TokenType::End:
-            return QStringLiteral("the end of the text");
-        case TokenType::String:
-            return quoteString(m_token.text);
-        case TokenType::Bracketed:
-            return u'[' + m_token.text + u']';
-        default:
-            return u'\'' + m_token.text + u'\'';
+        case TokenType::End: return QStringLiteral("the end of the text");
+        case TokenType::String: return quoteString(m_token.text);
+        case TokenType::Bracketed: return u'[' + m_token.text + u']';
+        default: return u'\'' + m_token.text + u'\'';
         }
     }
 
@@ -333,7 +328,8 @@ private:
         while (isName("AND")) {
             advance();
             const Expr right = notExpr();
-            left = {wrap(left, left.level < AndLevel) + QStringLiteral(" AND ") + wrap(right, right.level < AndLevel),
+            left = {wrap(left, left.level < AndLevel) + QStringLiteral(" AND ") +
+                        wrap(right, right.level < AndLevel),
                     AndLevel};
         }
         return left;
@@ -363,10 +359,10 @@ private:
     {
         Expr left = additive();
         for (;;) {
-            if (m_token.type == TokenType::Symbol
-                && (m_token.text == u'=' || m_token.text == QLatin1String("<>") || m_token.text == u'<'
-                    || m_token.text == u'>' || m_token.text == QLatin1String("<=")
-                    || m_token.text == QLatin1String(">="))) {
+            if (m_token.type == TokenType::Symbol &&
+                (m_token.text == u'=' || m_token.text == QLatin1String("<>") || m_token.text == u'<' ||
+                 m_token.text == u'>' || m_token.text == QLatin1String("<=") ||
+                 m_token.text == QLatin1String(">="))) {
                 const QString op = m_token.text;
                 advance();
                 const Expr right = additive();
@@ -386,8 +382,8 @@ private:
                 if (!isName("NULL"))
                     fail(QStringLiteral("NULL expected after IS"));
                 advance();
-                left = {wrap(left, left.level <= CompareLevel)
-                            + (negated ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL")),
+                left = {wrap(left, left.level <= CompareLevel) +
+                            (negated ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL")),
                         CompareLevel};
             } else {
                 return left;
@@ -399,7 +395,8 @@ private:
     {
         Lexer copy = m_lexer;
         const Token next = copy.next([this](qsizetype pos, const QString &why) { failAt(pos, why); });
-        return next.type == TokenType::Name && next.text.compare(QLatin1String("LIKE"), Qt::CaseInsensitive) == 0;
+        return next.type == TokenType::Name &&
+               next.text.compare(QLatin1String("LIKE"), Qt::CaseInsensitive) == 0;
     }
 
     // A quoted text compared with anything is compared without case.
@@ -436,10 +433,12 @@ private:
             const Expr right = multiplicative();
             if (op == u'&') {
                 // "||" binds tighter than arithmetic in SQLite, "&" looser in the dialect.
-                left = {wrap(left, left.level < Atom) + QStringLiteral(" || ") + wrap(right, right.level < Atom),
+                left = {wrap(left, left.level < Atom) + QStringLiteral(" || ") +
+                            wrap(right, right.level < Atom),
                         AddLevel};
             } else {
-                left = {wrap(left, left.level < AddLevel) + u' ' + op + u' ' + wrap(right, right.level <= AddLevel),
+                left = {wrap(left, left.level < AddLevel) + u' ' + op + u' ' +
+                            wrap(right, right.level <= AddLevel),
                         AddLevel};
             }
         }
@@ -455,8 +454,9 @@ private:
             const Expr right = unary();
             // The dialect's "/" always divides as real numbers.
             left = {(divide ? QStringLiteral("CAST(") + left.sql + QStringLiteral(" AS REAL)")
-                            : wrap(left, left.level < MulLevel))
-                        + (divide ? QStringLiteral(" / ") : QStringLiteral(" * ")) + wrap(right, right.level <= MulLevel),
+                            : wrap(left, left.level < MulLevel)) +
+                        (divide ? QStringLiteral(" / ") : QStringLiteral(" * ")) +
+                        wrap(right, right.level <= MulLevel),
                     MulLevel};
         }
         return left;
@@ -481,9 +481,7 @@ private:
     {
         const Token t = m_token;
         switch (t.type) {
-        case TokenType::Number:
-            advance();
-            return {t.text, Atom};
+        case TokenType::Number: advance(); return {t.text, Atom};
         case TokenType::String: {
             advance();
             Expr e{quoteString(t.text), Atom};
@@ -501,13 +499,12 @@ private:
                 return {u'(' + inner.sql + u')', Atom};
             }
             fail(QStringLiteral("'%1' cannot start an expression").arg(t.text));
-        case TokenType::End:
-            fail(QStringLiteral("the expression ends too early"));
+        case TokenType::End: fail(QStringLiteral("the expression ends too early"));
         case TokenType::Name:
             if (isName("TRUE") || isName("FALSE")) {
                 advance();
                 return {t.text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 ? QStringLiteral("-1")
-                                                                                         : QStringLiteral("0"),
+                                                                                        : QStringLiteral("0"),
                         Atom};
             }
             if (isName("NULL")) {
@@ -517,8 +514,7 @@ private:
             if (isReserved(t.text))
                 fail(QStringLiteral("missing operand before '%1'").arg(t.text));
             [[fallthrough]];
-        case TokenType::Bracketed:
-            break;
+        case TokenType::Bracketed: break;
         }
 
         advance();
@@ -549,9 +545,10 @@ private:
                                .arg(qualifier, name, m_table->name));
         const int field = m_table->fieldIndex(name);
         if (field < 0)
-            throw RunError(StoreError::UnknownName,
-                           QStringLiteral("The table '%1' has no field '%2'. (Too few parameters. Expected 1.)")
-                               .arg(m_table->name, name));
+            throw RunError(
+                StoreError::UnknownName,
+                QStringLiteral("The table '%1' has no field '%2'. (Too few parameters. Expected 1.)")
+                    .arg(m_table->name, name));
         Expr e{quoteIdentifier(m_table->fields[field].name), Atom};
         e.field = field;
         return e;
@@ -559,7 +556,7 @@ private:
 
     static bool isReserved(const QString &word)
     {
-        static const char *const words[] = {"SELECT", "FROM", "WHERE", "ORDER", "BY",  "AND",  "OR",
+        static const char *const words[] = {"SELECT", "FROM", "WHERE", "ORDER", "BY",   "AND",        "OR",
                                             "NOT",    "LIKE", "IS",    "ASC",   "DESC", "DISTINCTROW"};
         for (const char *w : words)
             if (word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0)
@@ -582,15 +579,16 @@ QString SqlDialect::Source::keysetSql() const
     QString sql = QStringLiteral("SELECT rowid FROM ") + quoteIdentifier(table.name);
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
-    sql += QStringLiteral(" ORDER BY ") + (orderBy.isEmpty() ? QStringLiteral("rowid") : orderBy + QStringLiteral(", rowid"));
+    sql += QStringLiteral(" ORDER BY ") +
+           (orderBy.isEmpty() ? QStringLiteral("rowid") : orderBy + QStringLiteral(", rowid"));
     return sql;
 }
 
 SqlDialect::Source SqlDialect::translateSource(const QString &recordSource, const TableLookup &lookup)
 {
     const QString text = recordSource.trimmed();
-    if (!text.startsWith(QLatin1String("select"), Qt::CaseInsensitive)
-        || (text.size() > 6 && (text[6].isLetterOrNumber() || text[6] == u'_'))) {
+    if (!text.startsWith(QLatin1String("select"), Qt::CaseInsensitive) ||
+        (text.size() > 6 && (text[6].isLetterOrNumber() || text[6] == u'_'))) {
         // A table name, as the store spells it or in brackets.
         QString name = text;
         if (name.size() >= 2 && name.startsWith(u'[') && name.endsWith(u']'))

@@ -16,12 +16,8 @@ void valFunction(sqlite3_context *context, int, sqlite3_value **argv)
         // No number in no value: null compares with nothing and sorts first.
         sqlite3_result_null(context);
         return;
-    case SQLITE_INTEGER:
-        sqlite3_result_double(context, double(sqlite3_value_int64(argv[0])));
-        return;
-    case SQLITE_FLOAT:
-        sqlite3_result_double(context, sqlite3_value_double(argv[0]));
-        return;
+    case SQLITE_INTEGER: sqlite3_result_double(context, double(sqlite3_value_int64(argv[0]))); return;
+    case SQLITE_FLOAT: sqlite3_result_double(context, sqlite3_value_double(argv[0])); return;
     default: {
         const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
         const int bytes = sqlite3_value_bytes(argv[0]);

@@ -23,8 +23,7 @@ Statement::~Statement()
 
 Statement::Statement(Statement &&other) noexcept
     : m_db(std::exchange(other.m_db, nullptr)), m_stmt(std::exchange(other.m_stmt, nullptr))
-{
-}
+{}
 
 Statement &Statement::operator=(Statement &&other) noexcept
 {
@@ -67,9 +66,7 @@ void Statement::bind(int index, const QVariant &value)
         return;
     }
     switch (value.typeId()) {
-    case QMetaType::Bool:
-        sqlite3_bind_int64(m_stmt, index, value.toBool() ? -1 : 0);
-        break;
+    case QMetaType::Bool: sqlite3_bind_int64(m_stmt, index, value.toBool() ? -1 : 0); break;
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
@@ -77,14 +74,10 @@ void Statement::bind(int index, const QVariant &value)
     case QMetaType::UShort:
     case QMetaType::Char:
     case QMetaType::SChar:
-    case QMetaType::UChar:
-        sqlite3_bind_int64(m_stmt, index, value.toLongLong());
-        break;
+    case QMetaType::UChar: sqlite3_bind_int64(m_stmt, index, value.toLongLong()); break;
     case QMetaType::Double:
     case QMetaType::Float:
-    case QMetaType::ULongLong:
-        sqlite3_bind_double(m_stmt, index, value.toDouble());
-        break;
+    case QMetaType::ULongLong: sqlite3_bind_double(m_stmt, index, value.toDouble()); break;
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
         sqlite3_bind_blob64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
@@ -112,8 +105,7 @@ bool Statement::isNullAt(int column) const
 QVariant Statement::valueAt(int column, FieldKind kind) const
 {
     switch (sqlite3_column_type(m_stmt, column)) {
-    case SQLITE_NULL:
-        return QVariant();
+    case SQLITE_NULL: return QVariant();
     case SQLITE_INTEGER: {
         const qint64 v = sqlite3_column_int64(m_stmt, column);
         if (kind == FieldKind::YesNo)

@@ -24,20 +24,21 @@ FieldKind kindOf(const QString &declared, bool counter)
     const QString t = declared.toUpper();
     if (counter)
         return FieldKind::Counter;
-    if (t.contains(QLatin1String("BOOL")) || t == QLatin1String("YESNO") || t == QLatin1String("BIT")
-        || t == QLatin1String("LOGICAL"))
+    if (t.contains(QLatin1String("BOOL")) || t == QLatin1String("YESNO") || t == QLatin1String("BIT") ||
+        t == QLatin1String("LOGICAL"))
         return FieldKind::YesNo;
     if (t == QLatin1String("SMALLINT") || t == QLatin1String("SHORT") || t == QLatin1String("INT2"))
         return FieldKind::SmallInt;
     if (t.contains(QLatin1String("INT")) || t == QLatin1String("LONG") || t == QLatin1String("COUNTER"))
         return FieldKind::Integer;
-    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT"))
-        || t.contains(QLatin1String("MEMO")) || t.contains(QLatin1String("DATE")) || t.contains(QLatin1String("TIME")))
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
+        t.contains(QLatin1String("TEXT")) || t.contains(QLatin1String("MEMO")) ||
+        t.contains(QLatin1String("DATE")) || t.contains(QLatin1String("TIME")))
         return FieldKind::Text;
-    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB"))
-        || t.contains(QLatin1String("NUMERIC")) || t.contains(QLatin1String("DECIMAL"))
-        || t.contains(QLatin1String("CURRENCY")) || t.contains(QLatin1String("MONEY"))
-        || t.contains(QLatin1String("SINGLE")))
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) ||
+        t.contains(QLatin1String("DOUB")) || t.contains(QLatin1String("NUMERIC")) ||
+        t.contains(QLatin1String("DECIMAL")) || t.contains(QLatin1String("CURRENCY")) ||
+        t.contains(QLatin1String("MONEY")) || t.contains(QLatin1String("SINGLE")))
         return FieldKind::Real;
     return t.isEmpty() ? FieldKind::Other : FieldKind::Text;
 }
@@ -74,14 +75,10 @@ QString sqliteColumnType(const DbaseFile::Field &f)
 {
     switch (f.type) {
     case 'N':
-    case 'F':
-        return f.decimals == 0 ? QStringLiteral("INTEGER") : QStringLiteral("REAL");
-    case 'I':
-        return QStringLiteral("INTEGER");
-    case 'L':
-        return QStringLiteral("BOOLEAN");
-    default:
-        return QStringLiteral("TEXT COLLATE NOCASE");
+    case 'F': return f.decimals == 0 ? QStringLiteral("INTEGER") : QStringLiteral("REAL");
+    case 'I': return QStringLiteral("INTEGER");
+    case 'L': return QStringLiteral("BOOLEAN");
+    default: return QStringLiteral("TEXT COLLATE NOCASE");
     }
 }
 
@@ -97,8 +94,8 @@ std::shared_ptr<StoreConnection> StoreConnection::open(const QString &path, Kind
             ++it;
     }
     const QString canonical = QFileInfo(path).canonicalFilePath();
-    const QString key = (kind == Kind::Dbase ? QStringLiteral("dbase:") : QStringLiteral("sqlite:"))
-                        + (canonical.isEmpty() ? path : canonical);
+    const QString key = (kind == Kind::Dbase ? QStringLiteral("dbase:") : QStringLiteral("sqlite:")) +
+                        (canonical.isEmpty() ? path : canonical);
     if (const auto existing = connections.value(key).lock(); existing && existing->isCurrent())
         return existing;
     std::shared_ptr<StoreConnection> connection(new StoreConnection(path, kind));
@@ -133,9 +130,10 @@ void StoreConnection::openSqlite()
     const QFileInfo info(m_path);
     if (!info.exists()) {
         if (!info.absoluteDir().exists())
-            throw RunError(StoreError::FileNotFound, QStringLiteral("Could not find the file %1: the directory "
-                                                                    "%2 does not exist.")
-                                                         .arg(m_path, info.absolutePath()));
+            throw RunError(StoreError::FileNotFound,
+                           QStringLiteral("Could not find the file %1: the directory "
+                                          "%2 does not exist.")
+                               .arg(m_path, info.absolutePath()));
         throw RunError(StoreError::FileNotFound, QStringLiteral("Could not find the file %1.").arg(m_path));
     }
     if (info.isDir())
@@ -147,7 +145,8 @@ void StoreConnection::openSqlite()
     m_stamp = stampOf(m_path);
 
     // Read-write only: SQLite must never create a missing file here.
-    const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc =
+        sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK)
         throw StoreError::fromSqlite(m_db, rc, QStringLiteral("Opening %1").arg(m_path));
     sqlite3_extended_result_codes(m_db, 1);
@@ -169,8 +168,9 @@ void StoreConnection::openDbase()
 {
     const QFileInfo info(m_path);
     if (m_path.isEmpty() || !info.isDir())
-        throw RunError(StoreError::FileNotFound,
-                       QStringLiteral("Could not find the directory %1 that should hold the dBase tables.").arg(m_path));
+        throw RunError(
+            StoreError::FileNotFound,
+            QStringLiteral("Could not find the directory %1 that should hold the dBase tables.").arg(m_path));
     m_stamp = stampOf(m_path);
     const int rc = sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK)
@@ -221,7 +221,8 @@ QList<TableDef> StoreConnection::tableDefs()
                 defs.append({file.fileName().chopped(4), 0});
         return defs;
     }
-    Statement tables(m_db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+    Statement tables(m_db,
+                     QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
     while (tables.step()) {
         const QString name = tables.valueAt(0, FieldKind::Text).toString();
         const bool system = name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
@@ -236,7 +237,8 @@ TableSchema StoreConnection::table(const QString &name)
         const QString file = dbaseFileFor(name);
         if (file.isEmpty())
             throw RunError(StoreError::TableNotFound,
-                           QStringLiteral("Cannot find the table '%1': there is no file %1.dbf in %2.").arg(name, m_path));
+                           QStringLiteral("Cannot find the table '%1': there is no file %1.dbf in %2.")
+                               .arg(name, m_path));
         const QString tableName = QFileInfo(file).fileName().chopped(4);
         const auto loaded = m_loaded.constFind(file);
         if (loaded != m_loaded.cend() && *loaded == stampOf(file))
@@ -247,10 +249,11 @@ TableSchema StoreConnection::table(const QString &name)
                                         "COLLATE NOCASE"));
     find.bind(1, name);
     if (!find.step())
-        throw RunError(StoreError::TableNotFound,
-                       QStringLiteral("Cannot find the table '%1' in %2. Make sure it exists and that its name is "
-                                      "spelled correctly.")
-                           .arg(name, m_path));
+        throw RunError(
+            StoreError::TableNotFound,
+            QStringLiteral("Cannot find the table '%1' in %2. Make sure it exists and that its name is "
+                           "spelled correctly.")
+                .arg(name, m_path));
     return readSchema(find.valueAt(0, FieldKind::Text).toString());
 }
 
@@ -265,7 +268,8 @@ TableSchema StoreConnection::readSchema(const QString &storedName)
     int keyColumns = 0;
     Statement info(m_db, QStringLiteral("PRAGMA table_info(") + quoteIdentifier(storedName) + u')');
     while (info.step()) {
-        const Column c{info.valueAt(1, FieldKind::Text).toString(), info.valueAt(2, FieldKind::Text).toString(),
+        const Column c{info.valueAt(1, FieldKind::Text).toString(),
+                       info.valueAt(2, FieldKind::Text).toString(),
                        info.valueAt(4, FieldKind::Text).toString(), info.int64At(5) > 0};
         keyColumns += c.primaryKey ? 1 : 0;
         columns.append(c);
@@ -276,7 +280,8 @@ TableSchema StoreConnection::readSchema(const QString &storedName)
         FieldDef field;
         field.name = c.name;
         // Only a lone INTEGER PRIMARY KEY stands for the row id, which the store numbers.
-        const bool counter = c.primaryKey && keyColumns == 1 && c.type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+        const bool counter = c.primaryKey && keyColumns == 1 &&
+                             c.type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
         field.kind = kindOf(c.type, counter);
         field.defaultValue = defaultOf(c.defaultClause, field.kind);
         schema.fields.append(field);

@@ -22,8 +22,8 @@ QString zeroLengthField(const QString &message)
 
 RunError StoreError::fromSqlite(sqlite3 *db, int rc, const QString &context)
 {
-    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
-                               : QString::fromUtf8(sqlite3_errstr(rc));
+    const QString message =
+        db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     const QString detail = context.isEmpty() ? message : context + QStringLiteral(": ") + message;
     switch (rc & 0xff) {
     case SQLITE_CONSTRAINT:
@@ -37,13 +37,13 @@ RunError StoreError::fromSqlite(sqlite3 *db, int rc, const QString &context)
         }
         if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
             return RunError(Duplicate,
-                            QStringLiteral("The record would duplicate a value that must be unique (")
-                                + detail + u')');
+                            QStringLiteral("The record would duplicate a value that must be unique (") +
+                                detail + u')');
         return RunError(Engine, QStringLiteral("A value was refused by the table (") + detail + u')');
     case SQLITE_READONLY:
-        return RunError(ReadOnly, QStringLiteral("Cannot update: the database is read-only (") + detail + u')');
-    case SQLITE_FULL:
-        return RunError(DiskFull, QStringLiteral("Not enough space on disk (") + detail + u')');
+        return RunError(ReadOnly,
+                        QStringLiteral("Cannot update: the database is read-only (") + detail + u')');
+    case SQLITE_FULL: return RunError(DiskFull, QStringLiteral("Not enough space on disk (") + detail + u')');
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return RunError(CannotOpen,
@@ -54,9 +54,7 @@ RunError StoreError::fromSqlite(sqlite3 *db, int rc, const QString &context)
         return RunError(CannotOpen, QStringLiteral("The database file cannot be opened (") + detail + u')');
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-        return RunError(UnrecognizedFormat,
-                        QStringLiteral("Unrecognized database format (") + detail + u')');
-    default:
-        return RunError(Engine, QStringLiteral("Database engine error (") + detail + u')');
+        return RunError(UnrecognizedFormat, QStringLiteral("Unrecognized database format (") + detail + u')');
+    default: return RunError(Engine, QStringLiteral("Database engine error (") + detail + u')');
     }
 }

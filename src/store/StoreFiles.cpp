@@ -6,9 +6,9 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <utility>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 

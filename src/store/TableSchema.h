@@ -10,9 +10,9 @@ enum class FieldKind {
     Integer,
     SmallInt, // 16-bit on the classic engine: writes outside its range overflow
     Real,
-    YesNo,    // stored as -1 (True) and 0 (False)
-    Counter,  // numbered by the store (INTEGER PRIMARY KEY)
-    Other,    // no declared type: values are kept as given
+    YesNo,   // stored as -1 (True) and 0 (False)
+    Counter, // numbered by the store (INTEGER PRIMARY KEY)
+    Other,   // no declared type: values are kept as given
 };
 
 struct FieldDef

@@ -279,9 +279,9 @@ void MainWindow::render()
 void MainWindow::renderCommandLock(bool locked)
 {
     menuBar()->setEnabled(!locked);
-    for (QWidget *control : {static_cast<QWidget *>(m_bankTabs), static_cast<QWidget *>(m_prevRows),
-                             static_cast<QWidget *>(m_nextRows), static_cast<QWidget *>(m_stationGrid),
-                             m_editPanel})
+    for (QWidget *control :
+         {static_cast<QWidget *>(m_bankTabs), static_cast<QWidget *>(m_prevRows),
+          static_cast<QWidget *>(m_nextRows), static_cast<QWidget *>(m_stationGrid), m_editPanel})
         control->setEnabled(!locked);
     m_channelGrid->setAcceptDrops(!locked);
     m_channelGrid->viewport()->setAcceptDrops(!locked);

@@ -9,10 +9,7 @@
 #include <QLabel>
 #include <QMessageBox>
 
-QtUserPrompts::QtUserPrompts(std::function<QString()> installPath)
-    : m_installPath(std::move(installPath))
-{
-}
+QtUserPrompts::QtUserPrompts(std::function<QString()> installPath) : m_installPath(std::move(installPath)) {}
 
 UserPrompts::Answer QtUserPrompts::messageBox(const Message &message)
 {

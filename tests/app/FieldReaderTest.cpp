@@ -1,6 +1,6 @@
 #include "app/FieldReader.h"
-#include "support/ErrorOf.h"
 #include "app/RunError.h"
+#include "support/ErrorOf.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -11,8 +11,8 @@ TEST(FieldReader, FieldsStopAtCommaOrLineEnd)
     EXPECT_EQ(r.readField(), QStringLiteral("PGM"));
     EXPECT_EQ(r.readField(), QStringLiteral("E"));
     EXPECT_EQ(r.readField(), QStringLiteral("L/O  ")); // trailing blanks belong to the name
-    EXPECT_EQ(r.readField(), QString());             // an empty line is an empty field
-    EXPECT_EQ(r.readField(), QStringLiteral("a,b")); // quoted: to the next quote
+    EXPECT_EQ(r.readField(), QString());               // an empty line is an empty field
+    EXPECT_EQ(r.readField(), QStringLiteral("a,b"));   // quoted: to the next quote
     EXPECT_EQ(r.readField(), QStringLiteral("c"));
     EXPECT_EQ(r.readField(), QStringLiteral("last"));
     EXPECT_TRUE(r.atEnd());
@@ -34,8 +34,8 @@ TEST(FieldReader, NumberFields)
     EXPECT_EQ(r.readInt16(), 888); // numeric print form
     EXPECT_EQ(r.readInt16(), 888); // without the blanks
     EXPECT_EQ(r.readInt16(), -5);
-    EXPECT_EQ(r.readInt16(), 0);   // empty field
-    EXPECT_EQ(r.readInt16(), 2);   // halves to even
+    EXPECT_EQ(r.readInt16(), 0); // empty field
+    EXPECT_EQ(r.readInt16(), 2); // halves to even
     EXPECT_EQ(r.readInt32(), 4);
 
     EXPECT_EQ(errorOf([] { FieldReader(QByteArray("abc\r\n")).readInt16(); }), RunError::TypeMismatch);

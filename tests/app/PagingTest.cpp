@@ -82,8 +82,8 @@ TEST(Paging, PagesOfABank)
         t.program.window.selectBankTab(c.tab);
         for (const char *p = c.presses; *p; ++p)
             *p == 'N' ? t.program.window.NextRows() : t.program.window.PrevRows();
-        const std::string label = std::to_string(c.channels) + "/" + std::to_string(c.banks) + " tab "
-                                  + std::to_string(c.tab) + " " + c.presses;
+        const std::string label = std::to_string(c.channels) + "/" + std::to_string(c.banks) + " tab " +
+                                  std::to_string(c.tab) + " " + c.presses;
         EXPECT_EQ(t.program.CurrentPage, c.page) << label;
         EXPECT_EQ(t.position(), c.first) << label;
         EXPECT_EQ(t.program.window.channelRowsShown, c.rows) << label;
@@ -120,8 +120,9 @@ TEST(Paging, PageBeyondAShortMapIsReportedAndNotTurned)
     t.program.window.NextRows();
     ASSERT_EQ(t.prompts.messageBoxes().size(), 1u);
     const UserPrompts::Message m = t.prompts.messageBoxes().front();
-    EXPECT_EQ(m.text, "An error occurred while trying to place the bank scroll controls. Do you want to know more "
-                      "about this error?");
+    EXPECT_EQ(m.text,
+              "An error occurred while trying to place the bank scroll controls. Do you want to know more "
+              "about this error?");
     EXPECT_EQ(m.title, "Initialization Error");
     EXPECT_EQ(t.prompts.count(Kind::Explain), 1);
     EXPECT_EQ(t.program.CurrentPage, 1);

@@ -23,8 +23,10 @@ TEST(Program, ErrorQuestionExplainsOnlyOnYes)
     const RunError error(53, "File not found");
     t.prompts.answer(UserPrompts::Answer::No);
     t.prompts.answer(UserPrompts::Answer::Yes);
-    EXPECT_FALSE(askAboutError(t.prompts, error, "Failed. Do you want to know more about this error?", "Transfer Error"));
-    EXPECT_TRUE(askAboutError(t.prompts, error, "Failed. Do you want to know more about this error?", "Transfer Error"));
+    EXPECT_FALSE(askAboutError(t.prompts, error, "Failed. Do you want to know more about this error?",
+                               "Transfer Error"));
+    EXPECT_TRUE(askAboutError(t.prompts, error, "Failed. Do you want to know more about this error?",
+                              "Transfer Error"));
     ASSERT_EQ(t.prompts.calls().size(), 3u);
     EXPECT_EQ(t.prompts.calls()[1].message.title, "Transfer Error");
     EXPECT_EQ(t.prompts.calls()[1].message.buttons, UserPrompts::Buttons::YesNo);

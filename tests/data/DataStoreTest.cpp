@@ -226,9 +226,9 @@ TEST(DataStores, ErrorsExplainEveryNumberTheProgramRaises)
     const Store store(QStringLiteral("Errors.mdb"));
     EXPECT_EQ(store.columnNames(QStringLiteral("ERR")),
               QStringList({QStringLiteral("ErrorNum"), QStringLiteral("Description")}));
-    const int raised[] = {6,    9,    11,   13,   53,   58,   61,   62,   70,   75,   76,   3000,
-                          3001, 3020, 3021, 3022, 3024, 3026, 3027, 3051, 3061, 3075,
-                          3078, 3131, 3165, 3167, 3265, 3315, 3343, 50000};
+    const int raised[] = {6,    9,    11,   13,   53,   58,   61,   62,   70,   75,
+                          76,   3000, 3001, 3020, 3021, 3022, 3024, 3026, 3027, 3051,
+                          3061, 3075, 3078, 3131, 3165, 3167, 3265, 3315, 3343, 50000};
     for (int number : raised) {
         const auto rows =
             store.rows(QStringLiteral("SELECT Description FROM ERR WHERE ErrorNum = %1").arg(number));

@@ -113,10 +113,14 @@ TEST(Driver, PortsThatCannotTakeAKeyAreToldAndTheKeyFails)
     } cases[] = {
         {3, false, false, {"The selected com port (COM)3 is not open."}},
         {1, true, true, {"COM1 write failed"}},
-        {0, false, false,
+        {0,
+         false,
+         false,
          {"The output port 0 is not a port: use 1 to 4 for COM1 to COM4, or the I/O address of a parallel "
           "port (956, 888 or 632)."}},
-        {-1, false, false,
+        {-1,
+         false,
+         false,
          {"The output port -1 is not a port: use 1 to 4 for COM1 to COM4, or the I/O address of a parallel "
           "port (956, 888 or 632)."}},
         {888, false, true, {}}, // the parallel device tells the user itself

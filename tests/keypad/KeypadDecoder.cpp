@@ -117,8 +117,8 @@ QStringList pressedNames(const PortLog &log, std::uint16_t base, const std::arra
     std::size_t next = 0;
     double keyEnd = -1e18; // up latch of the last key decoded
     for (const PortLog::Entry &e : log.entries) {
-        if (e.kind == PortLog::Kind::Parallel && next < traffic.presses.size()
-            && e.time == traffic.presses[next].down && e.address == base + 2 && (e.value & 1)) {
+        if (e.kind == PortLog::Kind::Parallel && next < traffic.presses.size() &&
+            e.time == traffic.presses[next].down && e.address == base + 2 && (e.value & 1)) {
             names << keyNames[traffic.presses[next].index];
             keyEnd = traffic.presses[next].up;
             ++next;

@@ -14,8 +14,8 @@
 struct DecodedPress
 {
     int index = -1;
-    double down = 0;        // virtual ms when the key-down byte was taken
-    double up = 0;          // when the key-up byte was taken
+    double down = 0; // virtual ms when the key-down byte was taken
+    double up = 0;   // when the key-up byte was taken
     double hold() const { return up - down; }
     double setup = 0;       // parallel: data on the lines before the down strobe
     double strobeWidth = 0; // how long the strobe was active for the down byte
@@ -24,8 +24,8 @@ struct DecodedPress
 struct DecodedTraffic
 {
     std::vector<DecodedPress> presses;
-    QStringList faults;  // anything the interface would not take as a clean key press
-    int modeWrites = 0;  // parallel: base + 3 set to 130
+    QStringList faults; // anything the interface would not take as a clean key press
+    int modeWrites = 0; // parallel: base + 3 set to 130
 };
 
 // Parallel writes at base, base + 2 and base + 3 from a recording port.

@@ -105,8 +105,7 @@ TEST(KeypadSerial, WorkedValuesOnThePseudoTerminal)
         int index;
         QByteArray bytes;
     } cases[] = {
-        {9, bytesOf({1, 147, 146, 147, 145, 144, 145})},
-        {0, bytesOf({1, 3, 2, 3, 1, 0, 1})},
+        {9, bytesOf({1, 147, 146, 147, 145, 144, 145})},  {0, bytesOf({1, 3, 2, 3, 1, 0, 1})},
         {55, bytesOf({1, 239, 238, 239, 237, 236, 237})}, // c = 236
         {16, bytesOf({1, 11, 10, 11, 9, 8, 9})},          // 10 and 13 must not become line ends
         {48, bytesOf({1, 15, 14, 15, 13, 12, 13})},

@@ -37,8 +37,8 @@ struct ParallelFixture
 
     void setDevice(std::uint16_t base, const QString &path)
     {
-        settings.SaveSetting(QStringLiteral("Dialoom"), QStringLiteral("Ports"), QStringLiteral("LPT%1").arg(base),
-                             path);
+        settings.SaveSetting(QStringLiteral("Dialoom"), QStringLiteral("Ports"),
+                             QStringLiteral("LPT%1").arg(base), path);
     }
 };
 

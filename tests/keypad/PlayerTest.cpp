@@ -9,12 +9,14 @@
 
 namespace {
 
-const QStringList pro2032Keys = {"1", "2", "3", "SCAN", "MAN", "/",   "/",  "/",    "4",     "5",  "6",
-                                 "L/O", "DELAY", "/",  "/", "/",  "7",  "8",   "9",    "PGM",  "E",   "/",
-                                 "/",  "/",   ".",  "0", "CLR", "PRI", "MODE", "/",   "/",    "/",  "LIMIT"};
-const QStringList channelSequence = {"MAN", "Enter Channel", "PGM", "Enter Frequency", "E", "MODE", "L/O", "DELAY"};
+const QStringList pro2032Keys = {"1",   "2",     "3", "SCAN", "MAN", "/",   "/",    "/", "4",   "5", "6",
+                                 "L/O", "DELAY", "/", "/",    "/",   "7",   "8",    "9", "PGM", "E", "/",
+                                 "/",   "/",     ".", "0",    "CLR", "PRI", "MODE", "/", "/",   "/", "LIMIT"};
+const QStringList channelSequence = {"MAN", "Enter Channel", "PGM", "Enter Frequency",
+                                     "E",   "MODE",          "L/O", "DELAY"};
 const QStringList prioritySequence = {"MAN", "Enter Channel", "PRI"};
-const QStringList scanSequence = {"LIMIT", "Enter Frequency", "LIMIT", "Enter Frequency", "LIMIT", "Enter Frequency"};
+const QStringList scanSequence = {"LIMIT",           "Enter Frequency", "LIMIT",
+                                  "Enter Frequency", "LIMIT",           "Enter Frequency"};
 
 void setSequence(std::array<QString, 25> &sequence, const QStringList &steps)
 {
@@ -73,8 +75,8 @@ struct PlayerCase
     bool result = true; // selected-channel and bank players
 };
 
-const QString nonNumericChannel =
-    QStringLiteral("The frequency contains non-numeric data or the \"Skip\" flag. This channel will not be programmed.");
+const QString nonNumericChannel = QStringLiteral(
+    "The frequency contains non-numeric data or the \"Skip\" flag. This channel will not be programmed.");
 const QString notOpen = QStringLiteral("The selected com port (COM)1 is not open.");
 
 QStringList keys(const QString &spaced)
@@ -83,76 +85,203 @@ QStringList keys(const QString &spaced)
 }
 
 const PlayerCase playerCases[] = {
-    {"SelectedChannelWithModeAndDelay", Player::Selected, {.delay = true, .mode = 1}, {},
-     keys("MAN 4 5 PGM 1 6 2 . 5 5 E MODE MODE DELAY"), {}},
-    {"SelectedChannelEmptyIsStoredLockedOut", Player::Selected, {.frequency = QStringLiteral("Empty"), .mode = 2,
-     .position = 0}, {}, keys("MAN 1 PGM 0 0 0 . 0 0 0 0 E L/O"), {}},
-    {"SelectedChannelNoFrequencyAtAll", Player::Selected, {.frequency = QVariant(), .position = 9}, {},
-     keys("MAN 1 0 PGM 0 0 0 . 0 0 0 0 E L/O"), {}},
-    {"SelectedChannelRefusesSkip", Player::Selected, {.frequency = QStringLiteral("Skip"), .priority = true}, {},
-     keys("MAN 4 5 PGM"), {nonNumericChannel}, false},
-    {"SelectedChannelDropsLeadingBlanks", Player::Selected, {.frequency = QStringLiteral("  162.55")}, {},
-     keys("MAN 4 5 PGM 1 6 2 . 5 5 E"), {}},
-    {"SelectedChannelThenPriority", Player::Selected, {.lockout = true, .priority = true, .mode = 2}, {},
-     keys("MAN 4 5 PGM 1 6 2 . 5 5 E L/O MAN 4 5 PRI"), {}},
-    {"NoPriorityKeyNoPrioritySequence", Player::Selected, {.priority = true},
-     [](Program &p) { p.PriorityKey.clear(); }, keys("MAN 4 5 PGM 1 6 2 . 5 5 E"), {}},
-    {"PriorityTypesTheFrequencyUntested", Player::Selected, {.frequency = QStringLiteral(" 1"), .priority = true},
-     [](Program &p) { setSequence(p.PrioritySequence, {"Enter Frequency", "PRI"}); },
-     {"MAN", "4", "5", "PGM", "1", "E", " ", "1", "PRI"}, {}},
-    {"EmptySequenceStillEndsWithPriority", Player::Selected, {.priority = true},
-     [](Program &p) { setSequence(p.ChannelSequence, {}); }, keys("MAN 4 5 PRI"), {}},
-    {"PausesAndPlaceholdersFirst", Player::Selected, {},
-     [](Program &p) { setSequence(p.ChannelSequence, {"Pause100mS", "Enter Frequency", "Pause100mS", "E"}); },
-     keys("<pause> 1 6 2 . 5 5 <pause> E"), {}},
-    {"DotAsDelayKey", Player::Selected, {},
-     [](Program &p) { p.DelayKey = QStringLiteral("."); setSequence(p.ChannelSequence, {"Enter Frequency", "."}); },
-     keys("1 6 2 . 5 5"), {}},
-    {"DotAsDelayKeyAskedFor", Player::Selected, {.delay = true},
-     [](Program &p) { p.DelayKey = QStringLiteral("."); setSequence(p.ChannelSequence, {"Enter Frequency", "."}); },
-     keys("1 6 2 . 5 5 ."), {}},
-    {"EmptyLockoutKeyMakesAnEmptyStepNothing", Player::Selected, {.lockout = true},
-     [](Program &p) { p.LockoutKey.clear(); setSequence(p.ChannelSequence, {"E", "", "L/O"}); },
-     keys("E L/O"), {}},
-    {"ModeZeroPressesNoModeKey", Player::Selected, {.mode = 0},
-     [](Program &p) { setSequence(p.ChannelSequence, {"MODE"}); }, {}, {}},
-    {"ModeOutsideEveryRange", Player::Selected, {.frequency = QStringLiteral("30.5"), .mode = 3},
-     [](Program &p) { setSequence(p.ChannelSequence, {"MODE", "E"}); }, keys("E"),
+    {"SelectedChannelWithModeAndDelay",
+     Player::Selected,
+     {.delay = true, .mode = 1},
+     {},
+     keys("MAN 4 5 PGM 1 6 2 . 5 5 E MODE MODE DELAY"),
+     {}},
+    {"SelectedChannelEmptyIsStoredLockedOut",
+     Player::Selected,
+     {.frequency = QStringLiteral("Empty"), .mode = 2, .position = 0},
+     {},
+     keys("MAN 1 PGM 0 0 0 . 0 0 0 0 E L/O"),
+     {}},
+    {"SelectedChannelNoFrequencyAtAll",
+     Player::Selected,
+     {.frequency = QVariant(), .position = 9},
+     {},
+     keys("MAN 1 0 PGM 0 0 0 . 0 0 0 0 E L/O"),
+     {}},
+    {"SelectedChannelRefusesSkip",
+     Player::Selected,
+     {.frequency = QStringLiteral("Skip"), .priority = true},
+     {},
+     keys("MAN 4 5 PGM"),
+     {nonNumericChannel},
+     false},
+    {"SelectedChannelDropsLeadingBlanks",
+     Player::Selected,
+     {.frequency = QStringLiteral("  162.55")},
+     {},
+     keys("MAN 4 5 PGM 1 6 2 . 5 5 E"),
+     {}},
+    {"SelectedChannelThenPriority",
+     Player::Selected,
+     {.lockout = true, .priority = true, .mode = 2},
+     {},
+     keys("MAN 4 5 PGM 1 6 2 . 5 5 E L/O MAN 4 5 PRI"),
+     {}},
+    {"NoPriorityKeyNoPrioritySequence",
+     Player::Selected,
+     {.priority = true},
+     [](Program &p) { p.PriorityKey.clear(); },
+     keys("MAN 4 5 PGM 1 6 2 . 5 5 E"),
+     {}},
+    {"PriorityTypesTheFrequencyUntested",
+     Player::Selected,
+     {.frequency = QStringLiteral(" 1"), .priority = true},
+     [](Program &p) {
+         setSequence(p.PrioritySequence, {"Enter Frequency", "PRI"});
+     },
+     {"MAN", "4", "5", "PGM", "1", "E", " ", "1", "PRI"},
+     {}},
+    {"EmptySequenceStillEndsWithPriority",
+     Player::Selected,
+     {.priority = true},
+     [](Program &p) { setSequence(p.ChannelSequence, {}); },
+     keys("MAN 4 5 PRI"),
+     {}},
+    {"PausesAndPlaceholdersFirst",
+     Player::Selected,
+     {},
+     [](Program &p) {
+         setSequence(p.ChannelSequence, {"Pause100mS", "Enter Frequency", "Pause100mS", "E"});
+     },
+     keys("<pause> 1 6 2 . 5 5 <pause> E"),
+     {}},
+    {"DotAsDelayKey",
+     Player::Selected,
+     {},
+     [](Program &p) {
+         p.DelayKey = QStringLiteral(".");
+         setSequence(p.ChannelSequence, {"Enter Frequency", "."});
+     },
+     keys("1 6 2 . 5 5"),
+     {}},
+    {"DotAsDelayKeyAskedFor",
+     Player::Selected,
+     {.delay = true},
+     [](Program &p) {
+         p.DelayKey = QStringLiteral(".");
+         setSequence(p.ChannelSequence, {"Enter Frequency", "."});
+     },
+     keys("1 6 2 . 5 5 ."),
+     {}},
+    {"EmptyLockoutKeyMakesAnEmptyStepNothing",
+     Player::Selected,
+     {.lockout = true},
+     [](Program &p) {
+         p.LockoutKey.clear();
+         setSequence(p.ChannelSequence, {"E", "", "L/O"});
+     },
+     keys("E L/O"),
+     {}},
+    {"ModeZeroPressesNoModeKey",
+     Player::Selected,
+     {.mode = 0},
+     [](Program &p) { setSequence(p.ChannelSequence, {"MODE"}); },
+     {},
+     {}},
+    {"ModeOutsideEveryRange",
+     Player::Selected,
+     {.frequency = QStringLiteral("30.5"), .mode = 3},
+     [](Program &p) {
+         setSequence(p.ChannelSequence, {"MODE", "E"});
+     },
+     keys("E"),
      {"This frequency could not be found in the default modes database."}},
-    {"ClosedPortStopsAtTheFirstKeyOfThePlayer", Player::Selected, {.position = 4},
-     [](Program &p) { p.DataPort = 1; setSequence(p.ChannelSequence, {"Pause100mS", "Enter Channel", "MAN", "E"}); },
-     keys("<pause>"), {notOpen, notOpen, "Could not download to scanner"}, false},
-    {"ClosedPortTypingIsNotWatched", Player::Selected, {.position = 11},
-     [](Program &p) { p.DataPort = 1; setSequence(p.ChannelSequence, {"Enter Channel", "E"}); },
-     {}, {notOpen, notOpen, notOpen, "Could not download to scanner"}, false},
+    {"ClosedPortStopsAtTheFirstKeyOfThePlayer",
+     Player::Selected,
+     {.position = 4},
+     [](Program &p) {
+         p.DataPort = 1;
+         setSequence(p.ChannelSequence, {"Pause100mS", "Enter Channel", "MAN", "E"});
+     },
+     keys("<pause>"),
+     {notOpen, notOpen, "Could not download to scanner"},
+     false},
+    {"ClosedPortTypingIsNotWatched",
+     Player::Selected,
+     {.position = 11},
+     [](Program &p) {
+         p.DataPort = 1;
+         setSequence(p.ChannelSequence, {"Enter Channel", "E"});
+     },
+     {},
+     {notOpen, notOpen, notOpen, "Could not download to scanner"},
+     false},
 
-    {"BankSkipsSilently", Player::Bank, {.frequency = QStringLiteral("Skip"), .priority = true}, {},
-     keys("MAN 4 5 PGM"), {}, false},
-    {"BankDropsLeadingBlanks", Player::Bank, {.frequency = QStringLiteral(" 162.55"), .priority = true}, {},
-     keys("MAN 4 5 PGM 1 6 2 . 5 5 E MAN 4 5 PRI"), {}},
-    {"BankIgnoresFailedKeys", Player::Bank, {.position = 0},
-     [](Program &p) { p.DataPort = 1; setSequence(p.ChannelSequence, {"MAN", "Enter Channel", "E"}); },
-     {}, {notOpen, notOpen, notOpen}},
+    {"BankSkipsSilently",
+     Player::Bank,
+     {.frequency = QStringLiteral("Skip"), .priority = true},
+     {},
+     keys("MAN 4 5 PGM"),
+     {},
+     false},
+    {"BankDropsLeadingBlanks",
+     Player::Bank,
+     {.frequency = QStringLiteral(" 162.55"), .priority = true},
+     {},
+     keys("MAN 4 5 PGM 1 6 2 . 5 5 E MAN 4 5 PRI"),
+     {}},
+    {"BankIgnoresFailedKeys",
+     Player::Bank,
+     {.position = 0},
+     [](Program &p) {
+         p.DataPort = 1;
+         setSequence(p.ChannelSequence, {"MAN", "Enter Channel", "E"});
+     },
+     {},
+     {notOpen, notOpen, notOpen}},
 
-    {"PreviewProgramsTheLastChannel", Player::Preview, {.lockout = true}, {},
-     keys("MAN 2 0 0 PGM 1 6 2 . 5 5 E MODE L/O"), {}},
-    {"PreviewSubstitutesNonNumeric", Player::Preview, {.frequency = QStringLiteral("Skip"), .delay = true}, {},
+    {"PreviewProgramsTheLastChannel",
+     Player::Preview,
+     {.lockout = true},
+     {},
+     keys("MAN 2 0 0 PGM 1 6 2 . 5 5 E MODE L/O"),
+     {}},
+    {"PreviewSubstitutesNonNumeric",
+     Player::Preview,
+     {.frequency = QStringLiteral("Skip"), .delay = true},
+     {},
      keys("MAN 2 0 0 PGM 0 0 0 . 0 0 0 0 E MODE DELAY"),
      {"The frequency specified is a non-numeric value. 000.0000 will be programmed."}},
-    {"PreviewPassesOverEmpty", Player::Preview, {.frequency = QStringLiteral("Empty"), .lockout = true}, {}, {}, {}},
+    {"PreviewPassesOverEmpty",
+     Player::Preview,
+     {.frequency = QStringLiteral("Empty"), .lockout = true},
+     {},
+     {},
+     {}},
     {"PreviewPassesOverNothing", Player::Preview, {.frequency = QString()}, {}, {}, {}},
 
-    {"SearchRangeLowerThenUpper", Player::SearchRange, {}, {},
-     keys("LIMIT 1 6 2 . 4 LIMIT 1 6 3 . 0 LIMIT 1 6 3 . 0"), {}},
-    {"SearchRangeNonNumericLimit", Player::SearchRange, {.lower = QStringLiteral("low")},
-     [](Program &p) { setSequence(p.ScanSequence, {"Enter Frequency"}); }, keys("0 0 0 . 0 0 0 0"),
+    {"SearchRangeLowerThenUpper",
+     Player::SearchRange,
+     {},
+     {},
+     keys("LIMIT 1 6 2 . 4 LIMIT 1 6 3 . 0 LIMIT 1 6 3 . 0"),
+     {}},
+    {"SearchRangeNonNumericLimit",
+     Player::SearchRange,
+     {.lower = QStringLiteral("low")},
+     [](Program &p) { setSequence(p.ScanSequence, {"Enter Frequency"}); },
+     keys("0 0 0 . 0 0 0 0"),
      {"Frequencies must be numeric values. 0000.0000 will be substituted"}},
-    {"SearchRangeEmptyLimitIsNotNumeric", Player::SearchRange, {.upper = QVariant()}, {},
+    {"SearchRangeEmptyLimitIsNotNumeric",
+     Player::SearchRange,
+     {.upper = QVariant()},
+     {},
      keys("LIMIT 1 6 2 . 4 LIMIT 0 0 0 . 0 0 0 0 LIMIT 0 0 0 . 0 0 0 0"),
      {"Frequencies must be numeric values. 0000.0000 will be substituted",
       "Frequencies must be numeric values. 0000.0000 will be substituted"}},
-    {"SearchRangeKnowsNoSpecialKeys", Player::SearchRange, {},
-     [](Program &p) { setSequence(p.ScanSequence, {"L/O", "DELAY", "MODE"}); }, keys("L/O DELAY MODE"), {}},
+    {"SearchRangeKnowsNoSpecialKeys",
+     Player::SearchRange,
+     {},
+     [](Program &p) {
+         setSequence(p.ScanSequence, {"L/O", "DELAY", "MODE"});
+     },
+     keys("L/O DELAY MODE"),
+     {}},
     {"SearchRangeWithoutDescription", Player::SearchRange, {.description = QString()}, {}, {}, {}},
 };
 
@@ -190,7 +319,8 @@ TEST_P(PlayerTable, KeysAndMessages)
     EXPECT_FALSE(t.program.endRequested());
     for (const UserPrompts::Message &m : t.prompts.messageBoxes()) {
         EXPECT_EQ(m.buttons, UserPrompts::Buttons::Ok);
-        EXPECT_EQ(m.title, m.text.startsWith(QStringLiteral("Frequencies")) ? "Search Limit Error" : "Dialoom");
+        EXPECT_EQ(m.title,
+                  m.text.startsWith(QStringLiteral("Frequencies")) ? "Search Limit Error" : "Dialoom");
     }
 }
 

@@ -19,16 +19,16 @@ TEST(Sequence, ChannelNumbers)
         int position;
         const char *text;
     } cases[] = {
-        {false, 200, 10, 2, 44, "45"},    // fifth channel of the third bank
+        {false, 200, 10, 2, 44, "45"}, // fifth channel of the third bank
         {false, 200, 10, 0, 0, "1"},
         {false, 1000, 10, 9, 999, "1000"},
-        {true, 200, 10, 2, 44, "204"},    // fifth channel of bank index 2
+        {true, 200, 10, 2, 44, "204"}, // fifth channel of bank index 2
         {true, 200, 10, 0, 0, "000"},
         {true, 200, 10, 0, 9, "009"},
         {true, 200, 10, 1, 30, "110"},
         {true, 2000, 10, 3, 750, "3150"}, // a place of 100 or more in full
         {true, 1000, 10, 9, 999, "999"},
-        {true, 50, 3, 1, 17, "100"},      // 16.67 channels a bank: bank 1 starts at 17
+        {true, 50, 3, 1, 17, "100"}, // 16.67 channels a bank: bank 1 starts at 17
     };
     for (const auto &c : cases) {
         TestProgram t;

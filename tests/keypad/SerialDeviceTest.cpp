@@ -19,8 +19,8 @@ struct SerialFixture
 
     void setDevice(int n, const QString &path)
     {
-        settings.SaveSetting(QStringLiteral("Dialoom"), QStringLiteral("Ports"), QStringLiteral("COM%1").arg(n),
-                             path);
+        settings.SaveSetting(QStringLiteral("Dialoom"), QStringLiteral("Ports"),
+                             QStringLiteral("COM%1").arg(n), path);
         port.setCommPort(n);
     }
 };
@@ -33,8 +33,7 @@ termios lineOf(const PseudoTerminal &pty)
 }
 
 // RunError from a call, or nothing.
-template <typename F>
-std::optional<RunError> runErrorOf(F &&f)
+template <typename F> std::optional<RunError> runErrorOf(F &&f)
 {
     try {
         f();
@@ -158,8 +157,8 @@ TEST(SerialDevice, UnparsableSettingsAreRefusedAndChangeNothing)
     f.setDevice(2, pty.slaveName());
     f.port.setSettings(QStringLiteral("2400,O,7,2"));
     f.port.open();
-    const QString bad[] = {"",           "9600,N,8",    "abc,N,8,1",  "9600,X,8,1",   "9600,N,9,1",
-                           "9600,N,4,1", "9600,N,8,3",  "12345,N,8,1", "9600,N,8,1,1", "9600;N;8;1"};
+    const QString bad[] = {"",           "9600,N,8",   "abc,N,8,1",   "9600,X,8,1",   "9600,N,9,1",
+                           "9600,N,4,1", "9600,N,8,3", "12345,N,8,1", "9600,N,8,1,1", "9600;N;8;1"};
     for (const QString &text : bad) {
         const std::optional<RunError> e = runErrorOf([&] { f.port.setSettings(text); });
         ASSERT_TRUE(e) << text.toStdString();

@@ -3,12 +3,15 @@
 
 namespace {
 
-const QString channelEnding = " in your channel sequence cannot be found in any of the 54 keyname boxes in the matrix. "
-                              "Please reprogram the Channel Sequence.";
-const QString scanEnding = " in your scan sequence cannot be found in any of the 54 keyname boxes in the matrix. "
-                           "Please reprogram the Scan Range Sequence.";
-const QString priorityEnding = " in your PRIORITY sequence cannot be found in any of the 54 keyname boxes in the "
-                               "matrix. Please reprogram the Priority Sequence.";
+const QString channelEnding =
+    " in your channel sequence cannot be found in any of the 54 keyname boxes in the matrix. "
+    "Please reprogram the Channel Sequence.";
+const QString scanEnding =
+    " in your scan sequence cannot be found in any of the 54 keyname boxes in the matrix. "
+    "Please reprogram the Scan Range Sequence.";
+const QString priorityEnding =
+    " in your PRIORITY sequence cannot be found in any of the 54 keyname boxes in the "
+    "matrix. Please reprogram the Priority Sequence.";
 
 } // namespace
 
@@ -63,7 +66,8 @@ TEST(KeyboardAudit, UnreadableProfileIsAnUnidentifiedError)
     ProfileFixture t;
     ASSERT_TRUE(QFile::remove(t.profilePath()));
     EXPECT_FALSE(AuditKeyboardMap(t.program));
-    expectShown(t.prompts, {{"There was an unidentified error while auditing your keyboard map. Please check your "
-                             "settings pr load the default keyboard map and start again."}});
+    expectShown(t.prompts,
+                {{"There was an unidentified error while auditing your keyboard map. Please check your "
+                  "settings pr load the default keyboard map and start again."}});
     EXPECT_FALSE(t.program.keySetup.loaded);
 }

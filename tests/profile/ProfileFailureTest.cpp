@@ -48,7 +48,10 @@ struct Row
     std::function<void(ProfileFixture &)> check = [](ProfileFixture &) {};
 };
 
-bool keyboardMap(ProfileFixture &t) { return t.file().ReadKeyboardMap(); }
+bool keyboardMap(ProfileFixture &t)
+{
+    return t.file().ReadKeyboardMap();
+}
 bool panelLayout(ProfileFixture &t)
 {
     t.file().ReadPanelLayout();
@@ -74,9 +77,15 @@ bool databases(ProfileFixture &t)
     t.file().OpenDefaultDatabases();
     return true;
 }
-bool save(ProfileFixture &t) { return t.file().SaveProfile(); }
+bool save(ProfileFixture &t)
+{
+    return t.file().SaveProfile();
+}
 
-void removeProfile(ProfileFixture &t) { ASSERT_TRUE(QFile::remove(t.profilePath())); }
+void removeProfile(ProfileFixture &t)
+{
+    ASSERT_TRUE(QFile::remove(t.profilePath()));
+}
 
 // The state a save starts from: everything read as at start-up.
 void started(ProfileFixture &t)
@@ -90,9 +99,11 @@ void started(ProfileFixture &t)
 // A failed save leaves the previous profile whole and no part file behind.
 void profileUntouched(ProfileFixture &t)
 {
-    EXPECT_EQ(t.profile(), InstallDirectory::withDefaultPaths(
-                               ProfileFixture::read(QStringLiteral(DIALOOM_TEST_DATA "/PRO2032.dat")), t.install));
-    EXPECT_EQ(QDir(t.install).entryList({"PRO2032*"}, QDir::Files | QDir::Hidden), QStringList{"PRO2032.dat"});
+    EXPECT_EQ(t.profile(),
+              InstallDirectory::withDefaultPaths(
+                  ProfileFixture::read(QStringLiteral(DIALOOM_TEST_DATA "/PRO2032.dat")), t.install));
+    EXPECT_EQ(QDir(t.install).entryList({"PRO2032*"}, QDir::Files | QDir::Hidden),
+              QStringList{"PRO2032.dat"});
 }
 
 QString setting(ProfileFixture &t, const char *key)
@@ -100,8 +111,9 @@ QString setting(ProfileFixture &t, const char *key)
     return t.program.startupSetting(QLatin1String(key), "(never set)");
 }
 
-const QString keyboardQuestion = "An error occurred while configuring the software for your scanner. Do you want "
-                                 "to know more about this error?";
+const QString keyboardQuestion =
+    "An error occurred while configuring the software for your scanner. Do you want "
+    "to know more about this error?";
 
 } // namespace
 
@@ -110,12 +122,18 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
     const Row rows[] = {
         // keyboard map
         {.name = "keyboard header with a trailing blank is not found",
-         .damage = [](ProfileFixture &t) { t.replaceInProfile("[Keyboard Map Section]\r\n", "[Keyboard Map Section] \r\n"); },
+         .damage =
+             [](ProfileFixture &t) {
+                 t.replaceInProfile("[Keyboard Map Section]\r\n", "[Keyboard Map Section] \r\n");
+             },
          .run = keyboardMap,
          .result = false,
          .shown = {{"Could Not Initialize the Keyboard Map. PRO2032.dat may be corrupt."}}},
         {.name = "keyboard number field that is no number",
-         .damage = [](ProfileFixture &t) { t.replaceInProfile(";Number of Banks\r\n10\r\n", ";Number of Banks\r\nten\r\n"); },
+         .damage =
+             [](ProfileFixture &t) {
+                 t.replaceInProfile(";Number of Banks\r\n10\r\n", ";Number of Banks\r\nten\r\n");
+             },
          .run = keyboardMap,
          .result = false,
          .shown = {{keyboardQuestion, "Initialization Error", Buttons::YesNo, Icon::Critical}},
@@ -130,7 +148,10 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
 
         // keypad
         {.name = "keypad header missing",
-         .damage = [](ProfileFixture &t) { t.replaceInProfile("[On-Screen Keypad Section]", "[On-Screen Keypad]"); },
+         .damage =
+             [](ProfileFixture &t) {
+                 t.replaceInProfile("[On-Screen Keypad Section]", "[On-Screen Keypad]");
+             },
          .run = panelLayout,
          .shown = {{"Could Not Initialize The On-Screen Keypad. PRO2032.dat may be corrupt."}},
          .check =
@@ -139,19 +160,29 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
                  EXPECT_EQ(t.program.PanelKeyCount, 0);
              }},
         {.name = "keypad count that is no number",
-         .damage = [](ProfileFixture &t) { t.replaceInProfile("Section]\r\n 6 \r\n 5 \r\n", "Section]\r\n 6 \r\nfive\r\n"); },
+         .damage =
+             [](ProfileFixture &t) {
+                 t.replaceInProfile("Section]\r\n 6 \r\n 5 \r\n", "Section]\r\n 6 \r\nfive\r\n");
+             },
          .run = panelLayout,
-         .shown = {{"An error occured while initializing the Manual Control Panel. %IPRO2032.dat may be corrupt."}},
+         .shown = {{"An error occured while initializing the Manual Control Panel. %IPRO2032.dat may be "
+                    "corrupt."}},
          .check = [](ProfileFixture &t) { EXPECT_EQ(t.program.PanelRows, 6); }},
 
         // default modes
         {.name = "modes header missing, editor",
-         .damage = [](ProfileFixture &t) { t.replaceInProfile("[Default Modes Section]", "[Default Mode Section]"); },
+         .damage =
+             [](ProfileFixture &t) {
+                 t.replaceInProfile("[Default Modes Section]", "[Default Mode Section]");
+             },
          .run = modeEditor,
          .shown = {{"Could Not Initialize Default Modes. PRO2032.dat may be corrupt."}},
          .check = [](ProfileFixture &t) { EXPECT_EQ(t.program.modeDefaults.rows[0].lower, ""); }},
         {.name = "modes header missing, ranges",
-         .damage = [](ProfileFixture &t) { t.replaceInProfile("[Default Modes Section]", "[Default Mode Section]"); },
+         .damage =
+             [](ProfileFixture &t) {
+                 t.replaceInProfile("[Default Modes Section]", "[Default Mode Section]");
+             },
          .run = modeRanges,
          .shown = {{"Could Not Initialize Default Modes. PRO2032.dat may be corrupt."}},
          .check = [](ProfileFixture &t) { EXPECT_TRUE(t.program.ModeRanges[0].lower.isNull()); }},
@@ -171,8 +202,9 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
                  t.replaceInProfile("\r\n88\r\n108\r\nWFM\r\n", "\r\n88\r\n108\r\nwfm\r\n");
              },
          .run = modeRanges,
-         .shown = {{"An illegal mode [wfm] was encountered while loading the file %IPRO2032.dat. Please choose "
-                    "settings and set the default AM/FM modes for your radio."}},
+         .shown =
+             {{"An illegal mode [wfm] was encountered while loading the file %IPRO2032.dat. Please choose "
+               "settings and set the default AM/FM modes for your radio."}},
          .check =
              [](ProfileFixture &t) {
                  const auto &r = t.program.ModeRanges;
@@ -186,7 +218,8 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
          .damage = [](ProfileFixture &t) { t.cutProfileAfter("[Default Modes Section]\r\n29\r\n29.7\r\n"); },
          .run = modeRanges,
          .shown = {{"An error occurred while trying to initialize your default AM/FM Modes from the file "
-                    "%IPRO2032.dat. You can continue, but the default modes may not be programmed properly. Do you "
+                    "%IPRO2032.dat. You can continue, but the default modes may not be programmed properly. "
+                    "Do you "
                     "want to know more about this error?",
                     "Initialization Error", Buttons::YesNo, Icon::Critical}},
          .answers = {Answer::Yes},
@@ -202,7 +235,8 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
              },
          .run = defaultPaths,
          .shown = {{"Could Not Initialize The Default Paths. PRO2032.dat may be corrupt."}},
-         .check = [](ProfileFixture &t) { EXPECT_EQ(t.program.DatabasePath + t.program.MapPath, "keptkept"); }},
+         .check =
+             [](ProfileFixture &t) { EXPECT_EQ(t.program.DatabasePath + t.program.MapPath, "keptkept"); }},
         {.name = "database directory missing",
          .damage =
              [](ProfileFixture &t) {
@@ -210,9 +244,12 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
                                     (";DatabasePath\r\n" + t.install + "gone\r\n").toUtf8());
              },
          .run = defaultPaths,
-         .shown = {{"%Igone is specified as the default directory for frequency databases, but it cannot be found. "
-                    "This is normal if you installed Dialoom in a directory other than %D. Or, you may have deleted "
-                    "this directory. In either case, you should set a new frequency database default directory from "
+         .shown = {{"%Igone is specified as the default directory for frequency databases, but it cannot be "
+                    "found. "
+                    "This is normal if you installed Dialoom in a directory other than %D. Or, you may have "
+                    "deleted "
+                    "this directory. In either case, you should set a new frequency database default "
+                    "directory from "
                     "the Settings menu. %I will be used instead."}},
          .check = [](ProfileFixture &t) { EXPECT_EQ(t.program.DatabasePath, t.install); }},
         {.name = "map directory missing",
@@ -222,17 +259,21 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
                                     (";MapPath\r\n" + t.install + "maps\r\n").toUtf8());
              },
          .run = defaultPaths,
-         .shown = {{"%Imaps is specified as the default directory for channel maps, but it cannot be found. This is "
-                    "normal if you installed Dialoom in a directory other than %D. Or, you may have deleted this "
-                    "directory. In either case, you should set a new channel map default directory from the Settings "
-                    "menu. %I will be used instead."}},
+         .shown =
+             {{"%Imaps is specified as the default directory for channel maps, but it cannot be found. This "
+               "is "
+               "normal if you installed Dialoom in a directory other than %D. Or, you may have deleted this "
+               "directory. In either case, you should set a new channel map default directory from the "
+               "Settings "
+               "menu. %I will be used instead."}},
          .check =
              [](ProfileFixture &t) {
                  EXPECT_EQ(t.program.DatabasePath, t.install);
                  EXPECT_EQ(t.program.MapPath, t.install);
              }},
         {.name = "paths cut short",
-         .damage = [](ProfileFixture &t) { t.cutProfileAfter("[Default Paths Section]\r\n;DatabasePath\r\n"); },
+         .damage =
+             [](ProfileFixture &t) { t.cutProfileAfter("[Default Paths Section]\r\n;DatabasePath\r\n"); },
          .run = defaultPaths,
          .shown = {{"Error Loading Path Defaults. This error must be corrected before proceeding."}}},
 
@@ -249,19 +290,22 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
         {.name = "default.mdb missing",
          .damage = [](ProfileFixture &t) { ASSERT_TRUE(QFile::remove(t.install + "default.mdb")); },
          .run = databases,
-         .shown = {{"The file default.mdb could not be found in your install directory. You should reinstall a copy "
+         .shown = {{"The file default.mdb could not be found in your install directory. You should reinstall "
+                    "a copy "
                     "of this database. The program must exit."}},
          .check = [](ProfileFixture &t) { EXPECT_TRUE(t.program.endRequested()); }},
         {.name = "default.map missing",
          .damage = [](ProfileFixture &t) { ASSERT_TRUE(QFile::remove(t.install + "default.map")); },
          .run = databases,
-         .shown = {{"The file DEFAULT.MAP could not be found in your install directory. You should reinstall a copy "
+         .shown = {{"The file DEFAULT.MAP could not be found in your install directory. You should reinstall "
+                    "a copy "
                     "of this database. The program must exit."}},
          .check = [](ProfileFixture &t) { EXPECT_TRUE(t.program.endRequested()); }},
         {.name = "frequency database does not open",
          .damage = [](ProfileFixture &t) { t.replaceInProfile("\r\ndefault.mdb\r\n", "\r\ngone.mdb\r\n"); },
          .run = databases,
-         .shown = {{"An error occurred while loading your default frequency database %Igone.mdb. This is normal if "
+         .shown = {{"An error occurred while loading your default frequency database %Igone.mdb. This is "
+                    "normal if "
                     "you have installed the program in a directory other than %D. %Idefault.mdb will be used "
                     "instead. You should select and set a new default database from the database menu.",
                     "Initialization Error"}},
@@ -278,10 +322,12 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
         {.name = "channel map does not open",
          .damage = [](ProfileFixture &t) { t.replaceInProfile("\r\ndefault.map\r\n", "\r\ngone.map\r\n"); },
          .run = databases,
-         .shown = {{"An error occurred while loading your default Channel Map %Igone.map. This is normal if you have "
-                    "installed the program in a directory other than %D. %Idefault.map will be used instead. You "
-                    "should select and set a new default channel map from the channel map menu.",
-                    "Initialization Error"}},
+         .shown =
+             {{"An error occurred while loading your default Channel Map %Igone.map. This is normal if you "
+               "have "
+               "installed the program in a directory other than %D. %Idefault.map will be used instead. You "
+               "should select and set a new default channel map from the channel map menu.",
+               "Initialization Error"}},
          .check =
              [](ProfileFixture &t) {
                  EXPECT_EQ(setting(t, "DefaultChannelMap"), t.install + "default.map");
@@ -291,10 +337,15 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
                  EXPECT_EQ(setting(t, "DefaultDatabase"), "default.mdb");
              }},
         {.name = "databases cut short in the frequency database",
-         .damage = [](ProfileFixture &t) { t.cutProfileAfter("[Databases]\r\n;DefaultDatabase\r\ndefault.mdb\r\n"); },
+         .damage =
+             [](ProfileFixture &t) {
+                 t.cutProfileAfter("[Databases]\r\n;DefaultDatabase\r\ndefault.mdb\r\n");
+             },
          .run = databases,
-         .shown = {{"The [Databases] section of %IPRO2032.dat is incomplete. %Idefault.mdb and %Idefault.map will be "
-                    "used instead. You should select and set a new default database from the database menu and a new "
+         .shown = {{"The [Databases] section of %IPRO2032.dat is incomplete. %Idefault.mdb and %Idefault.map "
+                    "will be "
+                    "used instead. You should select and set a new default database from the database menu "
+                    "and a new "
                     "default channel map from the channel map menu.",
                     "Initialization Error"}},
          .check =
@@ -307,7 +358,8 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
         {.name = "databases cut short in the channel map",
          .damage = [](ProfileFixture &t) { t.cutProfileAfter(";DefaultChannelMap\r\ndefault.map\r\n"); },
          .run = databases,
-         .shown = {{"The [Databases] section of %IPRO2032.dat is incomplete. %Idefault.map will be used instead. You "
+         .shown = {{"The [Databases] section of %IPRO2032.dat is incomplete. %Idefault.map will be used "
+                    "instead. You "
                     "should select and set a new default channel map from the channel map menu.",
                     "Initialization Error"}},
          .check =
@@ -319,8 +371,10 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
         {.name = "profile gone before the databases",
          .damage = removeProfile,
          .run = databases,
-         .shown = {{"Error During Initialization trying to find DefaultDatabase section of %IPRO2032.dat. Check to "
-                    "make sure that Default.mdb is in the Install directory. Also check to make sure that Default.map "
+         .shown = {{"Error During Initialization trying to find DefaultDatabase section of %IPRO2032.dat. "
+                    "Check to "
+                    "make sure that Default.mdb is in the Install directory. Also check to make sure that "
+                    "Default.map "
                     "is in that directory."}},
          .check = [](ProfileFixture &t) { EXPECT_TRUE(t.program.endRequested()); }},
 
@@ -333,7 +387,8 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
              },
          .run = save,
          .result = false,
-         .shown = {{"An error occurred while saving the On-Screen Keypad with 6 rows, 5 columns and 31 keys. Do you "
+         .shown = {{"An error occurred while saving the On-Screen Keypad with 6 rows, 5 columns and 31 keys. "
+                    "Do you "
                     "want to know more about this error?",
                     "Save Configuration Error", Buttons::YesNo, Icon::Critical}},
          .answers = {Answer::Yes},
@@ -349,9 +404,10 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
                  return t.file().SaveProfile();
              },
          .result = false,
-         .shown = {{"An error occurred while saving the default modes. Failed on item 3. Do you want to know more "
-                    "about this error?",
-                    "Save Configuration Error", Buttons::YesNo, Icon::Critical}},
+         .shown =
+             {{"An error occurred while saving the default modes. Failed on item 3. Do you want to know more "
+               "about this error?",
+               "Save Configuration Error", Buttons::YesNo, Icon::Critical}},
          .answers = {Answer::No},
          .check = profileUntouched},
         {.name = "save into a directory that is gone",
@@ -363,7 +419,8 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
              },
          .run = save,
          .result = false,
-         .shown = {{"An error occurred while trying to save the configuration file. Do you want to know more about "
+         .shown = {{"An error occurred while trying to save the configuration file. Do you want to know more "
+                    "about "
                     "this error?",
                     "Save Configuration Error", Buttons::YesNo, Icon::Critical}},
          .answers = {Answer::No},

@@ -82,7 +82,8 @@ inline void expectShown(const ScriptedPrompts &prompts, const std::vector<Shown>
     ASSERT_EQ(boxes.size(), expected.size()) << prompts.messages().join(QLatin1Char('\n')).toStdString();
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         EXPECT_EQ(boxes[i].text.toStdString(), expected[i].text.toStdString());
-        EXPECT_EQ(boxes[i].title.toStdString(), expected[i].title.toStdString()) << expected[i].text.toStdString();
+        EXPECT_EQ(boxes[i].title.toStdString(), expected[i].title.toStdString())
+            << expected[i].text.toStdString();
         EXPECT_EQ(boxes[i].buttons, expected[i].buttons) << expected[i].text.toStdString();
         EXPECT_EQ(boxes[i].icon, expected[i].icon) << expected[i].text.toStdString();
     }

@@ -6,7 +6,8 @@ namespace {
 struct Golden
 {
     std::array<QString, 56> keys;
-    QStringList channel = {"MAN", "Enter Channel", "PGM", "Enter Frequency", "E", "L/O", "DELAY", "Pause100mS"};
+    QStringList channel = {"MAN", "Enter Channel", "PGM",   "Enter Frequency",
+                           "E",   "L/O",           "DELAY", "Pause100mS"};
     QStringList scan = {"SCAN", "Enter Frequency", "Enter Frequency"};
     QStringList priority; // empty: its label is followed directly by ";"
     QStringList captions = {"SCAN", "/", "PRI", "1", "2", "/"};
@@ -18,8 +19,9 @@ struct Golden
 
     Golden()
     {
-        const char *named[] = {"1", "2", "3", "SCAN", "MAN",  "", "", "", "4", "5", "6",   "L/O", "DELAY",    "", "", "",
-                               "7", "8", "9", "PGM",  "E",    "", "", "", ".", "0", "CLR", "PRI", "WX ALERT", "", "", ""};
+        const char *named[] = {"1",   "2",     "3", "SCAN", "MAN", "",    "",         "",  "4",   "5", "6",
+                               "L/O", "DELAY", "",  "",     "",    "7",   "8",        "9", "PGM", "E", "",
+                               "",    "",      ".", "0",    "CLR", "PRI", "WX ALERT", "",  "",    ""};
         for (std::size_t i = 0; i < keys.size(); ++i)
             keys[i] = i < std::size(named) ? QString::fromLatin1(named[i]) : QString();
         keys[55] = "FUNC"; // a position the editor does not show is kept all the same
@@ -136,7 +138,8 @@ TEST(ProfileGolden, ReadersTakeBackWhatWasWritten)
     EXPECT_EQ(k.channelSequence, g.channel);
     EXPECT_EQ(k.scanSequence, g.scan);
     EXPECT_EQ(k.prioritySequence, g.priority);
-    EXPECT_EQ(QStringList({k.numberOfBanks, k.numberOfChannels, k.modeKey, k.priorityKey, k.lockoutKey, k.delayKey}),
+    EXPECT_EQ(QStringList(
+                  {k.numberOfBanks, k.numberOfChannels, k.modeKey, k.priorityKey, k.lockoutKey, k.delayKey}),
               QStringList({"10", "200", "", "PRI", "L/O", "DELAY"}));
 
     // Saved again unchanged, the file stays byte for byte what it was.
@@ -164,7 +167,8 @@ TEST_P(ProfileDelivered, SaveWithoutChangesKeepsTheFile)
     EXPECT_EQ(t.profile(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Profile, ProfileDelivered, ::testing::Values("PRO2032", "PRO64", "AOR8000", "template"));
+INSTANTIATE_TEST_SUITE_P(Profile, ProfileDelivered,
+                         ::testing::Values("PRO2032", "PRO64", "AOR8000", "template"));
 
 // The audit runs on the editor's lists, so an unsaved bad step stops the save
 // before the file is touched.
@@ -177,10 +181,11 @@ TEST(ProfileSave, UnknownStepLeavesTheFileAndTellsWhy)
     const QByteArray before = t.profile();
 
     EXPECT_FALSE(t.file().SaveProfile());
-    expectShown(t.prompts,
-                {{"The keyword LIMT in your scan sequence cannot be found in any of the 54 keyname boxes in the "
-                  "matrix. Please reprogram the Scan Range Sequence."},
-                 {"There is an illegal entry in the configuration. The file was not saved."}});
+    expectShown(
+        t.prompts,
+        {{"The keyword LIMT in your scan sequence cannot be found in any of the 54 keyname boxes in the "
+          "matrix. Please reprogram the Scan Range Sequence."},
+         {"There is an illegal entry in the configuration. The file was not saved."}});
     EXPECT_EQ(t.profile(), before);
 }
 
@@ -200,5 +205,6 @@ TEST(ControlPanel, CaptionsDecideWhichButtonsShow)
     panel.captions[5] = "CLR";
     ASSERT_TRUE(t.file().SaveProfile());
     EXPECT_EQ(panel.visible, QList<bool>({false, false, false, false, true, true}));
-    EXPECT_TRUE(t.profile().contains("[On-Screen Keypad Section]\r\n 2 \r\n 3 \r\n\\\r\n/\r\n/\r\n/\r\n2\r\nCLR\r\n"));
+    EXPECT_TRUE(t.profile().contains(
+        "[On-Screen Keypad Section]\r\n 2 \r\n 3 \r\n\\\r\n/\r\n/\r\n/\r\n2\r\nCLR\r\n"));
 }

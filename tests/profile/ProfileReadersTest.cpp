@@ -62,7 +62,8 @@ TEST(ProfileKeyboardMap, CommaInAKeyNameShiftsTheFollowingFields)
 TEST(ProfileKeyboardMap, NumberLinesWithoutBlanksReadTheSame)
 {
     ProfileFixture t;
-    t.replaceInProfile(";DATAPORT\r\n 888 \r\n;DelayFactor\r\n 100 \r\n", ";DATAPORT\r\n888\r\n;DelayFactor\r\n100\r\n");
+    t.replaceInProfile(";DATAPORT\r\n 888 \r\n;DelayFactor\r\n 100 \r\n",
+                       ";DATAPORT\r\n888\r\n;DelayFactor\r\n100\r\n");
     t.replaceInProfile("Section]\r\n 6 \r\n 5 \r\n", "Section]\r\n6\r\n5\r\n");
     t.readAll();
     EXPECT_TRUE(t.prompts.calls().empty()) << t.prompts.messages().join('\n').toStdString();
@@ -77,10 +78,10 @@ TEST(ProfileFile, DirectoryExistsForDirectoriesOnly)
     QFile file(dir.filePath("plain"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     const std::pair<QString, bool> cases[] = {
-        {dir.path(), true},               // no trailing "/"
+        {dir.path(), true}, // no trailing "/"
         {dir.path() + "/", true},
         {dir.filePath("missing"), false},
-        {dir.filePath("plain"), false},   // a file is no directory
+        {dir.filePath("plain"), false}, // a file is no directory
     };
     for (const auto &[path, exists] : cases)
         EXPECT_EQ(ProfileFile::DirectoryExists(path), exists) << path.toStdString();

@@ -1,5 +1,5 @@
-#include "profile/InstallDirectory.h"
 #include "profile/StartUp.h"
+#include "profile/InstallDirectory.h"
 #include "store/RecordSet.h"
 #include "support/InstallFixture.h"
 
@@ -16,7 +16,10 @@ using Icon = UserPrompts::Icon;
 // Start-up on the delivered files, with a profile that a test may change.
 struct StartUpFixture : InstallFixture
 {
-    void setModel(const QString &model) { program.saveStartupSetting(QStringLiteral("LastActiveScanner"), model); }
+    void setModel(const QString &model)
+    {
+        program.saveStartupSetting(QStringLiteral("LastActiveScanner"), model);
+    }
     void replaceInProfile(const QString &model, const QByteArray &from, const QByteArray &to)
     {
         QFile f(install + model + QStringLiteral(".dat"));
@@ -99,9 +102,10 @@ TEST(StartUp, MissingProfileFallsBackToPro2032)
     ASSERT_TRUE(t.run());
     ASSERT_GE(t.prompts.messages().size(), 1);
     EXPECT_EQ(t.prompts.messages().first(),
-              "Dialoom determined that the Active Scanner Model should be BC9000, but could not find " + t.install
-                  + "BC9000.dat. PRO2032 will be used as the default. You can edit it or place your scanner's "
-                    ".dat file in the install directory and restart Dialoom.");
+              "Dialoom determined that the Active Scanner Model should be BC9000, but could not find " +
+                  t.install +
+                  "BC9000.dat. PRO2032 will be used as the default. You can edit it or place your scanner's "
+                  ".dat file in the install directory and restart Dialoom.");
     EXPECT_EQ(t.program.ActiveScanner, "PRO2032");
     EXPECT_EQ(t.program.startupSetting("LastActiveScanner", ""), "PRO2032");
 }
@@ -114,8 +118,10 @@ TEST(StartUp, MissingPro2032EndsTheProgram)
     EXPECT_TRUE(t.program.endRequested());
     ASSERT_EQ(t.prompts.messages().size(), 1);
     EXPECT_TRUE(t.prompts.messages().first().startsWith(
-        "Dialoom determined that the Active Scanner Model should be PRO2032, but could not find " + t.install
-        + "PRO2032.dat. If your scanner is not a PRO2032, you must place your scanner's .dat file AND PRO2032.dat."));
+        "Dialoom determined that the Active Scanner Model should be PRO2032, but could not find " +
+        t.install +
+        "PRO2032.dat. If your scanner is not a PRO2032, you must place your scanner's .dat file AND "
+        "PRO2032.dat."));
     EXPECT_EQ(t.prompts.messageBoxes().front().title, "Dialoom");
 }
 
@@ -130,7 +136,8 @@ TEST(StartUp, UnreadableKeyboardMapOffersTheEditorUntilNo)
     const auto boxes = t.prompts.messageBoxes();
     ASSERT_EQ(boxes.size(), 5u);
     EXPECT_EQ(boxes[0].text, "Could Not Initialize the Keyboard Map. PRO2032.dat may be corrupt.");
-    EXPECT_EQ(boxes[1].text, "Do you want to run the configuration utility to try to manually fix this error?");
+    EXPECT_EQ(boxes[1].text,
+              "Do you want to run the configuration utility to try to manually fix this error?");
     EXPECT_EQ(boxes[1].title, "Initialization Error");
     EXPECT_EQ(boxes[1].buttons, Buttons::YesNo);
     EXPECT_EQ(boxes[1].icon, Icon::Question);
@@ -163,7 +170,8 @@ TEST(StartUp, SerialPortThatCannotOpenDoesNotStopTheProgram)
     ASSERT_TRUE(t.run());
     const auto boxes = t.prompts.messageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "An error occurred while trying to open COM 1. Do you want to know more about this error?");
+    EXPECT_EQ(boxes[0].text,
+              "An error occurred while trying to open COM 1. Do you want to know more about this error?");
     EXPECT_EQ(boxes[0].title, "Initialization Error");
     EXPECT_EQ(boxes[0].icon, Icon::Critical);
     EXPECT_EQ(t.prompts.count(ScriptedPrompts::Kind::Explain), 1);
@@ -225,8 +233,8 @@ TEST(StartUp, BadSettingAfterTheDatabasesEndsTheProgram)
     EXPECT_FALSE(t.run());
     EXPECT_TRUE(t.program.endRequested());
     EXPECT_EQ(t.prompts.messages().last(),
-              "Error During Initialization. Check to make sure that Default.mdb is in the " + t.install
-                  + " directory. Also check to make sure that Default.map is in that directory.");
+              "Error During Initialization. Check to make sure that Default.mdb is in the " + t.install +
+                  " directory. Also check to make sure that Default.map is in that directory.");
 }
 
 TEST(StartUp, InstallDirectoryThatIsGoneEndsTheProgram)
@@ -235,9 +243,10 @@ TEST(StartUp, InstallDirectoryThatIsGoneEndsTheProgram)
     t.program.saveStartupSetting("InstallPath", t.path("nowhere/"));
     EXPECT_FALSE(t.run());
     EXPECT_TRUE(t.program.endRequested());
-    EXPECT_EQ(t.prompts.messages(),
-              QStringList{"An error occurred while trying to get the default path from the registry. The program "
-                          "must exit."});
+    EXPECT_EQ(
+        t.prompts.messages(),
+        QStringList{"An error occurred while trying to get the default path from the registry. The program "
+                    "must exit."});
 }
 
 TEST(StartUp, ScannerMenuListsModelsWithoutTheTemplate)

@@ -1,5 +1,5 @@
-#include "keypad/KeypadDecoder.h"
 #include "programming/SetMode.h"
+#include "keypad/KeypadDecoder.h"
 #include "support/TestProgram.h"
 
 #include <gtest/gtest.h>
@@ -20,20 +20,20 @@ TEST(SetMode, PressCounts)
         int presses;
         QStringList messages;
     } cases[] = {
-        {QStringLiteral("120.0"), 0, 0, {}},  // d = 1 (AM)
+        {QStringLiteral("120.0"), 0, 0, {}}, // d = 1 (AM)
         {QStringLiteral("120.0"), 1, 0, {}},
         {QStringLiteral("120.0"), 2, 1, {}},
         {QStringLiteral("120.0"), 3, 2, {}},
-        {QStringLiteral("150.0"), 1, 2, {}},  // d = 2 (NFM)
+        {QStringLiteral("150.0"), 1, 2, {}}, // d = 2 (NFM)
         {QStringLiteral("150.0"), 2, 0, {}},
         {QStringLiteral("150.0"), 3, 1, {}},
-        {QStringLiteral("98.1"), 1, 1, {}},   // d = 3 (WFM)
+        {QStringLiteral("98.1"), 1, 1, {}}, // d = 3 (WFM)
         {QStringLiteral("98.1"), 2, 2, {}},
         {QStringLiteral("98.1"), 3, 0, {}},
-        {QStringLiteral("30.0"), 1, 1, {}},   // d = 0: the scanner has no own choice
+        {QStringLiteral("30.0"), 1, 1, {}}, // d = 0: the scanner has no own choice
         {QStringLiteral("30.0"), 3, 3, {}},
-        {QStringLiteral("137"), 3, 2, {}},    // upper end of the AM row, lower end of the NFM row: AM
-        {QStringLiteral("88"), 3, 0, {}},     // both ends belong to a row
+        {QStringLiteral("137"), 3, 2, {}}, // upper end of the AM row, lower end of the NFM row: AM
+        {QStringLiteral("88"), 3, 0, {}},  // both ends belong to a row
         {QStringLiteral("174"), 1, 2, {}},
         {QStringLiteral(" 150 "), 3, 1, {}},
         {150.0, 3, 1, {}},

@@ -1,5 +1,5 @@
-#include "profile/StartUp.h"
 #include "store/ChannelMap.h"
+#include "profile/StartUp.h"
 #include "store/DataSource.h"
 #include "store/RecordSet.h"
 #include "store/StoreFiles.h"
@@ -65,13 +65,14 @@ QString query(const QString &file, const QString &sql)
 // makeMap stored it, ? for anything else.
 std::string states(const QString &file)
 {
-    return query(file, "SELECT CASE WHEN Frequency IN ('Empty', 'Skip') AND Callsign = '' AND DBA_Name = '' "
-                       "AND City = '' AND County = '' AND State = '' AND Latitude = '' AND Longitude = '' "
-                       "AND Radio_Stat = '' AND Class_Stat = '' AND Priority = 0 AND Lockout = -1 AND Delay = 0 "
-                       "AND Mode = 0 AND PLTone = '' AND Spare1 = '' AND Spare2 = '' AND Spare3 = 0 "
-                       "AND Spare4 = 0 AND Spare5 = 0 AND Spare6 = 0 THEN substr(Frequency, 1, 1) "
-                       "WHEN Frequency = '155.0000' AND Spare6 = 7 THEN 'f' ELSE '?' END "
-                       "FROM DefaultTable ORDER BY Channel")
+    return query(file,
+                 "SELECT CASE WHEN Frequency IN ('Empty', 'Skip') AND Callsign = '' AND DBA_Name = '' "
+                 "AND City = '' AND County = '' AND State = '' AND Latitude = '' AND Longitude = '' "
+                 "AND Radio_Stat = '' AND Class_Stat = '' AND Priority = 0 AND Lockout = -1 AND Delay = 0 "
+                 "AND Mode = 0 AND PLTone = '' AND Spare1 = '' AND Spare2 = '' AND Spare3 = 0 "
+                 "AND Spare4 = 0 AND Spare5 = 0 AND Spare6 = 0 THEN substr(Frequency, 1, 1) "
+                 "WHEN Frequency = '155.0000' AND Spare6 = 7 THEN 'f' ELSE '?' END "
+                 "FROM DefaultTable ORDER BY Channel")
         .toStdString();
 }
 
@@ -82,11 +83,13 @@ QString makeMap(const QString &file, int records)
     sqlite3 *db = nullptr;
     sqlite3_open(QFile::encodeName(file).constData(), &db);
     const QString sql =
-        QStringLiteral("DELETE FROM DefaultTable; DELETE FROM sqlite_sequence; WITH RECURSIVE n(i) AS (SELECT 1 "
-                       "UNION ALL SELECT i + 1 FROM n WHERE i < %1) INSERT INTO DefaultTable (Frequency, Callsign, DBA_Name, City, County, State, "
-                       "Latitude, Longitude, Radio_Stat, Class_Stat, Priority, Lockout, Delay, Mode, PLTone, Spare1, "
-                       "Spare2, Spare3, Spare4, Spare5, Spare6) SELECT '155.0000', 'KA1', 'Name', 'City', 'County', "
-                       "'ST', '40N', '75W', 'PP', 'FB', -1, 0, -1, 2, '100.0', 'a', 'b', -1, -1, 7, 7 FROM n;")
+        QStringLiteral(
+            "DELETE FROM DefaultTable; DELETE FROM sqlite_sequence; WITH RECURSIVE n(i) AS (SELECT 1 "
+            "UNION ALL SELECT i + 1 FROM n WHERE i < %1) INSERT INTO DefaultTable (Frequency, Callsign, "
+            "DBA_Name, City, County, State, "
+            "Latitude, Longitude, Radio_Stat, Class_Stat, Priority, Lockout, Delay, Mode, PLTone, Spare1, "
+            "Spare2, Spare3, Spare4, Spare5, Spare6) SELECT '155.0000', 'KA1', 'Name', 'City', 'County', "
+            "'ST', '40N', '75W', 'PP', 'FB', -1, 0, -1, 2, '100.0', 'a', 'b', -1, -1, 7, 7 FROM n;")
             .arg(records);
     sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     sqlite3_close(db);
@@ -129,8 +132,9 @@ TEST(ChannelMap, CreateMakesABlankLockedOutChannelForEachChannel)
     EXPECT_EQ(progress[200].message.title, ""); // closed
     const auto boxes = t.prompts.messageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "An empty channel map has been created. Do you want to quickly create additional empty "
-                             "channel maps at this time?");
+    EXPECT_EQ(boxes[0].text,
+              "An empty channel map has been created. Do you want to quickly create additional empty "
+              "channel maps at this time?");
     EXPECT_EQ(boxes[0].buttons, Buttons::YesNo);
     EXPECT_EQ(boxes[0].icon, Icon::Question);
 
@@ -201,7 +205,8 @@ TEST(ChannelMap, NoNameForAnAdditionalMapLeavesTheDefaultMapShown)
     EXPECT_EQ(t.prompts.messages().last(), "You did not enter a valid name for the new channel map.");
     EXPECT_EQ(t.map().DatabaseName(), t.install + "default.map");
     EXPECT_FALSE(t.program.window.channelGridEditable);
-    EXPECT_EQ(t.program.window.channelGridCaption, "Bank 1 of " + t.install + "default.map (Channels 1 - 20)");
+    EXPECT_EQ(t.program.window.channelGridCaption,
+              "Bank 1 of " + t.install + "default.map (Channels 1 - 20)");
     EXPECT_EQ(states(t.install + "first.map"), run('E', 201));
 }
 
@@ -213,8 +218,8 @@ TEST(ChannelMap, CreationErrorsAreToldByTheirNumber)
         QFile::remove(t.install + "template.map");
         t.prompts.answerInput("club");
         EXPECT_FALSE(t.channelMap.createMap());
-        EXPECT_EQ(t.prompts.messages(),
-                  QStringList{"The file \"template.map\" could not be found in the " + t.install + " directory."});
+        EXPECT_EQ(t.prompts.messages(), QStringList{"The file \"template.map\" could not be found in the " +
+                                                    t.install + " directory."});
         EXPECT_EQ(t.map().DatabaseName(), t.install + "default.map");
     }
     {
@@ -240,7 +245,8 @@ TEST(ChannelMap, OpenRefusalsLeaveTheMapShown)
     const QString shown = t.map().DatabaseName();
     const std::pair<QString, QStringList> cases[] = {
         {"", {}},
-        {reserved, {"You cannot open the template or Default Channel Maps. These are reserved for internal use."}},
+        {reserved,
+         {"You cannot open the template or Default Channel Maps. These are reserved for internal use."}},
         {t.install + "Template.map",
          {"You cannot open the template or Default Channel Maps. These are reserved for internal use."}},
         {text, {"This is not a Channel Map file. Channel Map files will have \".map\" extensions."}},
@@ -277,8 +283,9 @@ TEST(ChannelMap, OpenShowsTheMapsFirstBank)
     t.prompts.clear();
     t.prompts.answer(Answer::No);
     EXPECT_FALSE(t.open(broken));
-    EXPECT_EQ(t.prompts.messages(), QStringList{"An error occurred while trying to open this database. Do you want "
-                                                "to know more about this error?"});
+    EXPECT_EQ(t.prompts.messages(),
+              QStringList{"An error occurred while trying to open this database. Do you want "
+                          "to know more about this error?"});
     EXPECT_EQ(t.map().DatabaseName(), file);
     EXPECT_EQ(t.map().Recordset().RecordCount(), 201);
 }
@@ -318,10 +325,12 @@ TEST(ChannelMap, ClearsAskFirstAndNoChangesNothing)
     };
     const Case cases[] = {
         {&ChannelMap::ClearBank, "About to Clear Bank!!!",
-         "This operation will clear all of the records in the currently selected bank. Do you really want to do "
+         "This operation will clear all of the records in the currently selected bank. Do you really want to "
+         "do "
          "this?"},
         {&ChannelMap::ClearMap2End, "About to Clear Bank!!!",
-         "This operation will clear all of the records in the currently selected bank beginning with the selected "
+         "This operation will clear all of the records in the currently selected bank beginning with the "
+         "selected "
          "record. Do you really want to do this?"},
         {&ChannelMap::ClearEntireMap, "About to Clear Channel Map!!!",
          "This operation will clear the entire Channel Map. Do you really want to do this?"},
@@ -372,8 +381,8 @@ TEST(ChannelMap, ClearWalksStopAtTheBanksLastChannel)
         {200, 10, 2, 0, Bank, -1, 40, 59, 1},
         {200, 10, 0, 0, ToEnd, 19, 19, 19, 1}, // started on the bank's last channel
         {200, 10, 0, 0, ToEnd, 7, 7, 19, 1},
-        {50, 3, 0, 0, Bank, -1, 0, 16, 1},   // 16.67 per bank: the last position below 16.67
-        {50, 3, 1, 0, Bank, -1, 17, 33, 1},  // from 16.67 rounded to below 33.33
+        {50, 3, 0, 0, Bank, -1, 0, 16, 1},  // 16.67 per bank: the last position below 16.67
+        {50, 3, 1, 0, Bank, -1, 17, 33, 1}, // from 16.67 rounded to below 33.33
         {50, 3, 2, 0, Bank, -1, 33, 49, 1},
         {500, 10, 1, 1, Bank, -1, 50, 99, 3}, // turns the pages of the bank, from its first
         {500, 10, 1, 1, ToEnd, 75, 75, 99, 3},
@@ -393,10 +402,11 @@ TEST(ChannelMap, ClearWalksStopAtTheBanksLastChannel)
         t.prompts.clear();
         t.prompts.answer(Answer::Yes);
         const bool done = c.command == Bank ? t.channelMap.ClearBank(2) : t.channelMap.ClearMap2End(2);
-        const std::string label = std::to_string(c.channels) + "/" + std::to_string(c.banks) + " tab "
-                                  + std::to_string(c.tab) + " from " + std::to_string(c.start);
+        const std::string label = std::to_string(c.channels) + "/" + std::to_string(c.banks) + " tab " +
+                                  std::to_string(c.tab) + " from " + std::to_string(c.start);
         EXPECT_TRUE(done) << label;
-        EXPECT_EQ(states(file), run('f', c.first) + run('S', c.last - c.first + 1) + run('f', c.channels - c.last))
+        EXPECT_EQ(states(file),
+                  run('f', c.first) + run('S', c.last - c.first + 1) + run('f', c.channels - c.last))
             << label;
         EXPECT_EQ(t.prompts.count(Kind::Beep), 1) << label;
         EXPECT_EQ(t.prompts.messages().size(), 1) << label; // only the confirmation
@@ -434,8 +444,9 @@ TEST(ChannelMap, ClearEntireMapOfAShortMapStopsWithTheClearError)
     EXPECT_EQ(t.prompts.count(Kind::Beep), 5);
     const auto boxes = t.prompts.messageBoxes();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].text, "An error occurred while trying to clear the map. Do you want to know more about this "
-                             "error?");
+    EXPECT_EQ(boxes[1].text,
+              "An error occurred while trying to clear the map. Do you want to know more about this "
+              "error?");
     EXPECT_EQ(boxes[1].title, "Clear Error");
     EXPECT_EQ(boxes[1].icon, Icon::Critical);
     EXPECT_EQ(boxes[1].buttons, Buttons::YesNo);

@@ -20,7 +20,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        createStationStore(path, {{.frequency = "154.4300", .callsign = "KA1"}, {.frequency = "155.4750", .callsign = "KB2"}});
+        createStationStore(path, {{.frequency = "154.4300", .callsign = "KA1"},
+                                  {.frequency = "155.4750", .callsign = "KB2"}});
     }
 
     QString file(const QString &name) const { return dir.filePath(name); }
@@ -158,8 +159,9 @@ TEST_F(DataSourceTest, TransactionsCoverEveryDataSourceOnTheStore)
     map.CommitTrans();
     add(map, "146.5500");
     map.CommitTrans();
-    EXPECT_EQ(queryColumn(path, QStringLiteral("SELECT Frequency FROM DefaultTable WHERE Frequency LIKE '146%'")),
-              (QStringList{"146.5200", "146.5500"}));
+    EXPECT_EQ(
+        queryColumn(path, QStringLiteral("SELECT Frequency FROM DefaultTable WHERE Frequency LIKE '146%'")),
+        (QStringList{"146.5200", "146.5500"}));
 
     EXPECT_EQ(errorOf([&] { map.CommitTrans(); }), 3000);
     EXPECT_EQ(errorOf([&] { map.Rollback(); }), 3000);

@@ -1,7 +1,7 @@
 #include "app/RunError.h"
-#include "support/ErrorOf.h"
 #include "store/DataSource.h"
 #include "store/RecordSet.h"
+#include "support/ErrorOf.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,7 +105,8 @@ TEST_F(DbaseTest, ReadsFieldsByTheirTypeAndSkipsDeletedRecords)
     ASSERT_EQ(rs.FieldCount(), 6);
     EXPECT_EQ(rs.FieldName(1), "FREQUENCY");
     EXPECT_EQ(rs.RecordCount(), 5);
-    EXPECT_EQ(column(rs, "CALLSIGN"), (QStringList{"KA1     ", "KB2     ", "KD4     ", "KE5     ", "KF6     "}));
+    EXPECT_EQ(column(rs, "CALLSIGN"),
+              (QStringList{"KA1     ", "KB2     ", "KD4     ", "KE5     ", "KF6     "}));
 
     const QVariant bank = rs.Field(0);
     EXPECT_EQ(bank.typeId(), QMetaType::Int);
@@ -162,7 +163,8 @@ TEST_F(DbaseTest, TablesAreTheDbfFilesOfTheDirectoryWhateverTheirCase)
     notes.write("not a table");
     notes.close();
 
-    for (const QString &connect : {QStringLiteral("Dbase IV"), QStringLiteral("dBASE IV;"), QStringLiteral("DBASE IV;;")}) {
+    for (const QString &connect :
+         {QStringLiteral("Dbase IV"), QStringLiteral("dBASE IV;"), QStringLiteral("DBASE IV;;")}) {
         SCOPED_TRACE(connect.toStdString());
         data.setDatabaseName(dir.path());
         data.setConnect(connect);
@@ -179,16 +181,16 @@ TEST_F(DbaseTest, TablesAreTheDbfFilesOfTheDirectoryWhateverTheirCase)
     EXPECT_EQ(open(QStringLiteral("grove")).RecordCount(), 0);
 
     // A table rewritten on disk is read again at the next refresh.
-    writeProbe(dir.filePath(QStringLiteral("scanner.Dbf")), {{3, 162.4, "WX2", "Boston", 'T', ""},
-                                                             {3, 162.475, "WX3", "Boston", 'T', ""}});
+    writeProbe(dir.filePath(QStringLiteral("scanner.Dbf")),
+               {{3, 162.4, "WX2", "Boston", 'T', ""}, {3, 162.475, "WX3", "Boston", 'T', ""}});
     EXPECT_EQ(column(open(QStringLiteral("scanner")), "CALLSIGN"), (QStringList{"WX2     ", "WX3     "}));
 }
 
 TEST_F(DbaseTest, WritesAreRefusedAsReadOnly)
 {
     RecordSet &rs = open(QStringLiteral("PROBE"));
-    for (const auto &write : std::vector<std::function<void()>>{[&] { rs.AddNew(); }, [&] { rs.Edit(); },
-                                                                [&] { rs.Delete(); }})
+    for (const auto &write :
+         std::vector<std::function<void()>>{[&] { rs.AddNew(); }, [&] { rs.Edit(); }, [&] { rs.Delete(); }})
         EXPECT_EQ(errorOf(write), 3027);
     EXPECT_EQ(rs.RecordCount(), 5);
 }

@@ -1,6 +1,6 @@
+#include "store/FrequencyDatabase.h"
 #include "profile/StartUp.h"
 #include "store/DataSource.h"
-#include "store/FrequencyDatabase.h"
 #include "store/GetFileName.h"
 #include "store/RecordSet.h"
 #include "store/StoreFiles.h"
@@ -124,8 +124,10 @@ TEST(FrequencyDatabase, CreateRefusesEmptyAndReservedNames)
     const QStringList files = QDir(t.install).entryList(QDir::Files);
     const std::pair<const char *, const char *> cases[] = {
         {"", "You did not enter a valid name for the new Frequency Database."},
-        {"Template", "You cannot create a Frequency Database called template or Default. Try a different name."},
-        {"dEfAuLt", "You cannot create a Frequency Database called template or Default. Try a different name."},
+        {"Template",
+         "You cannot create a Frequency Database called template or Default. Try a different name."},
+        {"dEfAuLt",
+         "You cannot create a Frequency Database called template or Default. Try a different name."},
     };
     for (const auto &[name, message] : cases) {
         t.prompts.clear();
@@ -174,8 +176,9 @@ TEST(FrequencyDatabase, CreateWithoutTheTemplateAsksAboutTheError)
     t.prompts.answerInput("club");
     t.prompts.answer(Answer::Yes);
     EXPECT_FALSE(t.database.createDatabase());
-    EXPECT_EQ(t.prompts.messages(), QStringList{"An error occurred while trying to open this database. Do you want "
-                                                "to know more about this error?"});
+    EXPECT_EQ(t.prompts.messages(),
+              QStringList{"An error occurred while trying to open this database. Do you want "
+                          "to know more about this error?"});
     ASSERT_EQ(t.prompts.count(Kind::Explain), 1);
     EXPECT_EQ(t.prompts.calls().back().number, 53);
     EXPECT_EQ(t.source().DatabaseName(), before);
@@ -200,10 +203,14 @@ TEST(FrequencyDatabase, OpenRefusalsLeaveTheDatabaseAsItWas)
     };
     const Case cases[] = {
         {"", {}},
-        {reserved, {"You cannot open the template or Default Frequency Databases. These are reserved for internal use."}},
+        {reserved,
+         {"You cannot open the template or Default Frequency Databases. These are reserved for internal "
+          "use."}},
         {t.install + "TEMPLATE.MDB",
-         {"You cannot open the template or Default Frequency Databases. These are reserved for internal use."}},
-        {text, {"This is not a valid frequency database. Frequency databases will have \".mdb\" extensions."}},
+         {"You cannot open the template or Default Frequency Databases. These are reserved for internal "
+          "use."}},
+        {text,
+         {"This is not a valid frequency database. Frequency databases will have \".mdb\" extensions."}},
     };
     for (const Case &c : cases) {
         t.prompts.clear();
@@ -227,7 +234,8 @@ TEST(FrequencyDatabase, OpenOffersTheUserTablesAndShowsTheOneChosen)
 
     ASSERT_TRUE(open(t, file, "Repeaters"));
     const auto &calls = t.prompts.calls();
-    const auto chooser = std::find_if(calls.begin(), calls.end(), [](const auto &c) { return c.kind == Kind::Table; });
+    const auto chooser =
+        std::find_if(calls.begin(), calls.end(), [](const auto &c) { return c.kind == Kind::Table; });
     ASSERT_NE(chooser, calls.end());
     EXPECT_EQ(chooser->tables, (QStringList{"DefaultTable", "Repeaters"})); // no sqlite_sequence
     EXPECT_EQ(t.program.SelectedFile, file);
@@ -247,7 +255,9 @@ TEST(FrequencyDatabase, NoTableChosenKeepsThePreviousDatabase)
     ASSERT_TRUE(open(t, club));
     // Only the engine's own table is left.
     const QString bare = t.path("bare.mdb");
-    exec(bare, "CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT); INSERT INTO t DEFAULT VALUES; DROP TABLE t;");
+    exec(
+        bare,
+        "CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT); INSERT INTO t DEFAULT VALUES; DROP TABLE t;");
     t.prompts.clear();
 
     EXPECT_FALSE(open(t, bare, ""));
@@ -278,8 +288,9 @@ TEST(FrequencyDatabase, OpenFailureAsksAboutTheErrorAndKeepsTheDatabase)
     EXPECT_FALSE(t.database.openDatabase());
     const auto boxes = t.prompts.messageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "An error occurred while trying to open this database. Do you want to know more about "
-                             "this error?");
+    EXPECT_EQ(boxes[0].text,
+              "An error occurred while trying to open this database. Do you want to know more about "
+              "this error?");
     EXPECT_EQ(boxes[0].title, "Initialization Error");
     EXPECT_EQ(boxes[0].icon, Icon::Critical);
     ASSERT_EQ(t.prompts.count(Kind::Explain), 1);
@@ -296,7 +307,8 @@ TEST(FrequencyDatabase, EditModeOnlyForAUserDatabaseNotYetInIt)
     Started t;
     ASSERT_TRUE(t.started);
     EXPECT_FALSE(t.database.editDatabase()); // start-up shows default.mdb
-    EXPECT_EQ(t.prompts.messages(), QStringList{"You cannot edit the \"default\" or \"template\" databases."});
+    EXPECT_EQ(t.prompts.messages(),
+              QStringList{"You cannot edit the \"default\" or \"template\" databases."});
     EXPECT_FALSE(t.program.EditingDatabase);
 
     ASSERT_TRUE(open(t, makeStations(t.path("club.mdb"))));
@@ -357,12 +369,19 @@ TEST(FrequencyDatabase, SortsShowTheWholeTableInOrder)
         QStringList order;
     };
     const Case cases[] = {
-        {"Frequency", "SELECT * From DefaultTable Order by val(Frequency);", "Frequency",
+        {"Frequency",
+         "SELECT * From DefaultTable Order by val(Frequency);",
+         "Frequency",
          {"99.5000", "154.4000", "462.5625", "1000.0000"}},
-        {"DBA_Name", "SELECT * From DefaultTable Order by DBA_Name;", "DBA_Name",
+        {"DBA_Name",
+         "SELECT * From DefaultTable Order by DBA_Name;",
+         "DBA_Name",
          {"Alpha Police", "Beta Police", "county fire", "Delta Taxi"}}, // without regard to case
         {"City", "SELECT * From DefaultTable Order by City;", "City", {"Avon", "Avon", "Bath", "Cary"}},
-        {"Radio_Stat", "SELECT * From DefaultTable Order by Radio_Stat;", "Radio_Stat", {"BT", "PF", "PP", "PP"}},
+        {"Radio_Stat",
+         "SELECT * From DefaultTable Order by Radio_Stat;",
+         "Radio_Stat",
+         {"BT", "PF", "PP", "PP"}},
     };
     for (const Case &c : cases) {
         ASSERT_TRUE(t.database.sortBy(c.field)) << c.field;
@@ -386,8 +405,9 @@ TEST(FrequencyDatabase, EngineFailureOfASortKeepsTheShownResult)
     t.prompts.clear();
     t.prompts.answer(Answer::No);
     EXPECT_FALSE(t.database.sortBy("NoSuchField"));
-    EXPECT_EQ(t.prompts.messages(), QStringList{"An error occurred while trying to open this database. Do you want "
-                                                "to know more about this error?"});
+    EXPECT_EQ(t.prompts.messages(),
+              QStringList{"An error occurred while trying to open this database. Do you want "
+                          "to know more about this error?"});
     EXPECT_EQ(t.prompts.count(Kind::Explain), 0);
     EXPECT_EQ(t.source().RecordSource(), "DefaultTable");
     EXPECT_EQ(t.records().RecordCount(), 4);
@@ -409,7 +429,8 @@ TEST(FrequencyDatabase, DefaultDatabaseKeepsTheSearchInForceForTheNextStart)
     QFile profile(t.install + "PRO2032.dat");
     ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
     const QString text = QString::fromLocal8Bit(profile.readAll());
-    EXPECT_TRUE(text.contains(";DefaultDatabase\r\n" + club + "\r\n;DefaultDatabaseTableName\r\n" + search + "\r\n"))
+    EXPECT_TRUE(
+        text.contains(";DefaultDatabase\r\n" + club + "\r\n;DefaultDatabaseTableName\r\n" + search + "\r\n"))
         << text.toStdString();
 
     // The next start opens it with the police search in force.

@@ -17,12 +17,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        createStationStore(path, {
-                                     {"154.4300", "KA1", "Fire", "Boston", "Suffolk", "MA", "PF", true},
-                                     {"155.4750", "KB2", "Police", "Newton", "", "MA", "PP"},
-                                     {"162.5500", "WXJ39", "Weather", "Worcester", "Worcester", "MA", "WX", true},
-                                     {"50.0", "KC3", "Club", "Princeton", "Mercer", "NJ", "AM", true},
-                                 });
+        createStationStore(path,
+                           {
+                               {"154.4300", "KA1", "Fire", "Boston", "Suffolk", "MA", "PF", true},
+                               {"155.4750", "KB2", "Police", "Newton", "", "MA", "PP"},
+                               {"162.5500", "WXJ39", "Weather", "Worcester", "Worcester", "MA", "WX", true},
+                               {"50.0", "KC3", "Club", "Princeton", "Mercer", "NJ", "AM", true},
+                           });
         open(QStringLiteral("DefaultTable"));
     }
 
@@ -79,9 +80,9 @@ TEST_F(RecordSetTest, MovesFollowTheBeginningAndEndRules)
     EXPECT_TRUE(empty.IsBOF());
     EXPECT_TRUE(empty.IsEOF());
     EXPECT_EQ(empty.RecordCount(), 0);
-    for (const auto &move : std::vector<std::function<void()>>{[&] { empty.MoveFirst(); }, [&] { empty.MoveLast(); },
-                                                               [&] { empty.MoveNext(); },
-                                                               [&] { empty.MovePrevious(); }})
+    for (const auto &move :
+         std::vector<std::function<void()>>{[&] { empty.MoveFirst(); }, [&] { empty.MoveLast(); },
+                                            [&] { empty.MoveNext(); }, [&] { empty.MovePrevious(); }})
         EXPECT_EQ(errorOf(move), 3021);
 }
 
@@ -192,15 +193,51 @@ TEST_F(RecordSetTest, RefusedWritesRaiseTheirNumbersAndWriteNothing)
     } cases[] = {
         {"field set outside AddNew/Edit", [&] { r.setField(0, QStringLiteral("1.0")); }, 3020},
         {"update outside AddNew/Edit", [&] { r.Update(); }, 3020},
-        {"counter written", [&] { r.Edit(); r.setField(QStringLiteral("Channel"), 9); }, 3027},
-        {"text into a number", [&] { r.Edit(); r.setField(QStringLiteral("Mode"), QStringLiteral("AM")); }, 13},
-        {"too large for a small integer", [&] { r.Edit(); r.setField(QStringLiteral("Mode"), 40000); }, 6},
-        {"text into a yes/no", [&] { r.Edit(); r.setField(QStringLiteral("Priority"), QStringLiteral("maybe")); }, 13},
-        {"zero-length frequency", [&] { r.Edit(); r.setField(QStringLiteral("Frequency"), QString()); r.Update(); },
+        {"counter written",
+         [&] {
+             r.Edit();
+             r.setField(QStringLiteral("Channel"), 9);
+         },
+         3027},
+        {"text into a number",
+         [&] {
+             r.Edit();
+             r.setField(QStringLiteral("Mode"), QStringLiteral("AM"));
+         },
+         13},
+        {"too large for a small integer",
+         [&] {
+             r.Edit();
+             r.setField(QStringLiteral("Mode"), 40000);
+         },
+         6},
+        {"text into a yes/no",
+         [&] {
+             r.Edit();
+             r.setField(QStringLiteral("Priority"), QStringLiteral("maybe"));
+         },
+         13},
+        {"zero-length frequency",
+         [&] {
+             r.Edit();
+             r.setField(QStringLiteral("Frequency"), QString());
+             r.Update();
+         },
          3315},
         {"zero-length frequency in a new record",
-         [&] { r.AddNew(); r.setField(QStringLiteral("Frequency"), QStringLiteral("")); r.Update(); }, 3315},
-        {"edit at the end", [&] { r.MoveLast(); r.MoveNext(); r.Edit(); }, 3021},
+         [&] {
+             r.AddNew();
+             r.setField(QStringLiteral("Frequency"), QStringLiteral(""));
+             r.Update();
+         },
+         3315},
+        {"edit at the end",
+         [&] {
+             r.MoveLast();
+             r.MoveNext();
+             r.Edit();
+         },
+         3021},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -208,7 +245,8 @@ TEST_F(RecordSetTest, RefusedWritesRaiseTheirNumbersAndWriteNothing)
         EXPECT_EQ(errorOf(c.action), c.number);
         r.CancelUpdate();
     }
-    EXPECT_EQ(stored(QStringLiteral("SELECT count(*) || ',' || min(Frequency) || ',' || max(Mode) FROM DefaultTable")),
+    EXPECT_EQ(stored(QStringLiteral(
+                  "SELECT count(*) || ',' || min(Frequency) || ',' || max(Mode) FROM DefaultTable")),
               QStringList{"4,154.4300,0"});
 }
 
@@ -252,8 +290,9 @@ TEST_F(RecordSetTest, DeleteLeavesTheCursorOnTheDeletedPositionUntilItMoves)
 
 TEST_F(RecordSetTest, DeletingEveryOtherRowKeepsPositionsInStep)
 {
-    execOnStore(path, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 96) "
-                                     "INSERT INTO DefaultTable (Frequency, Callsign) SELECT i, 'C' || i FROM n"));
+    execOnStore(path,
+                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 96) "
+                               "INSERT INTO DefaultTable (Frequency, Callsign) SELECT i, 'C' || i FROM n"));
     RecordSet &r = open(QStringLiteral("SELECT * From DefaultTable Order by val(Frequency) DESC;"));
     ASSERT_EQ(r.RecordCount(), 100);
     while (!r.IsEOF()) {
@@ -263,7 +302,8 @@ TEST_F(RecordSetTest, DeletingEveryOtherRowKeepsPositionsInStep)
             r.MoveNext();
     }
     ASSERT_EQ(r.RecordCount(), 50);
-    const QStringList all = stored(QStringLiteral("SELECT Frequency FROM DefaultTable ORDER BY CAST(Frequency AS REAL) DESC, rowid"));
+    const QStringList all = stored(
+        QStringLiteral("SELECT Frequency FROM DefaultTable ORDER BY CAST(Frequency AS REAL) DESC, rowid"));
     EXPECT_EQ(all.size(), 50);
     r.MoveFirst();
     for (int p = 0; p < 50; ++p) {
@@ -291,7 +331,8 @@ TEST_F(RecordSetTest, FindFirstAndFindNextVisitTheMatchesInOrder)
     }
     EXPECT_EQ(visited, (QStringList{"KA1", "WXJ39", "KC3"}));
     EXPECT_EQ(callsign(), "KC3"); // no match leaves the cursor where it was
-    EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM DefaultTable WHERE Priority <> 0")), QStringList{"0"});
+    EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM DefaultTable WHERE Priority <> 0")),
+              QStringList{"0"});
 
     // In a sorted set the matches come in the set's order.
     RecordSet &sorted = open(QStringLiteral("SELECT * From DefaultTable Order by val(Frequency) DESC;"));
@@ -312,9 +353,10 @@ TEST_F(RecordSetTest, FindFirstAndFindNextVisitTheMatchesInOrder)
 
 TEST_F(RecordSetTest, FindsAnErrorExplanationByNumber)
 {
-    execOnStore(path, QStringLiteral("CREATE TABLE ERR (ErrorNum INTEGER, Description TEXT COLLATE NOCASE);"
-                                     "INSERT INTO ERR VALUES (53, 'File not found.'), (3021, 'No current record.'),"
-                                     "(50000, 'General.')"));
+    execOnStore(path,
+                QStringLiteral("CREATE TABLE ERR (ErrorNum INTEGER, Description TEXT COLLATE NOCASE);"
+                               "INSERT INTO ERR VALUES (53, 'File not found.'), (3021, 'No current record.'),"
+                               "(50000, 'General.')"));
     RecordSet &r = open(QStringLiteral("ERR"));
     r.MoveFirst();
     r.FindFirst(QStringLiteral("ErrorNum = 3021"));

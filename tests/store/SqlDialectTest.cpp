@@ -54,7 +54,8 @@ protected:
     QString translated(const QString &source)
     {
         const auto connection = StoreConnection::open(path, StoreConnection::Kind::Sqlite);
-        return SqlDialect::translateSource(source, [&](const QString &name) { return connection->table(name); })
+        return SqlDialect::translateSource(source,
+                                           [&](const QString &name) { return connection->table(name); })
             .keysetSql();
     }
 
@@ -73,17 +74,23 @@ TEST_F(SqlDialectTest, EveryRecordSourceTheProgramBuildsFindsAndOrdersRows)
 {
     const QList<SourceCase> cases = {
         // table name, bare and in brackets: every row in table order
-        {"DefaultTable", R"(SELECT rowid FROM "DefaultTable" ORDER BY rowid)",
+        {"DefaultTable",
+         R"(SELECT rowid FROM "DefaultTable" ORDER BY rowid)",
          {"KB2", "KA1", "WXJ39", "KC3", "KD4", "KE5", "KF6", "KG7"}},
         {"[defaulttable]", nullptr, {"KB2", "KA1", "WXJ39", "KC3", "KD4", "KE5", "KF6", "KG7"}},
         // preset searches and the service search
         {"SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![Radio_Stat]='PP'));",
          R"(SELECT rowid FROM "DefaultTable" WHERE (("Radio_Stat" = 'PP' COLLATE NOCASE)) ORDER BY rowid)",
          {"KB2", "KE5"}},
-        {"SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![Radio_Stat]='PF'));", nullptr,
+        {"SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![Radio_Stat]='PF'));",
+         nullptr,
          {"KA1", "KF6"}},
-        {"SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![Radio_Stat]='PM'));", nullptr, {"KD4"}},
-        {"SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![Radio_Stat]='wx'));", nullptr, {"WXJ39"}},
+        {"SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![Radio_Stat]='PM'));",
+         nullptr,
+         {"KD4"}},
+        {"SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![Radio_Stat]='wx'));",
+         nullptr,
+         {"WXJ39"}},
         {"SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![Radio_Stat]='ZZ'));", nullptr, {}},
         // sorts: numeric by val, then text; ties keep the table's order
         {"SELECT * From DefaultTable Order by val(Frequency);",
@@ -92,22 +99,30 @@ TEST_F(SqlDialectTest, EveryRecordSourceTheProgramBuildsFindsAndOrdersRows)
         {"SELECT * From DefaultTable Order by [Frequency];",
          R"(SELECT rowid FROM "DefaultTable" ORDER BY "Frequency" COLLATE NOCASE, rowid)",
          {"KE5", "KD4", "KF6", "KA1", "KB2", "KG7", "WXJ39", "KC3"}},
-        {"SELECT * From DefaultTable Order by DBA_Name;", nullptr,
+        {"SELECT * From DefaultTable Order by DBA_Name;",
+         nullptr,
          {"KG7", "KC3", "KD4", "KA1", "KF6", "WXJ39", "KB2", "KE5"}},
-        {"SELECT * From DefaultTable Order by State;", nullptr,
+        {"SELECT * From DefaultTable Order by State;",
+         nullptr,
          {"KB2", "KA1", "WXJ39", "KG7", "KC3", "KD4", "KE5", "KF6"}},
-        {"SELECT * From DefaultTable Order by City;", nullptr,
+        {"SELECT * From DefaultTable Order by City;",
+         nullptr,
          {"KA1", "KG7", "KF6", "KD4", "KB2", "KC3", "KE5", "WXJ39"}},
-        {"SELECT * From DefaultTable Order by County;", nullptr,
+        {"SELECT * From DefaultTable Order by County;",
+         nullptr,
          {"KG7", "KC3", "KD4", "KE5", "KB2", "KF6", "KA1", "WXJ39"}},
-        {"SELECT * From DefaultTable Order by Radio_Stat;", nullptr,
+        {"SELECT * From DefaultTable Order by Radio_Stat;",
+         nullptr,
          {"KC3", "KG7", "KA1", "KF6", "KD4", "KB2", "KE5", "WXJ39"}},
         // frequency searches compare val of the stored text
         {"SELECT DISTINCTROW * From DefaultTable WHERE val([DefaultTable]![Frequency]) = 162.55;",
-         R"(SELECT rowid FROM "DefaultTable" WHERE val("Frequency") = 162.55 ORDER BY rowid)", {"WXJ39"}},
-        {"SELECT DISTINCTROW * From DefaultTable WHERE val([DefaultTable]![Frequency]) < 152;", nullptr,
+         R"(SELECT rowid FROM "DefaultTable" WHERE val("Frequency") = 162.55 ORDER BY rowid)",
+         {"WXJ39"}},
+        {"SELECT DISTINCTROW * From DefaultTable WHERE val([DefaultTable]![Frequency]) < 152;",
+         nullptr,
          {"KC3", "KF6"}},
-        {"SELECT DISTINCTROW * From DefaultTable WHERE val([DefaultTable]![Frequency]) > 400;", nullptr,
+        {"SELECT DISTINCTROW * From DefaultTable WHERE val([DefaultTable]![Frequency]) > 400;",
+         nullptr,
          {"KD4", "KE5"}},
         {"SELECT DISTINCTROW * From DefaultTable WHERE (val([DefaultTable]![Frequency]) >= 150) and "
          "(val([DefaultTable]![Frequency]) <= 160);",
@@ -115,36 +130,45 @@ TEST_F(SqlDialectTest, EveryRecordSourceTheProgramBuildsFindsAndOrdersRows)
          {"KB2", "KA1", "KF6", "KG7"}},
         {"SELECT DISTINCTROW * From DefaultTable WHERE (val([DefaultTable]![Frequency]) >= 160) and "
          "(val([DefaultTable]![Frequency]) <= 150);",
-         nullptr, {}},
+         nullptr,
+         {}},
         // name searches: exact, contains, starts with; without regard to case
         {"SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![City] = 'Boston'));",
          R"(SELECT rowid FROM "DefaultTable" WHERE (("City" = 'Boston' COLLATE NOCASE)) ORDER BY rowid)",
          {"KA1", "KG7"}},
-        {"SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![City] = 'BOSTON'));", nullptr,
+        {"SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![City] = 'BOSTON'));",
+         nullptr,
          {"KA1", "KG7"}},
         {"SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![City] Like '*ton*'));",
          R"(SELECT rowid FROM "DefaultTable" WHERE (("City" LIKE '%ton%')) ORDER BY rowid)",
          {"KB2", "KA1", "KC3", "KE5", "KF6", "KG7"}},
         {"Select * From DefaultTable WHERE (([DefaultTable]![City] Like 'Bos*'));",
-         R"(SELECT rowid FROM "DefaultTable" WHERE (("City" LIKE 'Bos%')) ORDER BY rowid)", {"KA1", "KG7"}},
+         R"(SELECT rowid FROM "DefaultTable" WHERE (("City" LIKE 'Bos%')) ORDER BY rowid)",
+         {"KA1", "KG7"}},
         {"Select * From DefaultTable WHERE (([DefaultTable]![DBA_Name] Like 'BOSTON*'));", nullptr, {"KA1"}},
         // an empty search box: every row with a value, never a null one
-        {"SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![County] Like '**'));", nullptr,
+        {"SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![County] Like '**'));",
+         nullptr,
          {"KB2", "KA1", "WXJ39", "KC3", "KD4", "KE5", "KF6"}},
         // "%" and "_" typed by the user are plain characters
         {"SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![DBA_Name] Like '*100%*'));",
          R"(SELECT rowid FROM "DefaultTable" WHERE (("DBA_Name" LIKE '%100\%%' ESCAPE '\')) ORDER BY rowid)",
          {"KG7"}},
-        {"SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![DBA_Name] Like '*_*'));", nullptr, {}},
+        {"SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![DBA_Name] Like '*_*'));",
+         nullptr,
+         {}},
         // the classic digit and character-list wildcards
-        {"Select * From DefaultTable WHERE (([DefaultTable]![Callsign] Like 'K?#'));", nullptr,
+        {"Select * From DefaultTable WHERE (([DefaultTable]![Callsign] Like 'K?#'));",
+         nullptr,
          {"KB2", "KA1", "KC3", "KD4", "KE5", "KF6", "KG7"}},
         {"Select * From DefaultTable WHERE (([DefaultTable]![Callsign] Like '[!k]*'));", nullptr, {"WXJ39"}},
-        {"Select * From DefaultTable WHERE (([DefaultTable]![City] Like '[b-c]*'));", nullptr,
+        {"Select * From DefaultTable WHERE (([DefaultTable]![City] Like '[b-c]*'));",
+         nullptr,
          {"KA1", "KF6", "KG7"}},
         // leading-zero removal
         {"Select * From DefaultTable WHERE (([DefaultTable]![Frequency] Like '0*'));",
-         R"(SELECT rowid FROM "DefaultTable" WHERE (("Frequency" LIKE '0%')) ORDER BY rowid)", {"KE5"}},
+         R"(SELECT rowid FROM "DefaultTable" WHERE (("Frequency" LIKE '0%')) ORDER BY rowid)",
+         {"KE5"}},
         // keywords in any case, without the closing ";", combined conditions
         {"select * from [DefaultTable] where not (State = 'MA') and Radio_Stat <> 'PP' order by City desc",
          R"(SELECT rowid FROM "DefaultTable" WHERE NOT ("State" = 'MA' COLLATE NOCASE) AND "Radio_Stat" <> 'PP' COLLATE NOCASE ORDER BY "City" COLLATE NOCASE DESC, rowid)",
@@ -188,8 +212,8 @@ TEST_F(SqlDialectTest, MalformedRecordSourcesRaiseRunErrorsAndChangeNothing)
     };
     DataSource data;
     data.setDatabaseName(path);
-    const QString deep = QStringLiteral("SELECT * From DefaultTable WHERE ") + QString(100000, u'(')
-                         + QStringLiteral("City = 'Boston'") + QString(100000, u')');
+    const QString deep = QStringLiteral("SELECT * From DefaultTable WHERE ") + QString(100000, u'(') +
+                         QStringLiteral("City = 'Boston'") + QString(100000, u')');
     data.setRecordSource(deep);
     EXPECT_EQ(errorOf([&] { data.Refresh(); }), 3075);
     for (const auto &c : cases) {
@@ -210,8 +234,8 @@ TEST_F(SqlDialectTest, SyntaxErrorsPointAtTheFaultyExpression)
 {
     DataSource data;
     data.setDatabaseName(path);
-    data.setRecordSource(
-        QStringLiteral("SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![City] = 'O'Brien'));"));
+    data.setRecordSource(QStringLiteral(
+        "SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![City] = 'O'Brien'));"));
     try {
         data.Refresh();
         FAIL() << "no error";

@@ -17,11 +17,44 @@ TEST(SqlValTest, SqlValAgreesWithTheClassicVal)
     ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT val(?1)", -1, &query, nullptr), SQLITE_OK);
 
     const char *const texts[] = {
-        "162.5500", "0460.1250", " 1 2 3", "-5", "- 5", "+ 7", "+-7", "1e3", "1E+3", "2D2", "2.5e", "1e-",
-        "12abc", "abc", "", " ", ".5", "5.", "-.5", "1.5.3", "1 . 5", "1e 3", "\t42\n", "42 MHz", "&H1F", "&O17",
-        "&HFFFF", "&X12", "1e400", "-1e400", "1e-400", "1e-310", "\xd9\xa1\xd9\xa2", "7\xc2\xa0" "8",
+        "162.5500",
+        "0460.1250",
+        " 1 2 3",
+        "-5",
+        "- 5",
+        "+ 7",
+        "+-7",
+        "1e3",
+        "1E+3",
+        "2D2",
+        "2.5e",
+        "1e-",
+        "12abc",
+        "abc",
+        "",
+        " ",
+        ".5",
+        "5.",
+        "-.5",
+        "1.5.3",
+        "1 . 5",
+        "1e 3",
+        "\t42\n",
+        "42 MHz",
+        "&H1F",
+        "&O17",
+        "&HFFFF",
+        "&X12",
+        "1e400",
+        "-1e400",
+        "1e-400",
+        "1e-310",
+        "\xd9\xa1\xd9\xa2",
+        "7\xc2\xa0"
+        "8",
         "123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890",
-        "0.1000000000000000055511151231257827", "9007199254740993",
+        "0.1000000000000000055511151231257827",
+        "9007199254740993",
     };
     for (const char *text : texts) {
         SCOPED_TRACE(text);
@@ -34,11 +67,12 @@ TEST(SqlValTest, SqlValAgreesWithTheClassicVal)
     }
 
     // Numbers stand for themselves; a null stays null, so it matches no comparison.
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t (v); INSERT INTO t VALUES (5), (2.5), (NULL)", nullptr, nullptr,
-                           nullptr),
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t (v); INSERT INTO t VALUES (5), (2.5), (NULL)", nullptr,
+                           nullptr, nullptr),
               SQLITE_OK);
     sqlite3_stmt *column = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT quote(val(v)) FROM t ORDER BY rowid", -1, &column, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT quote(val(v)) FROM t ORDER BY rowid", -1, &column, nullptr),
+              SQLITE_OK);
     QStringList values;
     while (sqlite3_step(column) == SQLITE_ROW)
         values.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(column, 0))));

@@ -7,12 +7,17 @@
 
 const char *const stationTableSql =
     "CREATE TABLE DefaultTable (Frequency TEXT COLLATE NOCASE CONSTRAINT zero_length_Frequency CHECK "
-    "(Frequency <> ''), Callsign TEXT COLLATE NOCASE, DBA_Name TEXT COLLATE NOCASE, City TEXT COLLATE NOCASE, "
-    "County TEXT COLLATE NOCASE, State TEXT COLLATE NOCASE, Latitude TEXT COLLATE NOCASE, Longitude TEXT COLLATE "
-    "NOCASE, Radio_Stat TEXT COLLATE NOCASE, Class_Stat TEXT COLLATE NOCASE, Priority BOOLEAN NOT NULL DEFAULT 0, "
-    "Lockout BOOLEAN NOT NULL DEFAULT 0, Delay BOOLEAN NOT NULL DEFAULT 0, Mode SMALLINT DEFAULT 0, Channel INTEGER "
+    "(Frequency <> ''), Callsign TEXT COLLATE NOCASE, DBA_Name TEXT COLLATE NOCASE, City TEXT COLLATE "
+    "NOCASE, "
+    "County TEXT COLLATE NOCASE, State TEXT COLLATE NOCASE, Latitude TEXT COLLATE NOCASE, Longitude TEXT "
+    "COLLATE "
+    "NOCASE, Radio_Stat TEXT COLLATE NOCASE, Class_Stat TEXT COLLATE NOCASE, Priority BOOLEAN NOT NULL "
+    "DEFAULT 0, "
+    "Lockout BOOLEAN NOT NULL DEFAULT 0, Delay BOOLEAN NOT NULL DEFAULT 0, Mode SMALLINT DEFAULT 0, Channel "
+    "INTEGER "
     "PRIMARY KEY AUTOINCREMENT, PLTone TEXT COLLATE NOCASE, Spare1 TEXT COLLATE NOCASE, Spare2 TEXT COLLATE "
-    "NOCASE, Spare3 BOOLEAN NOT NULL DEFAULT 0, Spare4 BOOLEAN NOT NULL DEFAULT 0, Spare5 SMALLINT DEFAULT 0, "
+    "NOCASE, Spare3 BOOLEAN NOT NULL DEFAULT 0, Spare4 BOOLEAN NOT NULL DEFAULT 0, Spare5 SMALLINT DEFAULT "
+    "0, "
     "Spare6 SMALLINT DEFAULT 0)";
 
 namespace {
@@ -51,10 +56,11 @@ void createStationStore(const QString &path, const QList<Station> &stations)
     sqlite3 *db = openOrCreate(path);
     run(db, QString::fromLatin1(stationTableSql));
     sqlite3_stmt *insert = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO DefaultTable (Frequency, Callsign, DBA_Name, City, County, State, Radio_Stat, "
-                       "Priority) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                       -1, &insert, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO DefaultTable (Frequency, Callsign, DBA_Name, City, County, State, Radio_Stat, "
+        "Priority) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        -1, &insert, nullptr);
     for (const Station &s : stations) {
         bindText(insert, 1, s.frequency);
         bindText(insert, 2, s.callsign);

@@ -1,5 +1,5 @@
-#include "app/RunError.h"
 #include "store/StoreFiles.h"
+#include "app/RunError.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -52,7 +52,8 @@ TEST(StoreFilesTest, FailuresRaiseTheClassicFileNumbers)
         QString to;
         int number;
     } cases[] = {
-        {dir.filePath(QStringLiteral("missing.mdb")), dir.filePath(QStringLiteral("new.mdb")), RunError::FileNotFound},
+        {dir.filePath(QStringLiteral("missing.mdb")), dir.filePath(QStringLiteral("new.mdb")),
+         RunError::FileNotFound},
         {from, dir.filePath(QStringLiteral("no/such/dir/new.mdb")), RunError::PathNotFound},
         {from, QStringLiteral("/proc/version"), RunError::PermissionDenied},
     };

@@ -30,7 +30,11 @@ public:
     void answerFile(const QString &path) { m_files.push_back(path); }
     void answerTable(const QString &name) { m_tables.push_back(name); }
     // Sets *flag at the n-th (1-based) call that lets pending events run.
-    void setFlagAtEvents(int n, bool *flag) { m_flagAt = n; m_flag = flag; }
+    void setFlagAtEvents(int n, bool *flag)
+    {
+        m_flagAt = n;
+        m_flag = flag;
+    }
 
     Answer messageBox(const Message &message) override;
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;

@@ -106,8 +106,6 @@ public:
     bool endRequested() const { return m_endRequested; }
     std::function<void()> onEndRequested;
 
-    // The number of the most recent error, which the explanation dialog shows.
-    int lastErrorNumber = 0;
 
 private:
     UserPrompts &m_prompts;

@@ -22,8 +22,11 @@ build-test: deps
 test: build-test
 	cd $(TEST_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 
+# Store figures beside the sqlite3 shell, then the keypad, download, map and window benchmarks.
 bench: build
 	bench/compare.sh $(BUILD)/bench/dialoom_bench
+	$(BUILD)/bench/dialoom_bench --benchmark_filter='ChannelMap|ClearEntire|Keypad|Download'
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/dialoom_window_bench
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD)

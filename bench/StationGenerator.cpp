@@ -14,20 +14,14 @@ namespace {
 
 using StationGenerator::stationCount;
 
-const char *const stationTable =
-    "CREATE TABLE DefaultTable (Frequency TEXT COLLATE NOCASE CONSTRAINT zero_length_Frequency CHECK "
-    "(Frequency <> ''), Callsign TEXT COLLATE NOCASE, DBA_Name TEXT COLLATE NOCASE, City TEXT COLLATE "
-    "NOCASE, "
-    "County TEXT COLLATE NOCASE, State TEXT COLLATE NOCASE, Latitude TEXT COLLATE NOCASE, Longitude TEXT "
-    "COLLATE "
-    "NOCASE, Radio_Stat TEXT COLLATE NOCASE, Class_Stat TEXT COLLATE NOCASE, Priority BOOLEAN NOT NULL "
-    "DEFAULT 0, "
-    "Lockout BOOLEAN NOT NULL DEFAULT 0, Delay BOOLEAN NOT NULL DEFAULT 0, Mode SMALLINT DEFAULT 0, Channel "
-    "INTEGER "
-    "PRIMARY KEY AUTOINCREMENT, PLTone TEXT COLLATE NOCASE, Spare1 TEXT COLLATE NOCASE, Spare2 TEXT COLLATE "
-    "NOCASE, Spare3 BOOLEAN NOT NULL DEFAULT 0, Spare4 BOOLEAN NOT NULL DEFAULT 0, Spare5 SMALLINT DEFAULT "
-    "0, "
-    "Spare6 SMALLINT DEFAULT 0)";
+// The delivered layout, read from the source tree.
+QByteArray stationTable()
+{
+    QFile f(QStringLiteral(DIALOOM_STATION_SCHEMA));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", DIALOOM_STATION_SCHEMA);
+    return f.readAll();
+}
 
 QString databasePath()
 {
@@ -62,7 +56,7 @@ void generate(const QString &path)
     sqlite3 *db = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                     nullptr);
-    sqlite3_exec(db, stationTable, nullptr, nullptr, nullptr);
+    sqlite3_exec(db, stationTable().constData(), nullptr, nullptr, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt *insert = nullptr;
     sqlite3_prepare_v2(

@@ -5,20 +5,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-const char *const stationTableSql =
-    "CREATE TABLE DefaultTable (Frequency TEXT COLLATE NOCASE CONSTRAINT zero_length_Frequency CHECK "
-    "(Frequency <> ''), Callsign TEXT COLLATE NOCASE, DBA_Name TEXT COLLATE NOCASE, City TEXT COLLATE "
-    "NOCASE, "
-    "County TEXT COLLATE NOCASE, State TEXT COLLATE NOCASE, Latitude TEXT COLLATE NOCASE, Longitude TEXT "
-    "COLLATE "
-    "NOCASE, Radio_Stat TEXT COLLATE NOCASE, Class_Stat TEXT COLLATE NOCASE, Priority BOOLEAN NOT NULL "
-    "DEFAULT 0, "
-    "Lockout BOOLEAN NOT NULL DEFAULT 0, Delay BOOLEAN NOT NULL DEFAULT 0, Mode SMALLINT DEFAULT 0, Channel "
-    "INTEGER "
-    "PRIMARY KEY AUTOINCREMENT, PLTone TEXT COLLATE NOCASE, Spare1 TEXT COLLATE NOCASE, Spare2 TEXT COLLATE "
-    "NOCASE, Spare3 BOOLEAN NOT NULL DEFAULT 0, Spare4 BOOLEAN NOT NULL DEFAULT 0, Spare5 SMALLINT DEFAULT "
-    "0, "
-    "Spare6 SMALLINT DEFAULT 0)";
+QString stationTableSql()
+{
+    // The delivered layout, so fixtures cannot drift from it.
+    QFile f(QStringLiteral(DIALOOM_STATION_SCHEMA));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << DIALOOM_STATION_SCHEMA;
+    return QString::fromUtf8(f.readAll());
+}
 
 namespace {
 
@@ -54,7 +47,7 @@ void bindText(sqlite3_stmt *statement, int index, const QString &text)
 void createStationStore(const QString &path, const QList<Station> &stations)
 {
     sqlite3 *db = openOrCreate(path);
-    run(db, QString::fromLatin1(stationTableSql));
+    run(db, stationTableSql());
     sqlite3_stmt *insert = nullptr;
     sqlite3_prepare_v2(
         db,

@@ -17,7 +17,7 @@ struct Station
 };
 
 // The station layout of the delivered stores, as a test fixture.
-extern const char *const stationTableSql;
+QString stationTableSql();
 
 // Writes a new SQLite store at path with DefaultTable holding the stations in order.
 void createStationStore(const QString &path, const QList<Station> &stations);

@@ -3,12 +3,12 @@
 
 #include "app/Program.h"
 #include "app/UserPrompts.h"
+#include "db/StoreFiles.h"
 #include "keypad/PortLog.h"
 #include "keypad/RecordingParallelPort.h"
 #include "keypad/RecordingSerialPort.h"
 #include "keypad/VirtualClock.h"
 #include "store/ChannelMap.h"
-#include "store/StoreFiles.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

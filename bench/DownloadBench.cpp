@@ -13,11 +13,11 @@
 
 #include "PtyBench.h"
 #include "PtyReader.h"
+#include "db/DataSource.h"
+#include "db/RecordSet.h"
+#include "db/StoreFiles.h"
 #include "profile/ProfileFile.h"
 #include "programming/BankDownload.h"
-#include "store/DataSource.h"
-#include "store/RecordSet.h"
-#include "store/StoreFiles.h"
 
 #include <QFile>
 #include <algorithm>

@@ -2,8 +2,8 @@
 // bench/compare.sh runs the same queries in the sqlite3 shell for comparison.
 
 #include "StationGenerator.h"
-#include "store/DataSource.h"
-#include "store/RecordSet.h"
+#include "db/DataSource.h"
+#include "db/RecordSet.h"
 
 #include <benchmark/benchmark.h>
 #include <random>

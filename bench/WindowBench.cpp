@@ -6,12 +6,12 @@
 
 #include "app/Program.h"
 #include "app/UserPrompts.h"
+#include "db/RecordSet.h"
 #include "keypad/PortLog.h"
 #include "keypad/RecordingParallelPort.h"
 #include "keypad/RecordingSerialPort.h"
 #include "keypad/VirtualClock.h"
 #include "store/FrequencyDatabase.h"
-#include "store/RecordSet.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>

@@ -30,7 +30,7 @@ What you can do: check the scanner configuration from the Settings menu and ente
 
 A file the program needs is not where it was looked for. The program''s own files (default.mdb, default.map, template.mdb, template.map, service.mdb, Errors.mdb, Search.mdb and the scanner profiles, *.dat) live in your data directory, normally ~/.local/share/Dialoom/. A database, channel map or bank file you chose may have been moved, renamed or deleted. For a scanner port, the device file named in the "Ports" section of ~/.config/Dialoom/Dialoom.ini (for example /dev/ttyS0 or /dev/parport0) does not exist on this computer.
 
-What you can do: check that the file exists under exactly that name; Linux file names are case-sensitive, so Default.map and default.map are different files. When Dialoom starts, it copies every delivered file that is missing back into ~/.local/share/Dialoom/, and it never overwrites a file that is there. For a port, enter a device that exists (a USB serial adapter is usually /dev/ttyUSB0) in the "Ports" section.'),
+What you can do: check that the file exists under exactly that name; Linux file names are case-sensitive, so Default.map and default.map are different files. A delivered file that was deleted does not come back by itself: copy it from %DATADIR% into your data directory, for example cp %DATADIR%default.map ~/.local/share/Dialoom/. For a port, enter a device that exists (a USB serial adapter is usually /dev/ttyUSB0) in the "Ports" section.'),
 
 (58, 'File already exists.
 
@@ -48,7 +48,7 @@ What you can do: free some space (empty the trash, remove files you do not need;
 
 The program reached the end of a file while it still expected more. This almost always means that a scanner profile (a .dat file in ~/.local/share/Dialoom/) has been cut short or has lost lines, for example a keyboard map with fewer than 56 key lines or a default modes section with rows missing.
 
-What you can do: open the key setup, the control panel and the default modes from the Settings menu, check them and save: saving writes the whole file again. If the damaged file is one of the delivered profiles and you have not changed it, move it out of ~/.local/share/Dialoom/; Dialoom puts back a fresh copy the next time it starts.'),
+What you can do: open the key setup, the control panel and the default modes from the Settings menu, check them and save: saving writes the whole file again. If the damaged file is one of the delivered profiles and you have not changed it, replace it by a fresh copy from %DATADIR%, for example cp %DATADIR%PRO2032.dat ~/.local/share/Dialoom/.'),
 
 (70, 'Permission denied.
 
@@ -104,7 +104,7 @@ What you can do: cancel the change. Do not change Channel numbers; if the file w
 
 The database, channel map or bank file the program tried to open does not exist under the name given. It may have been moved, renamed or deleted, or it lies on a disk that is not mounted. Linux file names are case-sensitive: default.map and Default.map are different files.
 
-What you can do: open the file again from the menu. If it was your default database or channel map, open another one and make it the default ("Load Current Database on Startup", "Load Current Channel Map on Startup"). The delivered files of ~/.local/share/Dialoom/ are put back when Dialoom starts if they are missing.'),
+What you can do: open the file again from the menu. If it was your default database or channel map, open another one and make it the default ("Load Current Database on Startup", "Load Current Channel Map on Startup"). A delivered file that was deleted, such as default.mdb or default.map, can be copied back from %DATADIR% into ~/.local/share/Dialoom/.'),
 
 (3026, 'Not enough space on disk.
 
@@ -186,4 +186,4 @@ What you can do:
 - Try the operation again.
 - Check that the files involved exist and that you may read and write them: ls -l ~/.local/share/Dialoom/ lists the program''s files.
 - For the scanner interface, check the devices in the "Ports" section of ~/.config/Dialoom/Dialoom.ini (COM1 to COM4 default to /dev/ttyS0 to /dev/ttyS3; LPT888, LPT956 and LPT632 name parallel port devices such as /dev/parport0) and that you are a member of the groups dialout and lp.
-- Restart Dialoom: delivered files missing from ~/.local/share/Dialoom/ are put back at start.');
+- A delivered file missing from ~/.local/share/Dialoom/ is not put back by itself: copy it from %DATADIR%.');

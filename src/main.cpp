@@ -30,11 +30,12 @@ int main(int argc, char **argv)
     splash.repaint();
     QCoreApplication::processEvents();
 
-    // The per-user install directory gets back any delivered file it lacks on every start.
+    // Fills the per-user install directory when it is new and adds files a newer
+    // program delivers; what the user deleted stays deleted.
     const QString install =
         program.startupSetting(QStringLiteral("InstallPath"), StartUp::defaultInstallPath());
     try {
-        InstallDirectory::seed(InstallDirectory::findDataDirectory(), install);
+        InstallDirectory::seedOnStart(InstallDirectory::findDataDirectory(), install, program.settings());
     } catch (const RunError &e) {
         prompts.show(QStringLiteral("The delivered files could not be copied to ") + install +
                      QStringLiteral(": ") + e.description());

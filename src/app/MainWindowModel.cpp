@@ -4,7 +4,7 @@
 #include "app/ErrorQuestion.h"
 #include "app/Program.h"
 #include "app/RunError.h"
-#include "store/RecordSet.h"
+#include "db/RecordSet.h"
 
 #include <cmath>
 
@@ -44,9 +44,12 @@ void MainWindowModel::InitGridControls(int screenMode)
     if (minimized)
         return;
     gridFontSize = screenMode == 1 ? 7 : 8;
-    windowWidth = 640;
-    windowHeight = screenMode == 1 ? 480 : 600;
-    ++layoutRequests;
+    const int height = screenMode == 1 ? 480 : 600;
+    if (sizeRequests == 0 || windowHeight != height) {
+        windowWidth = 640;
+        windowHeight = height;
+        ++sizeRequests;
+    }
     notify();
 }
 
@@ -200,6 +203,7 @@ void MainWindowModel::selectBankTab(int t)
                 return;
             }
             rs.setAbsolutePosition(position);
+            channelSelectionClearedAt = position;
         }
     } catch (const RunError &e) {
         askAboutScrollError(e);

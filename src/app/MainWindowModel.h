@@ -34,7 +34,13 @@ public:
     int windowWidth = 640;
     int windowHeight = 480;
     int gridFontSize = 7;
-    int layoutRequests = 0; // counts InitGridControls runs: the window re-lays itself out
+    // Counts the times the screen mode asked for its window size: at the first
+    // layout and when the mode changes. Later re-layouts keep the size the
+    // user gave the window.
+    int sizeRequests = 0;
+    // A bank tab selection clears the channel grid's row selection; it stays
+    // clear while the current record is still that bank's first channel (-1: not cleared).
+    int channelSelectionClearedAt = -1;
     // Rows the channel grid shows: the whole bank when it has at most 20
     // channels, the rest on a last page that is not full, else 20.
     int channelRowsShown = 20;

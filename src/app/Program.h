@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/MainWindowModel.h"
+#include "db/DataSource.h"
 #include "profile/ControlPanelModel.h"
 #include "profile/KeySetupModel.h"
 #include "profile/ModeDefaultsModel.h"
 #include "profile/SettingsStore.h"
-#include "store/DataSource.h"
 
 #include <QString>
 #include <QVariant>
@@ -105,7 +105,6 @@ public:
     void requestEnd();
     bool endRequested() const { return m_endRequested; }
     std::function<void()> onEndRequested;
-
 
 private:
     UserPrompts &m_prompts;

@@ -1,8 +1,9 @@
 #include "help/ErrorExplanation.h"
 
 #include "app/RunError.h"
-#include "store/DataSource.h"
-#include "store/RecordSet.h"
+#include "db/DataSource.h"
+#include "db/RecordSet.h"
+#include "profile/InstallDirectory.h"
 
 ErrorExplanation::ErrorExplanation(const QString &installPath, int errorNumber) : m_errorNumber(errorNumber)
 {
@@ -21,6 +22,9 @@ ErrorExplanation::ErrorExplanation(const QString &installPath, int errorNumber) 
             m_text = QStringLiteral("There is no explanation for this error in the file %1.").arg(file);
         else
             m_text = entries.Field(QStringLiteral("Description")).toString();
+        const QLatin1String mark(dataDirectoryMark);
+        if (m_text.contains(mark))
+            m_text.replace(mark, InstallDirectory::installedDataDirectory());
         errors.Close();
     } catch (const RunError &e) {
         // The dialog is itself the last step of an error report: tell the user

@@ -11,6 +11,11 @@ public:
     // installPath ends in "/" and holds "Errors.mdb".
     ErrorExplanation(const QString &installPath, int errorNumber);
 
+    // Stands in an explanation for the directory the delivered files are
+    // installed in, which only the running program knows; replaced by
+    // InstallDirectory::installedDataDirectory().
+    static constexpr const char *dataDirectoryMark = "%DATADIR%";
+
     int errorNumber() const { return m_errorNumber; }
     // "Error Number " followed by the number.
     QString title() const;

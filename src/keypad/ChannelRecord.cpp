@@ -1,7 +1,7 @@
 #include "keypad/ChannelRecord.h"
 
 #include "app/Program.h"
-#include "store/RecordSet.h"
+#include "db/RecordSet.h"
 
 bool ChannelRecord::hasNoFrequency() const
 {

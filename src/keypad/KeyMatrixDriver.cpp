@@ -101,13 +101,12 @@ bool SendKeyCode(Program &program, int index)
     return false;
 }
 
-void TypeKeys(Program &program, const QString &text)
+bool TypeKeys(Program &program, const QString &text)
 {
-    for (const QChar c : text) {
-        if (program.endRequested())
-            return;
-        PressKey(program, QString(c));
-    }
+    for (const QChar c : text)
+        if (!PressKey(program, QString(c)))
+            return false;
+    return true;
 }
 
 std::int64_t DelayLoop(Program &program, int count)

@@ -20,7 +20,9 @@ bool PressKey(Program &program, const QString &name);
 bool SendKeyCode(Program &program, int index);
 
 // Presses each character of text as the key of that one-character name.
-void TypeKeys(Program &program, const QString &text);
+// Stops at the first key that fails and returns false: typing on into a port
+// that cannot take the keys would only repeat its message.
+bool TypeKeys(Program &program, const QString &text);
 
 // Busy wait of count x DelayFactor + 1 floating-point divisions; returns how
 // many it made.

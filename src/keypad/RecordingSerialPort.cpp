@@ -24,7 +24,8 @@ void RecordingSerialPort::setSettings(const QString &settings)
 
 void RecordingSerialPort::output(const QByteArray &bytes)
 {
-    if (failOutput)
+    const int number = m_tried++;
+    if (failOutput || number == failOutputNumber)
         throw RunError(RunError::PathFileAccess, QStringLiteral("COM%1 write failed").arg(m_port));
     m_log.entries.push_back({PortLog::Kind::Serial, m_log.time, 0, 0, bytes, 0});
 }

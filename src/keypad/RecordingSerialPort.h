@@ -21,10 +21,14 @@ public:
 
     bool failOpen = false;   // simulate a device that cannot be opened
     bool failOutput = false; // simulate a write error
+    // Simulate a line that fails one output and then works again: the output
+    // with this 0-based number, counting every output tried.
+    int failOutputNumber = -1;
 
 private:
     PortLog &m_log;
     int m_port = 1;
+    int m_tried = 0;
     bool m_open = false;
     QString m_settings = QStringLiteral("9600,N,8,1");
 };

@@ -1,6 +1,6 @@
 #include "keypad/SearchRange.h"
 
-#include "store/RecordSet.h"
+#include "db/RecordSet.h"
 
 SearchRange searchRangeOf(const RecordSet &records)
 {

@@ -3,13 +3,13 @@
 #include "app/Classic.h"
 #include "app/Program.h"
 #include "app/UserPrompts.h"
+#include "db/RecordSet.h"
 #include "keypad/ChannelRecord.h"
 #include "keypad/Clock.h"
 #include "keypad/KeyMatrixDriver.h"
 #include "keypad/SearchRange.h"
 #include "programming/SetMode.h"
 #include "programming/SetPriority.h"
-#include "store/RecordSet.h"
 
 #include <QVector>
 
@@ -33,11 +33,11 @@ struct PlayerRules
     bool dropLeadingBlanks = false;
     bool lockoutAndDelayKeys = false; // the lockout and delay keys pressed only when asked for
     bool modeBySetMode = false;       // the mode key pressed by SetMode, not as an ordinary key
-    bool watchResults = false;        // a failed key press stops the command
+    bool tellFailedKey = false;       // "Could not download to scanner" after the port's message
     bool priorityAtEnd = false;
 };
 
-enum class Outcome { Completed, Stopped, Skipped };
+enum class Outcome { Completed, Refused, Skipped, KeyFailed };
 
 class SequenceWalker
 {
@@ -50,43 +50,50 @@ public:
     Outcome play()
     {
         const std::array<QString, 25> &steps = sequence();
-        bool lastResult = true; // nothing to watch before the first key
         for (const QString &step : steps) {
             if (step.startsWith(QLatin1Char(';')))
                 break;
+            bool sent = true;
             if (step == pauseStep) {
                 m_program.clock().sleep(100);
             } else if (step == channelStep) {
-                TypeKeys(m_program, channelNumber());
+                sent = TypeKeys(m_program, channelNumber());
             } else if (step == frequencyStep) {
                 const Outcome o = enterFrequency();
+                if (o == Outcome::KeyFailed)
+                    return keyFailed();
                 if (o != Outcome::Completed)
                     return o;
             } else if (m_rules.lockoutAndDelayKeys && step == m_program.LockoutKey) {
                 if (!step.isEmpty() && (m_record.lockout || m_record.hasNoFrequency()))
-                    lastResult = PressKey(m_program, step);
+                    sent = PressKey(m_program, step);
             } else if (m_rules.lockoutAndDelayKeys && step == m_program.DelayKey) {
                 if (!step.isEmpty() && m_record.delay)
-                    lastResult = PressKey(m_program, step);
+                    sent = PressKey(m_program, step);
             } else if (m_rules.modeBySetMode && step == m_program.ModeKey) {
                 if (!step.isEmpty() && m_record.mode >= 1 && m_record.mode <= 3)
-                    SetMode(m_program, m_record.frequency, m_record.mode);
+                    sent = SetMode(m_program, m_record.frequency, m_record.mode);
             } else {
-                lastResult = PressKey(m_program, step);
+                sent = PressKey(m_program, step);
             }
-            if (m_program.endRequested())
-                return Outcome::Stopped;
-            if (m_rules.watchResults && !lastResult) {
-                m_program.prompts().show(QStringLiteral("Could not download to scanner"));
-                return Outcome::Stopped;
-            }
+            // Events run during a serial key may have ended the program.
+            if (!sent || m_program.endRequested())
+                return keyFailed();
         }
-        if (m_rules.priorityAtEnd && !m_program.PriorityKey.isEmpty())
-            SetPriority(m_program, m_record);
-        return m_program.endRequested() ? Outcome::Stopped : Outcome::Completed;
+        if (m_rules.priorityAtEnd && !m_program.PriorityKey.isEmpty() && !SetPriority(m_program, m_record))
+            return keyFailed();
+        return m_program.endRequested() ? keyFailed() : Outcome::Completed;
     }
 
 private:
+    // A key that failed because the program is ending needs no word more.
+    Outcome keyFailed()
+    {
+        if (m_rules.tellFailedKey && !m_program.endRequested())
+            m_program.prompts().show(QStringLiteral("Could not download to scanner"));
+        return Outcome::KeyFailed;
+    }
+
     const std::array<QString, 25> &sequence() const
     {
         switch (m_rules.sequence) {
@@ -113,39 +120,38 @@ private:
         return m_frequencies.value(i);
     }
 
+    Outcome type(const QString &text)
+    {
+        return TypeKeys(m_program, text) ? Outcome::Completed : Outcome::KeyFailed;
+    }
+
     Outcome enterFrequency()
     {
         const QVariant frequency = nextFrequency();
         if (m_rules.notNumeric == PlayerRules::NotNumeric::SearchLimit) {
-            if (IsNumeric(frequency)) {
-                TypeKeys(m_program, numberText(frequency));
-            } else {
-                m_program.prompts().show(
-                    QStringLiteral("Frequencies must be numeric values. 0000.0000 will be substituted"),
-                    QStringLiteral("Search Limit Error"));
-                TypeKeys(m_program, noFrequencyText);
-            }
-            return Outcome::Completed;
+            if (IsNumeric(frequency))
+                return type(numberText(frequency));
+            m_program.prompts().show(
+                QStringLiteral("Frequencies must be numeric values. 0000.0000 will be substituted"),
+                QStringLiteral("Search Limit Error"));
+            return type(noFrequencyText);
         }
 
         QString text = frequency.toString();
-        if (text.isEmpty() || text == QLatin1String("Empty")) {
-            TypeKeys(m_program, noFrequencyText);
-            return Outcome::Completed;
-        }
+        if (text.isEmpty() || text == QLatin1String("Empty"))
+            return type(noFrequencyText);
         if (!IsNumeric(text)) {
             switch (m_rules.notNumeric) {
             case PlayerRules::NotNumeric::StopCommand:
                 m_program.prompts().show(
                     QStringLiteral("The frequency contains non-numeric data or the \"Skip\" "
                                    "flag. This channel will not be programmed."));
-                return Outcome::Stopped;
+                return Outcome::Refused;
             case PlayerRules::NotNumeric::SkipChannel: return Outcome::Skipped;
             case PlayerRules::NotNumeric::Substitute:
                 m_program.prompts().show(QStringLiteral(
                     "The frequency specified is a non-numeric value. 000.0000 will be programmed."));
-                TypeKeys(m_program, noFrequencyText);
-                return Outcome::Completed;
+                return type(noFrequencyText);
             default: break;
             }
         }
@@ -155,8 +161,7 @@ private:
                 ++blanks;
             text.remove(0, blanks);
         }
-        TypeKeys(m_program, text);
-        return Outcome::Completed;
+        return type(text);
     }
 
     // A number is typed as its shortest text; a stored text as it stands.
@@ -183,7 +188,7 @@ const PlayerRules selectedChannelRules{.sequence = R::Sequence::Channel,
                                        .dropLeadingBlanks = true,
                                        .lockoutAndDelayKeys = true,
                                        .modeBySetMode = true,
-                                       .watchResults = true,
+                                       .tellFailedKey = true,
                                        .priorityAtEnd = true};
 const PlayerRules bankChannelRules{.sequence = R::Sequence::Channel,
                                    .number = R::Number::Record,
@@ -207,6 +212,15 @@ Outcome play(Program &program, const PlayerRules &rules, const ChannelRecord &re
     return SequenceWalker(program, rules, record, {record.frequency}).play();
 }
 
+PlayResult channelResult(Outcome o)
+{
+    switch (o) {
+    case Outcome::Completed: return PlayResult::Completed;
+    case Outcome::KeyFailed: return PlayResult::Failed;
+    default: return PlayResult::Skipped;
+    }
+}
+
 } // namespace
 
 QString ChannelNumberText(const Program &program, int position)
@@ -221,36 +235,37 @@ QString ChannelNumberText(const Program &program, int position)
     return QString::number(bank) + (place < 10 ? QStringLiteral("0") : QString()) + QString::number(place);
 }
 
-bool PlaySelectedChannel(Program &program, const ChannelRecord &record)
+PlayResult PlaySelectedChannel(Program &program, const ChannelRecord &record)
 {
-    return play(program, selectedChannelRules, record) == Outcome::Completed;
+    return channelResult(play(program, selectedChannelRules, record));
 }
 
-bool PlayBankChannel(Program &program, const ChannelRecord &record)
+PlayResult PlayBankChannel(Program &program, const ChannelRecord &record)
 {
-    return play(program, bankChannelRules, record) == Outcome::Completed;
+    return channelResult(play(program, bankChannelRules, record));
 }
 
-void PlayPrioritySequence(Program &program, const ChannelRecord &record)
+bool PlayPrioritySequence(Program &program, const ChannelRecord &record)
 {
-    play(program, priorityRules, record);
+    return play(program, priorityRules, record) != Outcome::KeyFailed;
 }
 
-void PlayPreview(Program &program, const QString &frequency, bool lockout, bool delay)
+bool PlayPreview(Program &program, const QString &frequency, bool lockout, bool delay)
 {
     if (frequency.isEmpty() || frequency == QLatin1String("Empty"))
-        return;
+        return true;
     ChannelRecord shown;
     shown.frequency = frequency;
     shown.lockout = lockout;
     shown.delay = delay;
-    play(program, previewRules, shown);
+    return play(program, previewRules, shown) != Outcome::KeyFailed;
 }
 
-void PlaySearchRange(Program &program, const SearchRange &range)
+bool PlaySearchRange(Program &program, const SearchRange &range)
 {
     if (range.description.toString().isEmpty())
-        return;
+        return true;
     const ChannelRecord none;
-    SequenceWalker(program, searchRangeRules, none, {range.lower, range.upper}).play();
+    return SequenceWalker(program, searchRangeRules, none, {range.lower, range.upper}).play() !=
+           Outcome::KeyFailed;
 }

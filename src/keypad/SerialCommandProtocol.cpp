@@ -5,11 +5,11 @@
 #include "app/Program.h"
 #include "app/RunError.h"
 #include "app/UserPrompts.h"
+#include "db/RecordSet.h"
 #include "keypad/Clock.h"
 #include "keypad/KeyMatrixDriver.h"
 #include "keypad/LineSettings.h"
 #include "keypad/SerialPort.h"
-#include "store/RecordSet.h"
 
 #include <cmath>
 
@@ -87,7 +87,7 @@ std::int64_t channelOf(const QVariant &value)
 
 SerialCommandProtocol::SerialCommandProtocol(Program &program) : m_program(program) {}
 
-void SerialCommandProtocol::SendSerialDownload()
+bool SerialCommandProtocol::SendSerialDownload()
 {
     Program &p = m_program;
     p.EscPressed = false;
@@ -97,15 +97,17 @@ void SerialCommandProtocol::SendSerialDownload()
             SendChannel(channelOf(p.channelMapSource.Recordset().Field(QStringLiteral("Channel"))));
         } else if (p.DownloadKind == 2) {
             if (!sendBank())
-                return;
+                return true;
         }
         SendCommand(endCommand);
+        return true;
     } catch (const RunError &e) {
         // The scanner is left in programming mode: after a failed write the end command would fail too.
         askAboutError(
             p.prompts(), e,
             QStringLiteral("An error occurred while downloading. Do you want to know more about this error?"),
             QStringLiteral("Communication Error"), UserPrompts::Icon::Critical);
+        return false;
     }
 }
 

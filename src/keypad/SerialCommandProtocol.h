@@ -18,8 +18,8 @@ public:
     // record (3) or the bank shown on the bank tabs (2), then the end command.
     // Esc in a bank run sends the end command at once and leaves the record
     // where the walk stopped. A failed write ends the run with the
-    // "Communication Error" question and no end command after it.
-    void SendSerialDownload();
+    // "Communication Error" question and no end command after it, and false.
+    bool SendSerialDownload();
 
     // Frames one command line and writes it. The line has left the driver and
     // its line time has passed before the pause after it begins, so lines

@@ -1,6 +1,7 @@
 #include "profile/InstallDirectory.h"
 
 #include "app/RunError.h"
+#include "profile/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -99,6 +100,37 @@ void makePath(const QString &directory)
     }
 }
 
+// Copies the delivered files of `from` that `to` lacks, leaving out the names in
+// `skip`. Each name offered is added to `handled` once it is in `to`, copied or
+// found there, so that a failure midway leaves the names still to do out of it.
+QStringList copyMissing(const QString &from, const QString &to, const QStringList &skip, QStringList &handled)
+{
+    QStringList copied;
+    const QStringList names = QDir(from).entryList(QDir::Files, QDir::Name);
+    for (const QString &name : names) {
+        if (!InstallDirectory::isDeliveredFile(name) || skip.contains(name))
+            continue;
+        if (QFileInfo::exists(to + name) || QFileInfo(to + name).isSymLink()) {
+            handled << name;
+            continue;
+        }
+        QByteArray content = readFile(from + name);
+        if (QFileInfo(name).suffix().compare(QLatin1String("dat"), Qt::CaseInsensitive) == 0)
+            content = InstallDirectory::withDefaultPaths(content, to);
+        if (writeNewFile(to + name, content))
+            copied << name;
+        handled << name;
+    }
+    return copied;
+}
+
+const QString kApplication = QStringLiteral("Dialoom");
+const QString kSection = QStringLiteral("Install");
+const QString kDirectoryKey = QStringLiteral("Directory");
+const QString kDeliveredKey = QStringLiteral("DeliveredFiles");
+// No file name holds a "/".
+constexpr QLatin1Char kSeparator('/');
+
 } // namespace
 
 QString InstallDirectory::perUserPath()
@@ -133,6 +165,12 @@ QString InstallDirectory::findDataDirectory()
     return QString();
 }
 
+QString InstallDirectory::installedDataDirectory()
+{
+    const QString found = findDataDirectory();
+    return found.isEmpty() ? withSlash(QStringLiteral(DIALOOM_DATA_DIR)) : found;
+}
+
 bool InstallDirectory::isDeliveredFile(const QString &fileName)
 {
     const QString suffix = QFileInfo(fileName).suffix();
@@ -164,28 +202,65 @@ QByteArray InstallDirectory::withDefaultPaths(const QByteArray &profile, const Q
     return lines.join('\n');
 }
 
-QStringList InstallDirectory::seed(const QString &dataDirectory, const QString &target)
+namespace {
+
+// The data directory, ending in "/"; throws when there is none to seed from.
+QString checkedDataDirectory(const QString &dataDirectory)
 {
     if (dataDirectory.isEmpty())
         throw RunError(RunError::PathNotFound,
                        QStringLiteral("The delivered data files of Dialoom were not found (looked in %1).")
-                           .arg(candidateDataDirectories().join(QStringLiteral(", "))));
+                           .arg(InstallDirectory::candidateDataDirectories().join(QStringLiteral(", "))));
     const QString from = withSlash(dataDirectory);
-    const QString to = withSlash(target);
     if (!QFileInfo(from).isDir())
         throw RunError::fromErrno(ENOENT, from);
+    return from;
+}
+
+} // namespace
+
+QStringList InstallDirectory::seed(const QString &dataDirectory, const QString &target)
+{
+    const QString from = checkedDataDirectory(dataDirectory);
+    const QString to = withSlash(target);
     makePath(to);
+    QStringList handled;
+    return copyMissing(from, to, {}, handled);
+}
+
+QStringList InstallDirectory::seedOnStart(const QString &dataDirectory, const QString &target,
+                                          SettingsStore &settings)
+{
+    const QString from = checkedDataDirectory(dataDirectory);
+    const QString to = withSlash(target);
+    // The record belongs to one directory: another one, or this one made anew,
+    // starts from nothing.
+    QStringList delivered;
+    if (QFileInfo(to).isDir() && settings.GetSetting(kApplication, kSection, kDirectoryKey, QString()) == to)
+        delivered = settings.GetSetting(kApplication, kSection, kDeliveredKey, QString())
+                        .split(kSeparator, Qt::SkipEmptyParts);
+    const QStringList before = delivered;
+    auto record = [&] {
+        delivered.removeDuplicates();
+        delivered.sort();
+        if (delivered == before)
+            return;
+        settings.SaveSetting(kApplication, kSection, kDirectoryKey, to);
+        settings.SaveSetting(kApplication, kSection, kDeliveredKey, delivered.join(kSeparator));
+    };
 
     QStringList copied;
-    const QStringList names = QDir(from).entryList(QDir::Files, QDir::Name);
-    for (const QString &name : names) {
-        if (!isDeliveredFile(name) || QFileInfo::exists(to + name) || QFileInfo(to + name).isSymLink())
-            continue;
-        QByteArray content = readFile(from + name);
-        if (QFileInfo(name).suffix().compare(QLatin1String("dat"), Qt::CaseInsensitive) == 0)
-            content = withDefaultPaths(content, to);
-        if (writeNewFile(to + name, content))
-            copied << name;
+    try {
+        makePath(to);
+        copied = copyMissing(from, to, before, delivered);
+    } catch (const RunError &) {
+        // What was copied stays delivered; the rest is tried again next start.
+        try {
+            record();
+        } catch (const RunError &) {
+        }
+        throw;
     }
+    record();
     return copied;
 }

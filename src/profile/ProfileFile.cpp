@@ -6,10 +6,10 @@
 #include "app/Program.h"
 #include "app/RunError.h"
 #include "app/UserPrompts.h"
+#include "db/RecordSet.h"
 #include "profile/InstallDirectory.h"
 #include "profile/KeyboardAudit.h"
 #include "store/FrequencyDatabase.h"
-#include "store/RecordSet.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -153,7 +153,23 @@ ProfileFile::ProfileFile(Program &program) : m_program(program) {}
 
 QString ProfileFile::path() const
 {
-    return m_program.InstallPath + m_program.ActiveScanner + QStringLiteral(".dat");
+    return profilePath(m_program.InstallPath, m_program.ActiveScanner);
+}
+
+QString ProfileFile::profilePath(const QString &installPath, const QString &model)
+{
+    const QString exact = installPath + model + QStringLiteral(".dat");
+    if (QFileInfo::exists(exact) || model.isEmpty())
+        return exact;
+    // The model keeps its case: only the extension is compared without it.
+    const QString extension = QStringLiteral(".dat");
+    const QStringList names = QDir(installPath).entryList(QDir::Files, QDir::Name);
+    for (const QString &name : names) {
+        if (name.size() == model.size() + extension.size() && name.startsWith(model) &&
+            name.endsWith(extension, Qt::CaseInsensitive))
+            return installPath + name;
+    }
+    return exact;
 }
 
 bool ProfileFile::ReadKeyboardMap()
@@ -416,12 +432,20 @@ void ProfileFile::OpenDefaultDatabases()
         }
 
         DataSource &frequency = p.frequencySource;
+        // A database with no stations yet is shown empty, not replaced.
+        auto moveFirst = [&frequency] {
+            RecordSet &records = frequency.Recordset();
+            if (records.RecordCount() > 0)
+                records.MoveFirst();
+        };
         QString storedDatabase = database->file;
         frequency.setDatabaseName(resolved(database->file));
-        frequency.setRecordSource(database->table);
+        // A default saved while a search or sort was shown holds its SQL; every
+        // later search is built on the table, so start from the table.
+        frequency.setRecordSource(FrequencyDatabase::tableOf(database->table));
         runWithFallback({
                             [&] { frequency.Refresh(); },
-                            [&] { frequency.Recordset().MoveFirst(); },
+                            moveFirst,
                             [&] {
                                 ShowDatabaseCaption(p);
                                 prompts.processEvents();
@@ -433,7 +457,7 @@ void ProfileFile::OpenDefaultDatabases()
                             storedDatabase = defaultDatabase;
                             fallBack(frequency, QStringLiteral("frequency database"), defaultDatabase,
                                      QStringLiteral("database from the database menu"));
-                            frequency.Recordset().MoveFirst();
+                            moveFirst();
                             ShowDatabaseCaption(p);
                             p.FreqRecordSource = frequency.RecordSource();
                         });

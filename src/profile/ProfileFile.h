@@ -13,8 +13,11 @@ class ProfileFile
 public:
     explicit ProfileFile(Program &program);
 
-    // InstallPath & ActiveScanner & ".dat"
+    // The profile of ActiveScanner in InstallPath (see profilePath).
     QString path() const;
+    // installPath & model & ".dat"; when no file has that exact name, the file
+    // on disk whose extension differs only in case ("PRO2006.DAT").
+    static QString profilePath(const QString &installPath, const QString &model);
 
     bool ReadKeyboardMap();
     void ReadPanelLayout();

@@ -7,6 +7,7 @@
 #include "keypad/SerialPort.h"
 #include "profile/InstallDirectory.h"
 #include "profile/ProfileFile.h"
+#include "store/ChannelMap.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,7 +50,7 @@ bool StartUp::checkProfileFile()
 {
     const QString install = m_program.InstallPath;
     const QString model = m_program.ActiveScanner;
-    if (QFileInfo::exists(install + model + QStringLiteral(".dat")))
+    if (QFileInfo::exists(ProfileFile::profilePath(install, model)))
         return true;
     const QString head = QStringLiteral("Dialoom determined that the Active Scanner Model should be ") +
                          model + QStringLiteral(", but could not find ") + install + model +
@@ -61,7 +62,7 @@ bool StartUp::checkProfileFile()
                            "PRO2032.dat. Once you have successfuly run the program, you can set your "
                            "scanner as the active scanner and remove PRO2032 from the install directory if "
                            "you do not want it shown on the menu."));
-    if (QFileInfo::exists(install + QStringLiteral("PRO2032.dat"))) {
+    if (QFileInfo::exists(ProfileFile::profilePath(install, QStringLiteral("PRO2032")))) {
         m_program.prompts().show(
             head + QStringLiteral(" PRO2032 will be used as the default. You can edit it or place "
                                   "your scanner's .dat file in the install directory and restart "
@@ -144,9 +145,8 @@ bool StartUp::finishWindow()
         w.InitPrevNextControls();
         p.prompts().processEvents();
 
-        // The reserved default map is shown read-only.
-        w.channelGridEditable =
-            !p.channelMapSource.DatabaseName().contains(QLatin1String("default"), Qt::CaseInsensitive);
+        // The delivered default map is shown read-only; the same test as the map commands'.
+        w.channelGridEditable = ChannelMap(p).isMapOpen();
         w.channelGridFirstColumnLocked = true;
 
         p.BankPrefixedChannels =

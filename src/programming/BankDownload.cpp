@@ -1,14 +1,14 @@
 #include "programming/BankDownload.h"
 
 #include "app/Classic.h"
+#include "app/CommandLock.h"
 #include "app/Program.h"
 #include "app/RunError.h"
 #include "app/UserPrompts.h"
+#include "db/RecordSet.h"
 #include "keypad/ChannelRecord.h"
 #include "keypad/SequencePlayer.h"
 #include "keypad/SerialCommandProtocol.h"
-#include "programming/CommandLock.h"
-#include "store/RecordSet.h"
 
 BankDownload::BankDownload(Program &program) : m_program(program) {}
 
@@ -17,7 +17,7 @@ int BankDownload::firstChannel(int bank) const
     return int(roundHalfEven(m_program.window.channelsPerBank() * bank));
 }
 
-void BankDownload::DownLoadBank(int bank)
+BankDownload::Result BankDownload::DownLoadBank(int bank)
 {
     Program &p = m_program;
     int first = -1;
@@ -29,33 +29,42 @@ void BankDownload::DownLoadBank(int bank)
         p.EscPressed = false;
         if (p.ActiveScanner == QLatin1String("PRO64")) {
             p.DownloadKind = 2;
-            SerialCommandProtocol(p).SendSerialDownload();
+            const bool sent = SerialCommandProtocol(p).SendSerialDownload();
             records.setAbsolutePosition(first);
-            return;
+            if (!sent)
+                return Result::Failed;
+            return p.EscPressed ? Result::Escaped : Result::Completed;
         }
         for (int c = 0; c <= perBank - 1; ++c) {
-            PlayBankChannel(p, currentChannelRecord(p));
+            const PlayResult played = PlayBankChannel(p, currentChannelRecord(p));
             if (p.endRequested())
-                return;
+                return Result::Failed;
+            if (played == PlayResult::Failed) {
+                // The port has told the user; pressing on would only repeat it.
+                records.setAbsolutePosition(first);
+                return Result::Failed;
+            }
             records.MoveNext();
             p.prompts().processEvents();
             if (p.EscPressed) {
                 records.setAbsolutePosition(first);
                 p.prompts().beep();
-                return;
+                return Result::Escaped;
             }
         }
         records.setAbsolutePosition(first);
+        return Result::Completed;
     } catch (const RunError &e) {
         p.prompts().show(QStringLiteral("Error Downloading to Radio. Error Number ") +
                          QString::number(e.number()));
         if (first < 0)
-            return;
+            return Result::Failed;
         try {
             p.channelMapSource.Recordset().setAbsolutePosition(first);
         } catch (const RunError &) {
             // The bank does not exist in this map; the record stays where the error left it.
         }
+        return Result::Failed;
     }
 }
 
@@ -80,8 +89,8 @@ void BankDownload::SelectedBankToScanner()
     if (focusChannelGrid)
         focusChannelGrid();
     const CommandLock lock(p);
-    DownLoadBank(p.window.selectedBankTab);
-    if (p.endRequested())
+    // A run stopped with Esc is still reported complete; a failed one is not.
+    if (DownLoadBank(p.window.selectedBankTab) == Result::Failed || p.endRequested())
         return;
     p.prompts().beep();
     UserPrompts::Message done;
@@ -116,8 +125,7 @@ void BankDownload::AllBanksToScanner()
             p.prompts().beep();
             return;
         }
-        DownLoadBank(p.window.selectedBankTab);
-        if (p.endRequested())
+        if (DownLoadBank(p.window.selectedBankTab) == Result::Failed || p.endRequested())
             return;
     }
     p.prompts().beep();

@@ -9,20 +9,25 @@ class Program;
 // bank walk they share. Bank b starts at map position q x b rounded half to
 // even, q = NumberOfChannels / NumberOfBanks as a real number, and holds the
 // channels c = 0, 1, ... while c <= q - 1. Esc is honoured after each channel
-// and before each bank. Every ending leaves the current record on the first
-// channel of the bank being stored (the map's first record after an Esc
-// between banks).
+// and before each bank. A failure (a key the port could not take, an engine
+// error) is told once and ends the whole command without a completion message;
+// what reached the scanner before it stays there. Every ending leaves the
+// current record on the first channel of the bank being stored (the map's
+// first record after an Esc between banks).
 class BankDownload
 {
 public:
+    enum class Result { Completed, Escaped, Failed };
+
     explicit BankDownload(Program &program);
 
     // Run after the confirmation, before the download: gives the input focus
     // to the channel-map grid so that Esc reaches the window.
     std::function<void()> focusChannelGrid;
 
-    // Stores bank b (0-based) in the scanner.
-    void DownLoadBank(int bank);
+    // Stores bank b (0-based) in the scanner. Failed: the user has been told
+    // (or the program is ending) and the caller stops.
+    Result DownLoadBank(int bank);
 
     void SelectedBankToScanner();
     void AllBanksToScanner();

@@ -49,18 +49,19 @@ int pressesFor(int wanted, int scannerMode)
 
 } // namespace
 
-int SetMode(Program &program, const QVariant &frequency, int wantedMode)
+bool SetMode(Program &program, const QVariant &frequency, int wantedMode)
 {
     if (!IsNumeric(frequency))
-        return 0;
+        return true;
     const std::optional<int> scannerMode = defaultMode(program, numberOf(frequency));
     if (!scannerMode) {
         program.prompts().show(
             QStringLiteral("This frequency could not be found in the default modes database."));
-        return 0;
+        return true;
     }
     const int presses = pressesFor(wantedMode, *scannerMode);
     for (int i = 0; i < presses; ++i)
-        PressKey(program, program.ModeKey);
-    return presses;
+        if (!PressKey(program, program.ModeKey))
+            return false;
+    return true;
 }

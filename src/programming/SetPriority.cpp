@@ -3,13 +3,12 @@
 #include "keypad/ChannelRecord.h"
 #include "keypad/SequencePlayer.h"
 
-void SetPriority(Program &program, const ChannelRecord &record)
+bool SetPriority(Program &program, const ChannelRecord &record)
 {
-    if (record.priority)
-        PlayPrioritySequence(program, record);
+    return !record.priority || PlayPrioritySequence(program, record);
 }
 
-void SetPriority(Program &program)
+bool SetPriority(Program &program)
 {
-    SetPriority(program, currentChannelRecord(program));
+    return SetPriority(program, currentChannelRecord(program));
 }

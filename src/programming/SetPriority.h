@@ -4,7 +4,8 @@ class Program;
 struct ChannelRecord;
 
 // Makes the record the scanner's priority channel by playing the priority
-// sequence, when the record's Priority is set; otherwise does nothing.
-void SetPriority(Program &program, const ChannelRecord &record);
+// sequence, when the record's Priority is set; otherwise does nothing. False
+// when a key of the sequence failed; the sequence stops there.
+bool SetPriority(Program &program, const ChannelRecord &record);
 // The same for the channel map's current record.
-void SetPriority(Program &program);
+bool SetPriority(Program &program);

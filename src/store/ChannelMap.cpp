@@ -1,16 +1,17 @@
 #include "store/ChannelMap.h"
 
 #include "app/Classic.h"
+#include "app/CommandLock.h"
 #include "app/ErrorQuestion.h"
 #include "app/Program.h"
 #include "app/RunError.h"
 #include "app/UserPrompts.h"
+#include "db/DataSource.h"
+#include "db/RecordSet.h"
+#include "db/StoreFiles.h"
 #include "profile/ProfileFile.h"
-#include "store/DataSource.h"
 #include "store/FrequencyDatabase.h"
 #include "store/GetFileName.h"
-#include "store/RecordSet.h"
-#include "store/StoreFiles.h"
 
 namespace {
 
@@ -174,6 +175,8 @@ bool ChannelMap::createMap()
 
     const QString created = p.InstallPath + name + QStringLiteral(".map");
     QString target = created;
+    // The channels are added with events running in between.
+    const CommandLock lock(p);
     bool progressShown = false;
     bool mapChanged = false; // the data source left the map it showed
     try {
@@ -356,6 +359,7 @@ bool ChannelMap::runClear(const QString &title, const QString &question, const Q
     if (!confirm(question, caption))
         return false;
     try {
+        const CommandLock lock(m_program);
         clear();
     } catch (const RunError &e) {
         askAboutClearError(e);

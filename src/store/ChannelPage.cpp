@@ -3,7 +3,7 @@
 #include "app/Classic.h"
 #include "app/Program.h"
 #include "app/RunError.h"
-#include "store/RecordSet.h"
+#include "db/RecordSet.h"
 
 #include <algorithm>
 
@@ -46,6 +46,7 @@ bool ChannelPage::bankShown(Program &program)
 
 void ChannelPage::selectPosition(Program &program, int position)
 {
+    program.window.channelSelectionClearedAt = -1;
     try {
         program.channelMapSource.Recordset().setAbsolutePosition(position);
     } catch (const RunError &) {

@@ -3,8 +3,9 @@
 #include "app/ErrorQuestion.h"
 #include "app/Program.h"
 #include "app/RunError.h"
+#include "db/DataSource.h"
+#include "db/RecordSet.h"
 #include "store/FrequencyDatabase.h"
-#include "store/RecordSet.h"
 
 namespace {
 
@@ -43,12 +44,30 @@ void DatabaseEditor::Done()
     p.window.InitPrevNextControls();
 }
 
+bool DatabaseEditor::isOnlyRecordOfTable()
+{
+    DataSource &shown = m_program.frequencySource;
+    if (shown.Recordset().RecordCount() != 1)
+        return false;
+    const QString table = FrequencyDatabase::tableOf(shown.RecordSource());
+    if (table == shown.RecordSource())
+        return true;
+    // A search or sort shows one row of a table that may hold more; count the
+    // table through a data source of its own on the same store.
+    DataSource whole;
+    whole.setDatabaseName(shown.DatabaseName());
+    whole.setConnect(shown.Connect());
+    whole.setRecordSource(table);
+    whole.Refresh();
+    return whole.Recordset().RecordCount() == 1;
+}
+
 void DatabaseEditor::Delete()
 {
     RecordSet *rs = nullptr;
     try {
         rs = &m_program.frequencySource.Recordset();
-        if (rs->RecordCount() == 1 && hasCurrentRecord()) {
+        if (hasCurrentRecord() && isOnlyRecordOfTable()) {
             m_program.prompts().show(QStringLiteral("This is the only record - it will be cleared instead"));
             rs->Edit();
             for (int i = Frequency; i <= PLTone; ++i) {

@@ -15,7 +15,8 @@ public:
 
     // "Done": leaves edit mode.
     void Done();
-    // "Delete": deletes the current record, or clears it when it is the only one.
+    // "Delete": deletes the current record, or clears it when it is the only
+    // record of the table.
     void Delete();
     // Enter in the database grid: appends an empty record, saves it and makes it current.
     void AppendRecord();
@@ -39,6 +40,8 @@ public:
 
 private:
     bool hasCurrentRecord() const;
+    // The shown record is the last one of its table, not only of a search result.
+    bool isOnlyRecordOfTable();
     bool readFlag(int ordinal) const;
     void writeField(int ordinal, const QVariant &value);
     void askInitializationError(const RunError &error, const QString &text);

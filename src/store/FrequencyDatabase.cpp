@@ -4,11 +4,13 @@
 #include "app/Program.h"
 #include "app/RunError.h"
 #include "app/UserPrompts.h"
+#include "db/DataSource.h"
+#include "db/RecordSet.h"
+#include "db/StoreFiles.h"
 #include "profile/ProfileFile.h"
-#include "store/DataSource.h"
 #include "store/GetFileName.h"
-#include "store/RecordSet.h"
-#include "store/StoreFiles.h"
+
+#include <QRegularExpression>
 
 void ShowDatabaseCaption(Program &program)
 {
@@ -22,8 +24,23 @@ FrequencyDatabase::FrequencyDatabase(Program &program) : m_program(program) {}
 
 bool FrequencyDatabase::isReservedPath(const QString &path)
 {
-    return path.contains(QLatin1String("default"), Qt::CaseInsensitive) ||
-           path.contains(QLatin1String("template"), Qt::CaseInsensitive);
+    // The install directory lies under the user's home, whose name may hold the words.
+    const QString name = path.section(QLatin1Char('/'), -1);
+    return name.contains(QLatin1String("default"), Qt::CaseInsensitive) ||
+           name.contains(QLatin1String("template"), Qt::CaseInsensitive);
+}
+
+QString FrequencyDatabase::tableOf(const QString &recordSource)
+{
+    // The only SELECT the program builds: "SELECT [DISTINCTROW] * From T ...".
+    static const QRegularExpression select(
+        QStringLiteral(R"(^\s*select\s+(?:distinctrow\s+)?\*\s+from\s+(\[[^\]]*\]|[^\s;]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = select.match(recordSource);
+    if (!match.hasMatch())
+        return recordSource;
+    const QString table = match.captured(1);
+    return table.startsWith(QLatin1Char('[')) ? table.mid(1, table.size() - 2) : table;
 }
 
 void FrequencyDatabase::askAboutOpenError(const RunError &error)
@@ -262,7 +279,32 @@ bool FrequencyDatabase::sortBy(const QString &field)
 bool FrequencyDatabase::setDefaultDatabase()
 {
     Program &p = m_program;
-    p.saveStartupSetting(QStringLiteral("DefaultDatabase"), p.frequencySource.DatabaseName());
-    p.saveStartupSetting(QStringLiteral("DefaultDatabaseTableName"), p.frequencySource.RecordSource());
-    return ProfileFile(p).SaveProfile();
+    const QString databaseKey = QStringLiteral("DefaultDatabase");
+    const QString tableKey = QStringLiteral("DefaultDatabaseTableName");
+    // With the profile writer's defaults, so that putting them back changes nothing it writes.
+    const QString keptDatabase = p.startupSetting(databaseKey, QStringLiteral("default.mdb"));
+    const QString keptTable = p.startupSetting(tableKey, QStringLiteral("DefaultTable"));
+    // The table, not the search or sort shown: every preset and sort of the
+    // next run is built on it.
+    const QString table = tableOf(p.frequencySource.RecordSource());
+    bool saved = false;
+    try {
+        p.saveStartupSetting(databaseKey, p.frequencySource.DatabaseName());
+        p.saveStartupSetting(tableKey, table);
+        saved = ProfileFile(p).SaveProfile();
+    } catch (const RunError &e) {
+        askAboutError(p.prompts(), e,
+                      QStringLiteral("An error occurred while trying to save the configuration file. Do you "
+                                     "want to know more about this error?"),
+                      QStringLiteral("Save Configuration Error"));
+    }
+    if (!saved) {
+        // The profile was not written: the settings keep the default it names.
+        try {
+            p.saveStartupSetting(databaseKey, keptDatabase);
+            p.saveStartupSetting(tableKey, keptTable);
+        } catch (const RunError &) {
+        }
+    }
+    return saved;
 }

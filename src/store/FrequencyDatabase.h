@@ -31,8 +31,12 @@ public:
     bool sortBy(const QString &field);
     bool setDefaultDatabase(); // mnu_dbsave
 
-    // True when a path or name contains a reserved word, in any letter case.
+    // True when the file's own name (the last part of the path) contains a
+    // reserved word, in any letter case; its directories do not count.
     static bool isReservedPath(const QString &path);
+    // The table a record source reads: a table name as it is, the table after
+    // "From" of a SELECT text.
+    static QString tableOf(const QString &recordSource);
 
 private:
     // Runs a record source on the open database; on failure the previous one stays.

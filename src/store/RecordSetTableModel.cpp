@@ -3,8 +3,8 @@
 #include "app/Program.h"
 #include "app/RunError.h"
 #include "app/UserPrompts.h"
-#include "store/DataSource.h"
-#include "store/RecordSet.h"
+#include "db/DataSource.h"
+#include "db/RecordSet.h"
 
 RecordSetTableModel::RecordSetTableModel(Program &program, DataSource &source,
                                          const QStringList &columnFields, QObject *parent)

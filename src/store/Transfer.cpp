@@ -4,7 +4,7 @@
 #include "app/ErrorQuestion.h"
 #include "app/Program.h"
 #include "app/RunError.h"
-#include "store/RecordSet.h"
+#include "db/RecordSet.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include "app/Program.h"
 #include "app/RunError.h"
+#include "db/RecordSet.h"
 #include "store/ChannelPage.h"
 #include "store/ChannelTableModel.h"
 #include "store/DatabaseEditor.h"
 #include "store/GridKeys.h"
-#include "store/RecordSet.h"
 #include "store/StationTableModel.h"
 #include "store/Transfer.h"
 #include "ui/ChannelGridView.h"
@@ -57,6 +57,11 @@ QLabel *captionBar(QWidget *parent, const QString &name)
     label->setForegroundRole(QPalette::BrightText);
     return label;
 }
+
+// How a cell editor opens in a grid that takes edits.
+constexpr QAbstractItemView::EditTriggers editTriggers =
+    QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
+    QAbstractItemView::SelectedClicked;
 
 void setUpGrid(QTableView *grid)
 {
@@ -141,15 +146,23 @@ void MainWindow::buildGrids(QWidget *central)
                 if (!m_rendering && current.isValid())
                     ChannelPage::selectPosition(m_program, m_channelModel->positionOf(current.row()));
             });
+    // A press on the row already current selects it again after a tab selection cleared it.
+    connect(m_channelGrid, &QTableView::pressed, this, [this](const QModelIndex &index) {
+        if (!m_rendering && index.isValid())
+            ChannelPage::selectPosition(m_program, m_channelModel->positionOf(index.row()));
+    });
     connect(m_stationGrid, &StationGridView::arrowKeyPressed, this, [this] { GridKeys::Arrow(m_program); });
     connect(m_channelGrid, &ChannelGridView::arrowKeyPressed, this, [this] { GridKeys::Arrow(m_program); });
     connect(m_stationGrid, &StationGridView::enterPressed, this, [this] { m_editor->AppendRecord(); });
     connect(m_channelGrid, &ChannelGridView::stationDropped, this, &MainWindow::dropStationOnChannelRow);
     connect(m_prevRows, &QPushButton::clicked, this, [this] { m_program.window.PrevRows(); });
     connect(m_nextRows, &QPushButton::clicked, this, [this] { m_program.window.NextRows(); });
+    // A tab chosen by click, arrow key or wheel selects its bank; a click on
+    // the tab already selected shows that bank's first page again.
+    connect(m_bankTabs, &QTabBar::currentChanged, this, &MainWindow::chooseBankTab);
     connect(m_bankTabs, &QTabBar::tabBarClicked, this, [this](int t) {
-        if (t >= 0 && !m_rendering)
-            m_program.window.selectBankTab(t);
+        if (t == m_bankTabs->currentIndex())
+            chooseBankTab(t);
     });
 }
 
@@ -265,8 +278,8 @@ void MainWindow::render()
     followCurrentRecords();
     if (m_program.EditingDatabase)
         renderEditControls();
-    if (!w.minimized && m_layoutsDone != w.layoutRequests) {
-        m_layoutsDone = w.layoutRequests;
+    if (!w.minimized && m_sizesDone != w.sizeRequests) {
+        m_sizesDone = w.sizeRequests;
         applyWindowSize();
     }
     placeControls();
@@ -274,17 +287,33 @@ void MainWindow::render()
     m_rendering = false;
 }
 
-// While a download runs nothing may start another command from the events it
-// lets run; the channel grid keeps the focus so that Esc still reaches us.
+// While a long command runs nothing may start another one, move a grid's
+// current record or edit a cell from the events it lets run. Esc still
+// reaches the window's key filter: with every control disabled the window
+// itself takes the keys.
 void MainWindow::renderCommandLock(bool locked)
 {
     menuBar()->setEnabled(!locked);
-    for (QWidget *control :
-         {static_cast<QWidget *>(m_bankTabs), static_cast<QWidget *>(m_prevRows),
-          static_cast<QWidget *>(m_nextRows), static_cast<QWidget *>(m_stationGrid), m_editPanel})
+    for (QWidget *control : {static_cast<QWidget *>(m_bankTabs), static_cast<QWidget *>(m_prevRows),
+                             static_cast<QWidget *>(m_nextRows), static_cast<QWidget *>(m_stationGrid),
+                             static_cast<QWidget *>(m_channelGrid), m_editPanel})
         control->setEnabled(!locked);
     m_channelGrid->setAcceptDrops(!locked);
     m_channelGrid->viewport()->setAcceptDrops(!locked);
+    const bool editable = m_program.window.channelGridEditable && !locked;
+    m_channelGrid->setEditTriggers(editable ? editTriggers : QAbstractItemView::NoEditTriggers);
+}
+
+void MainWindow::chooseBankTab(int t)
+{
+    if (m_rendering || t < 0)
+        return;
+    if (m_program.window.commandsLocked) {
+        // The bank a walk works on is not the user's to change.
+        render();
+        return;
+    }
+    m_program.window.selectBankTab(t);
 }
 
 void MainWindow::showEditMode(bool editing)
@@ -303,10 +332,7 @@ void MainWindow::showEditMode(bool editing)
                            c == StationTableModel::City;
         m_stationGrid->setColumnHidden(c, !shown);
     }
-    m_stationGrid->setEditTriggers(
-        editing ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                      QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
-                : QAbstractItemView::NoEditTriggers);
+    m_stationGrid->setEditTriggers(editing ? editTriggers : QAbstractItemView::NoEditTriggers);
     m_stationGrid->setSelectionBehavior(editing ? QAbstractItemView::SelectItems
                                                 : QAbstractItemView::SelectRows);
     m_stationGrid->setDragEnabled(!editing);
@@ -356,7 +382,12 @@ void MainWindow::followCurrentRecords()
     };
     const int station = position(m_program.frequencySource);
     follow(m_stationGrid, station < m_stationModel->rowCount() ? station : -1);
-    follow(m_channelGrid, m_channelModel->rowOf(position(m_program.channelMapSource)));
+    const int channel = position(m_program.channelMapSource);
+    follow(m_channelGrid, m_channelModel->rowOf(channel));
+    // A newly selected bank shows no selected row until a channel is chosen.
+    const int cleared = m_program.window.channelSelectionClearedAt;
+    if (cleared >= 0 && channel == cleared)
+        m_channelGrid->selectionModel()->clearSelection();
 }
 
 void MainWindow::dropStationOnChannelRow(int row)

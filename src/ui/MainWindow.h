@@ -49,6 +49,8 @@ private:
     void showEditMode(bool editing);
     void renderEditControls();
     void renderCommandLock(bool locked);
+    // A bank tab chosen by the user.
+    void chooseBankTab(int t);
     void followCurrentRecords();
     void applyWindowSize();
     void placeControls();
@@ -90,6 +92,6 @@ private:
 
     bool m_rendering = false;
     std::optional<bool> m_shownEditing;
-    int m_layoutsDone = 0;
+    int m_sizesDone = 0;
     int m_fontSize = 0;
 };

@@ -17,6 +17,10 @@ QAction *MenuController::addCommand(QMenu *menu, const QString &caption, const Q
     QAction *action = menu->addAction(caption);
     action->setObjectName(name);
     connect(action, &QAction::triggered, this, [this, command = std::move(command)] {
+        // A long command lets events run; nothing may start beside it, even
+        // through a shortcut while the menu bar is disabled.
+        if (m_program.window.commandsLocked)
+            return;
         command();
         m_program.window.notify();
     });

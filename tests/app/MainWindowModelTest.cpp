@@ -1,5 +1,5 @@
+#include "db/RecordSet.h"
 #include "profile/InstallDirectory.h"
-#include "store/RecordSet.h"
 #include "support/TestProgram.h"
 
 #include <gtest/gtest.h>

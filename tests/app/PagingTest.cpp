@@ -1,7 +1,7 @@
 #include "app/Classic.h"
-#include "store/DataSource.h"
-#include "store/RecordSet.h"
-#include "store/StoreFiles.h"
+#include "db/DataSource.h"
+#include "db/RecordSet.h"
+#include "db/StoreFiles.h"
 #include "support/TestProgram.h"
 
 #include <QFile>

@@ -2,6 +2,7 @@
 
 #include "app/RunError.h"
 #include "data/DeliveredProfile.h"
+#include "profile/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,9 +115,98 @@ TEST(InstallDirectory, SeedingNeverReplacesAFileThatIsThere)
     EXPECT_EQ(DeliveredProfile::read(dir + QStringLiteral("default.mdb")), QByteArray("changed"));
     EXPECT_TRUE(QFileInfo(dir + QStringLiteral("template.dat")).isSymLink());
 
-    // A file removed later comes back on the next start, alone.
+    // Plain seeding copies a file removed later again, alone (a start does not:
+    // see the start tests below).
     ASSERT_TRUE(QFile::remove(dir + QStringLiteral("Errors.mdb")));
     EXPECT_EQ(InstallDirectory::seed(dataDirectory, dir), QStringList{QStringLiteral("Errors.mdb")});
+}
+
+namespace {
+
+// A data directory of a few delivered files, which a test can add to as a
+// newer program would, and the settings of one user.
+struct StartSeeding
+{
+    QTemporaryDir temp;
+    QString data = temp.filePath(QStringLiteral("data")) + QLatin1Char('/');
+    QString target = temp.filePath(QStringLiteral("home/Dialoom")) + QLatin1Char('/');
+    SettingsStore settings{temp.filePath(QStringLiteral("config"))};
+
+    StartSeeding()
+    {
+        QDir().mkpath(data);
+        for (const char *name : {"A.dat", "b.mdb", "c.map"})
+            deliver(QLatin1String(name));
+    }
+    void deliver(const QString &name) { writeFile(data + name, "delivered " + name.toUtf8()); }
+    QStringList start() { return InstallDirectory::seedOnStart(data, target, settings); }
+    QStringList present() const { return QDir(target).entryList(QDir::Files, QDir::Name); }
+};
+
+} // namespace
+
+// What each start of the program does to the per-user directory.
+TEST(InstallDirectory, StartsSeedOnlyANewDirectoryAndFilesDeliveredForTheFirstTime)
+{
+    StartSeeding t;
+    EXPECT_EQ(t.start(), (QStringList{"A.dat", "b.mdb", "c.map"}));
+
+    // The user deletes one file and changes another: the next start leaves both.
+    ASSERT_TRUE(QFile::remove(t.target + QStringLiteral("b.mdb")));
+    writeFile(t.target + QStringLiteral("c.map"), "changed");
+    EXPECT_EQ(t.start(), QStringList());
+    EXPECT_EQ(t.present(), (QStringList{"A.dat", "c.map"}));
+    EXPECT_EQ(DeliveredProfile::read(t.target + QStringLiteral("c.map")), QByteArray("changed"));
+
+    // A newer program delivers two more files, one of which the user already
+    // made: only the other is copied, the deleted one stays deleted.
+    t.deliver(QStringLiteral("d.dat"));
+    t.deliver(QStringLiteral("mine.mdb"));
+    writeFile(t.target + QStringLiteral("mine.mdb"), "the user's own");
+    EXPECT_EQ(t.start(), QStringList{QStringLiteral("d.dat")});
+    EXPECT_EQ(t.present(), (QStringList{"A.dat", "c.map", "d.dat", "mine.mdb"}));
+    EXPECT_EQ(DeliveredProfile::read(t.target + QStringLiteral("mine.mdb")), QByteArray("the user's own"));
+    ASSERT_TRUE(QFile::remove(t.target + QStringLiteral("mine.mdb")));
+    EXPECT_EQ(t.start(), QStringList());
+
+    // The whole directory removed: it is made and filled again.
+    ASSERT_TRUE(QDir(t.target).removeRecursively());
+    EXPECT_EQ(t.start(), (QStringList{"A.dat", "b.mdb", "c.map", "d.dat", "mine.mdb"}));
+}
+
+// A directory seeded before the names were recorded gets what it lacks once.
+TEST(InstallDirectory, DirectoryWithoutARecordGetsWhatItLacksOnce)
+{
+    StartSeeding t;
+    InstallDirectory::seed(t.data, t.target);
+    ASSERT_TRUE(QFile::remove(t.target + QStringLiteral("A.dat")));
+
+    EXPECT_EQ(t.start(), QStringList{QStringLiteral("A.dat")});
+    ASSERT_TRUE(QFile::remove(t.target + QStringLiteral("A.dat")));
+    EXPECT_EQ(t.start(), QStringList());
+
+    // The record names its directory: another install path starts from nothing.
+    t.target = t.temp.filePath(QStringLiteral("elsewhere")) + QLatin1Char('/');
+    QDir().mkpath(t.target);
+    EXPECT_EQ(t.start(), (QStringList{"A.dat", "b.mdb", "c.map"}));
+}
+
+// A copy that fails midway keeps what was copied as delivered; the next start
+// tries only the rest.
+TEST(InstallDirectory, FailedSeedingRecordsOnlyWhatItCopied)
+{
+    StartSeeding t;
+    // Reading this file fails (nothing is mapped at offset 0).
+    QFile::remove(t.data + QStringLiteral("b.mdb"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), t.data + QStringLiteral("b.mdb")));
+    EXPECT_THROW(t.start(), RunError);
+    EXPECT_EQ(t.present(), QStringList{QStringLiteral("A.dat")});
+
+    ASSERT_TRUE(QFile::remove(t.target + QStringLiteral("A.dat")));
+    QFile::remove(t.data + QStringLiteral("b.mdb"));
+    t.deliver(QStringLiteral("b.mdb"));
+    EXPECT_EQ(t.start(), (QStringList{"b.mdb", "c.map"}));
+    EXPECT_EQ(t.present(), (QStringList{"b.mdb", "c.map"}));
 }
 
 TEST(InstallDirectory, SeedingReportsATargetThatCannotBeADirectory)

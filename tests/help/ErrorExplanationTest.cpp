@@ -1,5 +1,6 @@
 #include "help/ErrorExplanation.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -21,7 +22,8 @@ struct ErrorsFixture
             sqlite3_exec(db,
                          "CREATE TABLE ERR (ErrorNum INTEGER, Description TEXT);"
                          "INSERT INTO ERR VALUES (3024, 'No such database.'), (53, 'The file is missing.'),"
-                         " (50000, 'Something went wrong.');",
+                         " (50000, 'Something went wrong.'),"
+                         " (62, 'Copy %DATADIR%PRO2032.dat, or ask: %DATADIR%?');",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
         sqlite3_close(db);
@@ -67,4 +69,30 @@ TEST(ErrorExplanation, DeliveredErrorDatabaseIsReadThroughTheEngine)
     const ErrorExplanation explanation(QStringLiteral(DIALOOM_TEST_DATA "/"), 70);
     EXPECT_TRUE(explanation.text().startsWith(QLatin1String("Permission denied.")))
         << explanation.text().toStdString();
+}
+
+// Only the running program knows where the delivered files were installed;
+// the explanations that tell how to get one back name that directory.
+TEST(ErrorExplanation, NamesTheDirectoryTheDeliveredFilesAreInstalledIn)
+{
+    const ErrorsFixture fixture;
+    QTemporaryDir packaged;
+    QFile profile(packaged.filePath(QStringLiteral("PRO2032.dat")));
+    ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
+    profile.close();
+    const bool had = qEnvironmentVariableIsSet("DIALOOM_DATA_DIR");
+    const QByteArray old = qgetenv("DIALOOM_DATA_DIR");
+    qputenv("DIALOOM_DATA_DIR", QFile::encodeName(packaged.path()));
+    const QString data = packaged.path() + QLatin1Char('/');
+
+    EXPECT_EQ(ErrorExplanation(fixture.installPath, 62).text(),
+              QStringLiteral("Copy %1PRO2032.dat, or ask: %1?").arg(data));
+    const QString delivered = ErrorExplanation(QStringLiteral(DIALOOM_TEST_DATA "/"), 53).text();
+    EXPECT_TRUE(delivered.contains(QStringLiteral("copy it from ") + data)) << delivered.toStdString();
+    EXPECT_FALSE(delivered.contains(QLatin1String(ErrorExplanation::dataDirectoryMark)));
+
+    if (had)
+        qputenv("DIALOOM_DATA_DIR", old);
+    else
+        qunsetenv("DIALOOM_DATA_DIR");
 }

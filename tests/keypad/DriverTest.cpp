@@ -46,11 +46,20 @@ TEST(Driver, NamesAreMatchedExactlyAndTheLowerIndexWins)
 TEST(Driver, TypeKeysPressesEachCharacterInOrder)
 {
     DriverFixture t;
-    TypeKeys(t.program, QStringLiteral("162.55"));
+    EXPECT_TRUE(TypeKeys(t.program, QStringLiteral("162.55")));
     EXPECT_EQ(t.pressed(), QStringList({"1", "6", "2", ".", "5", "5"}));
     t.log.clear();
-    TypeKeys(t.program, QString());
+    EXPECT_TRUE(TypeKeys(t.program, QString()));
     EXPECT_EQ(t.portEntries(), 0);
+}
+
+// The port refuses the "2" once and would take the keys after it: typing ends there.
+TEST(Driver, TypeKeysStopsAtTheFirstKeyThatFails)
+{
+    DriverFixture t;
+    t.parallel.failWriteNumber = 2 * 8;
+    EXPECT_FALSE(TypeKeys(t.program, QStringLiteral("162.55")));
+    EXPECT_EQ(t.pressed(), QStringList({"1", "6"}));
 }
 
 TEST(Driver, UnknownKeyEndsTheProgramAndNothingIsSentAfterwards)
@@ -109,7 +118,7 @@ TEST(Driver, PortsThatCannotTakeAKeyAreToldAndTheKeyFails)
         int dataPort;
         bool serialOpen;
         bool failWrites;
-        QStringList messages; // for one key press; ResetInterface shows the same once
+        QStringList messages; // for one key press; TypeKeys and ResetInterface show the same once
     } cases[] = {
         {3, false, false, {"The selected com port (COM)3 is not open."}},
         {1, true, true, {"COM1 write failed"}},
@@ -134,6 +143,9 @@ TEST(Driver, PortsThatCannotTakeAKeyAreToldAndTheKeyFails)
         t.parallel.failWrites = c.failWrites;
         t.log.clear();
         EXPECT_FALSE(PressKey(t.program, QStringLiteral("SCAN"))) << c.dataPort;
+        EXPECT_EQ(t.prompts.messages(), c.messages) << c.dataPort;
+        t.prompts.clear();
+        EXPECT_FALSE(TypeKeys(t.program, QStringLiteral("123"))) << c.dataPort;
         EXPECT_EQ(t.prompts.messages(), c.messages) << c.dataPort;
         t.prompts.clear();
         ResetInterface(t.program);

@@ -72,7 +72,8 @@ struct PlayerCase
     std::function<void(Program &)> setup;
     QStringList keys;
     QStringList messages;
-    bool result = true; // selected-channel and bank players
+    PlayResult result = PlayResult::Completed; // preview and search range: Completed or Failed
+    int failWriteNumber = -1;                  // the one parallel write that fails
 };
 
 const QString nonNumericChannel = QStringLiteral(
@@ -109,7 +110,7 @@ const PlayerCase playerCases[] = {
      {},
      keys("MAN 4 5 PGM"),
      {nonNumericChannel},
-     false},
+     PlayResult::Skipped},
     {"SelectedChannelDropsLeadingBlanks",
      Player::Selected,
      {.frequency = QStringLiteral("  162.55")},
@@ -191,26 +192,26 @@ const PlayerCase playerCases[] = {
      },
      keys("E"),
      {"This frequency could not be found in the default modes database."}},
-    {"ClosedPortStopsAtTheFirstKeyOfThePlayer",
+    // A failed key stops every player at once: the port's message is not
+    // repeated for the keys that would follow.
+    {"ClosedPortStopsTheTyping",
      Player::Selected,
-     {.position = 4},
+     {.position = 11},
      [](Program &p) {
          p.DataPort = 1;
          setSequence(p.ChannelSequence, {"Pause100mS", "Enter Channel", "MAN", "E"});
      },
      keys("<pause>"),
-     {notOpen, notOpen, "Could not download to scanner"},
-     false},
-    {"ClosedPortTypingIsNotWatched",
+     {notOpen, "Could not download to scanner"},
+     PlayResult::Failed},
+    {"SelectedChannelStopsInThePrioritySequence",
      Player::Selected,
-     {.position = 11},
-     [](Program &p) {
-         p.DataPort = 1;
-         setSequence(p.ChannelSequence, {"Enter Channel", "E"});
-     },
+     {.priority = true},
      {},
-     {notOpen, notOpen, notOpen, "Could not download to scanner"},
-     false},
+     keys("MAN 4 5 PGM 1 6 2 . 5 5 E MAN"),
+     {"Could not download to scanner"},
+     PlayResult::Failed,
+     12 * 8}, // the priority sequence's "4"
 
     {"BankSkipsSilently",
      Player::Bank,
@@ -218,22 +219,36 @@ const PlayerCase playerCases[] = {
      {},
      keys("MAN 4 5 PGM"),
      {},
-     false},
+     PlayResult::Skipped},
     {"BankDropsLeadingBlanks",
      Player::Bank,
      {.frequency = QStringLiteral(" 162.55"), .priority = true},
      {},
      keys("MAN 4 5 PGM 1 6 2 . 5 5 E MAN 4 5 PRI"),
      {}},
-    {"BankIgnoresFailedKeys",
+    {"BankStopsAtAClosedPortWithoutAWordOfItsOwn",
      Player::Bank,
      {.position = 0},
-     [](Program &p) {
-         p.DataPort = 1;
-         setSequence(p.ChannelSequence, {"MAN", "Enter Channel", "E"});
-     },
+     [](Program &p) { p.DataPort = 1; },
      {},
-     {notOpen, notOpen, notOpen}},
+     {notOpen},
+     PlayResult::Failed},
+    {"BankStopsInTheFrequency",
+     Player::Bank,
+     {.priority = true},
+     {},
+     keys("MAN 4 5 PGM 1 6 2"),
+     {},
+     PlayResult::Failed,
+     7 * 8}, // the "."
+    {"BankStopsInTheModePresses",
+     Player::Bank,
+     {.delay = true, .priority = true, .mode = 1},
+     {},
+     keys("MAN 4 5 PGM 1 6 2 . 5 5 E"),
+     {},
+     PlayResult::Failed,
+     11 * 8}, // the first of two MODE presses
 
     {"PreviewProgramsTheLastChannel",
      Player::Preview,
@@ -254,6 +269,13 @@ const PlayerCase playerCases[] = {
      {},
      {}},
     {"PreviewPassesOverNothing", Player::Preview, {.frequency = QString()}, {}, {}, {}},
+    {"PreviewStopsAtAClosedPort",
+     Player::Preview,
+     {},
+     [](Program &p) { p.DataPort = 1; },
+     {},
+     {notOpen},
+     PlayResult::Failed},
 
     {"SearchRangeLowerThenUpper",
      Player::SearchRange,
@@ -283,7 +305,20 @@ const PlayerCase playerCases[] = {
      keys("L/O DELAY MODE"),
      {}},
     {"SearchRangeWithoutDescription", Player::SearchRange, {.description = QString()}, {}, {}, {}},
+    {"SearchRangeStopsWhereThePortFails",
+     Player::SearchRange,
+     {},
+     {},
+     keys("LIMIT 1 6 2"),
+     {},
+     PlayResult::Failed,
+     4 * 8}, // the "." of the lower limit
 };
+
+void PrintTo(const PlayerCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class PlayerTable : public ::testing::TestWithParam<PlayerCase>
 {
@@ -297,6 +332,7 @@ TEST_P(PlayerTable, KeysAndMessages)
     PlayerFixture t;
     if (c.setup)
         c.setup(t.program);
+    t.parallel.failWriteNumber = c.failWriteNumber;
     const Input &in = c.input;
     ChannelRecord record;
     record.frequency = in.frequency;
@@ -306,13 +342,20 @@ TEST_P(PlayerTable, KeysAndMessages)
     record.mode = in.mode;
     record.position = in.position;
 
-    bool result = true;
+    const auto sent = [](bool ok) { return ok ? PlayResult::Completed : PlayResult::Failed; };
+    PlayResult result = PlayResult::Completed;
     switch (c.player) {
     case Player::Selected: result = PlaySelectedChannel(t.program, record); break;
     case Player::Bank: result = PlayBankChannel(t.program, record); break;
-    case Player::Preview: PlayPreview(t.program, in.frequency.toString(), in.lockout, in.delay); break;
-    case Player::SearchRange: PlaySearchRange(t.program, {in.description, in.lower, in.upper}); break;
+    case Player::Preview:
+        result = sent(PlayPreview(t.program, in.frequency.toString(), in.lockout, in.delay));
+        break;
+    case Player::SearchRange:
+        result = sent(PlaySearchRange(t.program, {in.description, in.lower, in.upper}));
+        break;
     }
+    // A port that refuses one write works again after it, so a player that
+    // went on would show here.
     EXPECT_EQ(t.pressed(), c.keys);
     EXPECT_EQ(t.prompts.messages(), c.messages);
     EXPECT_EQ(result, c.result);
@@ -336,7 +379,7 @@ TEST(Player, LeadingBlankWithoutSuchKeyEndsTheProgramAndTheRunStopsQuietly)
     record.frequency = QStringLiteral(" 1");
     record.priority = true;
     record.position = 0;
-    EXPECT_FALSE(PlaySelectedChannel(t.program, record));
+    EXPECT_EQ(PlaySelectedChannel(t.program, record), PlayResult::Failed);
     EXPECT_TRUE(t.program.endRequested());
     EXPECT_EQ(t.prompts.messages(),
               QStringList({"There must be an error in PRO2032.dat for the key  . The program will abort."}));

@@ -1,9 +1,9 @@
 #include "app/RunError.h"
+#include "db/RecordSet.h"
 #include "keypad/PtyProgram.h"
 #include "programming/BankDownload.h"
 #include "programming/ChannelDownload.h"
 #include "programming/ChannelMapFile.h"
-#include "store/RecordSet.h"
 #include "store/StationStore.h"
 #include "support/TestProgram.h"
 
@@ -343,7 +343,7 @@ TEST(SerialProtocol, EscInABankRunEndsProgramming)
 }
 
 // A failed write ends the run with the question and no end command after it,
-// although the port would take one.
+// although the port would take one; the download is not reported complete.
 TEST(SerialProtocol, FailedWriteMidRun)
 {
     struct OnceFailingPort : RecordingSerialPort
@@ -375,9 +375,9 @@ TEST(SerialProtocol, FailedWriteMidRun)
 
     EXPECT_EQ(decodePro64(log).commands(), QStringList({"start", "9998,0162.5500"}));
     const QStringList messages = prompts.messages();
-    ASSERT_EQ(messages.size(), 3);
+    ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[1], "An error occurred while downloading. Do you want to know more about this error?");
-    EXPECT_EQ(messages[2], "Download Complete");
+    EXPECT_EQ(prompts.count(Kind::Beep), 0);
     EXPECT_EQ(prompts.count(Kind::Events) - eventsBefore, 2); // the run ended at the failed write
     ASSERT_EQ(prompts.count(Kind::Explain), 1);
     EXPECT_EQ(std::find_if(prompts.calls().begin(), prompts.calls().end(),
@@ -385,6 +385,23 @@ TEST(SerialProtocol, FailedWriteMidRun)
                   ->number,
               RunError::PathFileAccess);
     EXPECT_EQ(program.channelMapSource.Recordset().AbsolutePosition(), 12);
+}
+
+// The line fails once at bank 1's first channel and would work again: bank 2
+// is not begun and the run is not reported complete.
+TEST(SerialProtocol, AllBanksEndAtAFailedWrite)
+{
+    Pro64Recording t;
+    t.serial.failOutputNumber = 1;
+    t.prompts.answer(UserPrompts::Answer::Yes); // the download
+    t.prompts.answer(UserPrompts::Answer::No);  // more about the error
+    BankDownload(t.program).AllBanksToScanner();
+    EXPECT_EQ(decodePro64(t.log).commands(), QStringList{"start"});
+    EXPECT_EQ(t.prompts.messages().mid(1),
+              QStringList{"An error occurred while downloading. Do you want to know more about this error?"});
+    EXPECT_EQ(t.prompts.count(Kind::Beep), 0);
+    EXPECT_EQ(t.program.window.selectedBankTab, 0);
+    EXPECT_EQ(t.position(), 0);
 }
 
 TEST(SerialProtocol, BankOfSkipsSendsOnlyStartAndEnd)

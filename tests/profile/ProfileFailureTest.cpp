@@ -1,5 +1,5 @@
+#include "db/RecordSet.h"
 #include "profile/ProfileFixture.h"
-#include "store/RecordSet.h"
 
 #include <QFileInfo>
 #include <csignal>

@@ -1,6 +1,6 @@
+#include "db/RecordSet.h"
 #include "profile/ProfileFixture.h"
 #include "store/FrequencyDatabase.h"
-#include "store/RecordSet.h"
 
 #include <QFileInfo>
 

@@ -1,10 +1,13 @@
 #include "profile/StartUp.h"
+#include "db/RecordSet.h"
 #include "profile/InstallDirectory.h"
-#include "store/RecordSet.h"
+#include "profile/ProfileFile.h"
+#include "store/StationStore.h"
 #include "support/InstallFixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -125,6 +128,107 @@ TEST(StartUp, MissingPro2032EndsTheProgram)
     EXPECT_EQ(t.prompts.messageBoxes().front().title, "Dialoom");
 }
 
+// Delivered files the user deleted stay deleted at the next start, so start-up
+// takes its ways for a missing profile.
+TEST(StartUp, DeletedProfilesStayDeletedAndStartUpFallsBackThenEnds)
+{
+    StartUpFixture t;
+    t.setModel("PRO64");
+    ASSERT_TRUE(QFile::remove(t.install + "PRO64.dat"));
+    EXPECT_EQ(t.seedAsAStartDoes(), QStringList());
+    EXPECT_FALSE(QFile::exists(t.install + "PRO64.dat"));
+
+    ASSERT_TRUE(t.run());
+    EXPECT_EQ(t.prompts.messages(),
+              QStringList{"Dialoom determined that the Active Scanner Model should be PRO64, but could not "
+                          "find " +
+                          t.install +
+                          "PRO64.dat. PRO2032 will be used as the default. You can edit it or place your "
+                          "scanner's .dat file in the install directory and restart Dialoom."});
+    EXPECT_EQ(t.program.ActiveScanner, "PRO2032");
+    EXPECT_EQ(t.program.startupSetting("LastActiveScanner", ""), "PRO2032");
+
+    // PRO2032.dat deleted as well: the next start ends with its message.
+    ASSERT_TRUE(QFile::remove(t.install + "PRO2032.dat"));
+    EXPECT_EQ(t.seedAsAStartDoes(), QStringList());
+    t.prompts.clear();
+    EXPECT_FALSE(t.run());
+    EXPECT_TRUE(t.program.endRequested());
+    EXPECT_EQ(t.prompts.messages(),
+              QStringList{"Dialoom determined that the Active Scanner Model should be PRO2032, but could not "
+                          "find " +
+                          t.install +
+                          "PRO2032.dat. If your scanner is not a PRO2032, you must place your scanner's .dat "
+                          "file AND PRO2032.dat. Once you have successfuly run the program, you can set your "
+                          "scanner as the active scanner and remove PRO2032 from the install directory if "
+                          "you do not want it shown on the menu."});
+}
+
+TEST(StartUp, DeletedDefaultStoresEndTheProgramWithTheirMessage)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"default.mdb", "The file default.mdb could not be found in your install directory. You should "
+                        "reinstall a copy of this database. The program must exit."},
+        {"default.map", "The file DEFAULT.MAP could not be found in your install directory. You should "
+                        "reinstall a copy of this database. The program must exit."},
+    };
+    for (const auto &[file, message] : cases) {
+        StartUpFixture t;
+        ASSERT_TRUE(QFile::remove(t.install + file));
+        EXPECT_EQ(t.seedAsAStartDoes(), QStringList()) << file;
+        EXPECT_FALSE(t.run()) << file;
+        EXPECT_TRUE(t.program.endRequested()) << file;
+        EXPECT_EQ(t.prompts.messages(), QStringList{message}) << file;
+    }
+}
+
+// Only the extension is compared without case: the model is the file's name.
+TEST(StartUp, ProfileWithACapitalExtensionIsUsedAsItIsOnDisk)
+{
+    StartUpFixture t;
+    const QString profile = t.install + "PRO2006.DAT";
+    ASSERT_TRUE(QFile::copy(t.install + "PRO2032.dat", profile));
+    t.setModel("PRO2006");
+    ASSERT_TRUE(t.run());
+    EXPECT_TRUE(t.prompts.messages().isEmpty()) << t.prompts.messages().join('\n').toStdString();
+    EXPECT_EQ(t.program.ActiveScanner, "PRO2006");
+    EXPECT_EQ(t.program.window.caption, "PRO2006 Programming Panel");
+    StartUp(t.program).BuildScannerMenu();
+    EXPECT_TRUE(t.program.window.scannerModels.contains("PRO2006"));
+
+    // A save rewrites that file and makes no second one.
+    QFile file(profile);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("left over\r\n");
+    file.close();
+    ASSERT_TRUE(ProfileFile(t.program).SaveProfile());
+    EXPECT_FALSE(QFile::exists(t.install + "PRO2006.dat"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("left over"));
+
+    // Other capitals in the model's name make another model.
+    StartUpFixture other;
+    ASSERT_TRUE(QFile::copy(other.install + "PRO2032.dat", other.install + "pro2006.dat"));
+    other.setModel("PRO2006");
+    ASSERT_TRUE(other.run());
+    EXPECT_EQ(other.program.ActiveScanner, "PRO2032");
+}
+
+// A database with no stations yet is a valid default: shown empty, and kept.
+TEST(StartUp, EmptyDefaultDatabaseIsShownAndKept)
+{
+    StartUpFixture t;
+    const QString empty = t.path("new stations.mdb");
+    createStationStore(empty, {});
+    t.replaceInProfile("PRO2032", "\r\ndefault.mdb\r\n", ("\r\n" + empty + "\r\n").toLocal8Bit());
+    ASSERT_TRUE(t.run());
+    EXPECT_TRUE(t.prompts.messages().isEmpty()) << t.prompts.messages().join('\n').toStdString();
+    EXPECT_EQ(t.program.frequencySource.DatabaseName(), empty);
+    EXPECT_EQ(t.program.frequencySource.Recordset().RecordCount(), 0);
+    EXPECT_EQ(t.program.window.databaseGridCaption, empty);
+    EXPECT_EQ(t.program.startupSetting("DefaultDatabase", ""), empty);
+}
+
 TEST(StartUp, UnreadableKeyboardMapOffersTheEditorUntilNo)
 {
     StartUpFixture t;
@@ -212,10 +316,16 @@ TEST(StartUp, BankTabsOfBankPrefixedModelsCountFromZero)
 TEST(StartUp, OnlyMapsOutsideTheReservedNamesAreEditable)
 {
     const std::pair<const char *, bool> cases[] = {
-        {"stations.map", true}, {"Default.map", false}, {"default.map", false}};
+        {"stations.map", true},
+        {"Default.map", false},
+        {"default.map", false},
+        {"mydefaults.map", true},
+        {"Default Maps/stations.map", true}, // only the install directory's default.map is reserved
+    };
     for (const auto &[name, editable] : cases) {
         StartUpFixture t;
         const QString map = t.install + name;
+        QDir().mkpath(QFileInfo(map).path());
         if (!QFile::exists(map))
             QFile::copy(t.install + "default.map", map);
         t.program.saveStartupSetting("DefaultChannelMap", map);

@@ -1,7 +1,9 @@
 #include "programming/BankDownload.h"
+#include "db/RecordSet.h"
 #include "programming/KeypadDownloadFixture.h"
-#include "store/RecordSet.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,7 +23,7 @@ QList<MapChannel> numericChannels(int count)
 }
 
 // The prompts since call `from` in short: "?" a question, "!" a message, "e" a
-// pending-events call, "b" a beep.
+// pending-events call, "b" a beep; the busy pointer is left out.
 QString trace(const ScriptedPrompts &prompts, std::size_t from = 0)
 {
     QString out;
@@ -31,6 +33,7 @@ QString trace(const ScriptedPrompts &prompts, std::size_t from = 0)
         case Kind::Message: out += c.message.buttons == UserPrompts::Buttons::Ok ? u'!' : u'?'; break;
         case Kind::Events: out += u'e'; break;
         case Kind::Beep: out += u'b'; break;
+        case Kind::Busy: break;
         default: out += u'x'; break;
         }
     }
@@ -163,35 +166,163 @@ TEST(BankDownload, EscBeforeTheFirstChannelEnds)
     EXPECT_EQ(t.program.window.selectedBankTab, 1);
 }
 
-// Without a serial port every key press says so; the bank walk does not watch
-// key results and goes on to the end.
-TEST(BankDownload, ClosedSerialPortIsToldAtEveryKey)
+namespace {
+
+// A failure ends the whole command: the port's message (or the engine error)
+// once, no completion, the map back at the bank's first channel, and what
+// reached the scanner stays. The ports that refuse one write work again after
+// it, so a walk that went on would show in the log.
+const QString notOpen = QStringLiteral("The selected com port (COM)1 is not open.");
+const QString writeFailed = QStringLiteral("COM1 write failed");
+const QString noRecord = QStringLiteral("Error Downloading to Radio. Error Number 3021");
+
+struct FailureCase
 {
-    KeypadDownloadFixture t(numericChannels(8), 8, 2);
+    const char *name;
+    std::function<void(KeypadDownloadFixture &)> setup;
+    int mapSize;
+    QStringList messages; // after the confirmation
+    QStringList channels; // channelsEntered(), parallel port only
+    int writes;           // port writes made
+    int events;           // pending-events calls after the confirmation
+    int tab = 1, position = 17;
+};
+
+void serialPort(KeypadDownloadFixture &t)
+{
     t.program.DataPort = 1;
-    t.prompts.answer(UserPrompts::Answer::Yes);
-    BankDownload(t.program).SelectedBankToScanner();
-    // Four channels of MAN, the number, PGM, 1 6 2 . 5 5, E.
-    QStringList expected{bankQuestion};
-    for (int i = 0; i < 4 * 10; ++i)
-        expected << QStringLiteral("The selected com port (COM)1 is not open.");
-    expected << QStringLiteral("Download Complete");
-    EXPECT_EQ(t.prompts.messages(), expected);
-    EXPECT_TRUE(t.log.entries.empty());
-    EXPECT_EQ(t.position(), 0);
+    t.serial.open();
+    t.log.clear();
 }
 
-TEST(BankDownload, MapShorterThanTheBank)
+int portWrites(const PortLog &log)
 {
-    KeypadDownloadFixture t(numericChannels(40), 50, 3);
-    t.program.window.selectBankTab(2);
-    t.prompts.answer(UserPrompts::Answer::Yes);
-    BankDownload(t.program).SelectedBankToScanner();
-    EXPECT_EQ(t.channelsEntered(), completed(33, 7)); // positions 33 to 39, then the map ends
-    EXPECT_EQ(
-        t.prompts.messages(),
-        QStringList({bankQuestion, "Error Downloading to Radio. Error Number 3021", "Download Complete"}));
-    EXPECT_EQ(t.position(), 33);
+    return int(std::count_if(log.entries.begin(), log.entries.end(), [](const PortLog::Entry &e) {
+        return e.kind == PortLog::Kind::Parallel || e.kind == PortLog::Kind::Serial;
+    }));
+}
+
+void expectFailedRun(KeypadDownloadFixture &t, const FailureCase &c, std::size_t from,
+                     const QString &question)
+{
+    EXPECT_EQ(t.prompts.messages(), QStringList{question} + c.messages);
+    if (t.program.DataPort > 4) {
+        EXPECT_EQ(t.channelsEntered(), c.channels);
+    }
+    EXPECT_EQ(portWrites(t.log), c.writes);
+    EXPECT_EQ(trace(t.prompts, from), u'?' + QString(c.events, u'e') + QString(c.messages.size(), u'!'));
+    EXPECT_EQ(t.program.window.selectedBankTab, c.tab);
+    EXPECT_EQ(t.position(), c.position);
+    EXPECT_FALSE(t.program.window.commandsLocked);
+}
+
+} // namespace
+
+// Bank 2 of 50 channels in 3 banks: positions 17-32, channels 18-33 of 11 keys
+// (MAN, two digits, PGM, 1 6 2 . 5 5, E), 8 parallel writes or 7 serial bytes a key.
+TEST(BankDownload, SelectedBankStopsAtTheFirstFailure)
+{
+    const int keysBefore = 2 * 11 + 3; // channels 18 and 19, then MAN 2 0 of channel 20
+    const FailureCase cases[] = {
+        {"ParallelPortRefusesAWrite",
+         [&](KeypadDownloadFixture &t) { t.parallel.failWriteNumber = keysBefore * 8; },
+         50,
+         {},
+         {"18+", "19+"},
+         keysBefore * 8,
+         2},
+        {"ParallelPortCannotBeUsed",
+         [](KeypadDownloadFixture &t) { t.parallel.failWrites = true; },
+         50,
+         {},
+         {},
+         0,
+         0},
+        {"SerialPortNotOpen",
+         [](KeypadDownloadFixture &t) { t.program.DataPort = 1; },
+         50,
+         {notOpen},
+         {},
+         0,
+         0},
+        {"SerialWriteFails",
+         [&](KeypadDownloadFixture &t) {
+             serialPort(t);
+             t.serial.failOutputNumber = keysBefore * 7;
+         },
+         50,
+         {writeFailed},
+         {},
+         keysBefore * 7,
+         keysBefore * 7 + 2}, // the serial path lets events run after every byte
+        // Positions 17-24 are stored, then the map ends.
+        {"MapShorterThanTheBank", {}, 25, {noRecord}, completed(17, 8), 8 * 11 * 8, 8},
+    };
+    for (const FailureCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        KeypadDownloadFixture t(numericChannels(c.mapSize), 50, 3);
+        t.program.window.selectBankTab(1);
+        if (c.setup)
+            c.setup(t);
+        const std::size_t from = t.prompts.calls().size();
+        t.prompts.answer(UserPrompts::Answer::Yes);
+        BankDownload(t.program).SelectedBankToScanner();
+        expectFailedRun(t, c, from, bankQuestion);
+    }
+}
+
+// A failure in bank 2 ends "All Banks" there: bank 3 is never begun.
+TEST(BankDownload, AllBanksStopAtTheFirstFailure)
+{
+    const int tabEvents = tabSelectionEvents();
+    const int bank1Keys = 9 * 10 + 7 * 11;     // channels 1-9 and 10-16
+    const int keysBefore = bank1Keys + 11 + 3; // channel 18, then MAN 1 9 of channel 19
+    const int bank1Events = tabEvents + 1 + 16;
+    const FailureCase cases[] = {
+        {"ParallelPortRefusesAWrite",
+         [&](KeypadDownloadFixture &t) { t.parallel.failWriteNumber = keysBefore * 8; },
+         50,
+         {},
+         completed(0, 16) + QStringList{"18+"},
+         keysBefore * 8,
+         bank1Events + tabEvents + 1 + 1},
+        {"SerialPortNotOpen",
+         [](KeypadDownloadFixture &t) { t.program.DataPort = 1; },
+         50,
+         {notOpen},
+         {},
+         0,
+         tabEvents + 1,
+         0,
+         0},
+        {"SerialWriteFails",
+         [&](KeypadDownloadFixture &t) {
+             serialPort(t);
+             t.serial.failOutputNumber = keysBefore * 7;
+         },
+         50,
+         {writeFailed},
+         {},
+         keysBefore * 7,
+         keysBefore * 7 + bank1Events + tabEvents + 1 + 1},
+        {"MapShorterThanBank2",
+         {},
+         25,
+         {noRecord},
+         completed(0, 16) + completed(17, 8),
+         (bank1Keys + 8 * 11) * 8,
+         bank1Events + tabEvents + 1 + 8},
+    };
+    for (const FailureCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        KeypadDownloadFixture t(numericChannels(c.mapSize), 50, 3);
+        if (c.setup)
+            c.setup(t);
+        const std::size_t from = t.prompts.calls().size();
+        t.prompts.answer(UserPrompts::Answer::Yes);
+        BankDownload(t.program).AllBanksToScanner();
+        expectFailedRun(t, c, from, scannerQuestion);
+    }
 }
 
 TEST(BankDownload, AllBanksStoresEveryBankAndKeepsTheLastSelected)

@@ -1,9 +1,9 @@
 #include "programming/ChannelMapFile.h"
 
 #include "app/Program.h"
-#include "store/DataSource.h"
-#include "store/RecordSet.h"
-#include "store/StoreFiles.h"
+#include "db/DataSource.h"
+#include "db/RecordSet.h"
+#include "db/StoreFiles.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "programming/KeypadDownloadFixture.h"
 
-#include "store/RecordSet.h"
+#include "db/RecordSet.h"
 
 namespace {
 

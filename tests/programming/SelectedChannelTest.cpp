@@ -1,7 +1,8 @@
+#include "db/RecordSet.h"
 #include "programming/ChannelDownload.h"
 #include "programming/KeypadDownloadFixture.h"
-#include "store/RecordSet.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -18,7 +19,15 @@ struct Case
     std::function<void(Program &)> setup;
     const char *keys;
     QStringList messages;
+    int failWriteNumber = -1; // the one parallel write that fails
 };
+
+// Prompt calls from `from` on, the busy pointer left out.
+std::size_t callsSince(const ScriptedPrompts &prompts, std::size_t from)
+{
+    return std::size_t(std::count_if(prompts.calls().begin() + std::ptrdiff_t(from), prompts.calls().end(),
+                                     [](const auto &c) { return c.kind != ScriptedPrompts::Kind::Busy; }));
+}
 
 // The channel under test is at map position 13 of 30 channels in 3 banks.
 const Case cases[] = {
@@ -74,6 +83,13 @@ const Case cases[] = {
      [](Program &p) { p.DataPort = 1; },
      "",
      {notOpen, "Could not download to scanner"}},
+    // The port refuses the "6" once and would take the rest: nothing follows it.
+    {"PortFailsInTheFrequency",
+     {.frequency = "162.55", .lockout = true},
+     {},
+     "MAN 1 4 PGM 1",
+     {"Could not download to scanner"},
+     5 * 8},
 };
 
 } // namespace
@@ -87,6 +103,7 @@ TEST(SelectedChannel, KeyStreamsOfChannelRecords)
         KeypadDownloadFixture t(channels, 30, 3);
         if (c.setup)
             c.setup(t.program);
+        t.parallel.failWriteNumber = c.failWriteNumber;
         const int tab = t.program.window.selectedBankTab;
         t.program.channelMapSource.Recordset().setAbsolutePosition(13);
         const std::size_t before = t.prompts.calls().size();
@@ -99,7 +116,7 @@ TEST(SelectedChannel, KeyStreamsOfChannelRecords)
         EXPECT_TRUE(traffic.faults.isEmpty()) << traffic.faults.join(u'\n').toStdString();
         EXPECT_EQ(t.prompts.messages(), c.messages);
         // Nothing else is asked or sounded, and the record and bank stay as they were.
-        EXPECT_EQ(t.prompts.calls().size() - before, std::size_t(c.messages.size()));
+        EXPECT_EQ(callsSince(t.prompts, before), std::size_t(c.messages.size()));
         EXPECT_EQ(t.position(), 13);
         EXPECT_EQ(t.program.window.selectedBankTab, tab);
         // The window was told to lock its other commands for the run and to free them after.

@@ -57,9 +57,23 @@ TEST(SetMode, PressCounts)
         t.program.ModeRanges[24] = {800.0, 1000.0, 2}; // row 24 is not looked at
 
         const QString label = c.frequency.toString() + QStringLiteral(" to %1").arg(c.wanted);
-        EXPECT_EQ(SetMode(t.program, c.frequency, c.wanted), c.presses) << label.toStdString();
+        EXPECT_TRUE(SetMode(t.program, c.frequency, c.wanted)) << label.toStdString();
         EXPECT_EQ(pressedNames(t.log, 888, t.program.KeyName), QStringList(c.presses, QStringLiteral("MODE")))
             << label.toStdString();
         EXPECT_EQ(t.prompts.messages(), c.messages) << label.toStdString();
     }
+}
+
+// NFM to AM takes two presses; the port refuses the first once and would take
+// the second, which is not tried.
+TEST(SetMode, StopsAtThePressThatFails)
+{
+    TestProgram t;
+    t.program.DataPort = 888;
+    t.program.KeyName[28] = QStringLiteral("MODE");
+    t.program.ModeKey = QStringLiteral("MODE");
+    t.program.ModeRanges[0] = {137.0, 174.0, 2};
+    t.parallel.failWriteNumber = 0;
+    EXPECT_FALSE(SetMode(t.program, QStringLiteral("150.0"), 1));
+    EXPECT_TRUE(pressedNames(t.log, 888, t.program.KeyName).isEmpty());
 }

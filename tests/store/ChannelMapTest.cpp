@@ -1,8 +1,8 @@
 #include "store/ChannelMap.h"
+#include "db/DataSource.h"
+#include "db/RecordSet.h"
+#include "db/StoreFiles.h"
 #include "profile/StartUp.h"
-#include "store/DataSource.h"
-#include "store/RecordSet.h"
-#include "store/StoreFiles.h"
 #include "support/InstallFixture.h"
 
 #include <QDir>
@@ -239,8 +239,7 @@ TEST(ChannelMap, OpenRefusalsLeaveTheMapShown)
 {
     Started t;
     ASSERT_TRUE(t.started);
-    QDir().mkpath(t.path("Default Maps"));
-    const QString reserved = makeMap(t.path("Default Maps/club.map"), 5);
+    const QString reserved = makeMap(t.path("MyDefaults.map"), 5);
     const QString text = makeMap(t.path("club.txt"), 5);
     const QString shown = t.map().DatabaseName();
     const std::pair<QString, QStringList> cases[] = {
@@ -258,6 +257,14 @@ TEST(ChannelMap, OpenRefusalsLeaveTheMapShown)
         EXPECT_EQ(t.map().DatabaseName(), shown);
     }
     EXPECT_FALSE(t.program.window.channelGridEditable);
+
+    // Only the file's own name counts: a home or folder named so opens.
+    QDir().mkpath(t.path("Default Maps"));
+    const QString inFolder = makeMap(t.path("Default Maps/club.map"), 5);
+    t.prompts.clear();
+    EXPECT_TRUE(t.open(inFolder));
+    EXPECT_EQ(t.map().DatabaseName(), inFolder);
+    EXPECT_TRUE(t.program.window.channelGridEditable);
 }
 
 TEST(ChannelMap, OpenShowsTheMapsFirstBank)

@@ -1,8 +1,8 @@
 #include "StationStore.h"
 #include "support/TestProgram.h"
 
+#include "db/RecordSet.h"
 #include "store/DatabaseEditor.h"
-#include "store/RecordSet.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +73,24 @@ TEST_F(DatabaseEditorTest, DeletingTheOnlyRecordClearsItInstead)
         stored("SELECT quote(Frequency) || ',' || Callsign || ',' || County || ',' || Lockout || ',' || "
                "quote(Mode) || ',' || Channel || ',' || PLTone || ',' || Spare1 FROM DefaultTable"),
         QStringList{"NULL,,,0,NULL,2,,kept"});
+}
+
+// "Only record" means the table's: a search that shows one row of a larger
+// table deletes that row.
+TEST_F(DatabaseEditorTest, DeleteInASearchOfOneRowDeletesTheRecord)
+{
+    open("SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![Radio_Stat]='PP'));");
+    ASSERT_EQ(rs().RecordCount(), 1);
+    editor.Delete();
+    EXPECT_TRUE(t.prompts.messages().isEmpty()) << t.prompts.messages().join('\n').toStdString();
+    EXPECT_EQ(stored("SELECT Callsign FROM DefaultTable"), (QStringList{"KA1", "WXJ39", "KC3"}));
+
+    // The table's last station, shown by a search, is cleared instead.
+    execOnStore(path, "DELETE FROM DefaultTable WHERE Callsign <> 'KA1'");
+    open("SELECT * From DefaultTable Order by val(Frequency);");
+    editor.Delete();
+    EXPECT_EQ(t.prompts.messages(), QStringList{"This is the only record - it will be cleared instead"});
+    EXPECT_EQ(stored("SELECT quote(Frequency) || ',' || Callsign FROM DefaultTable"), QStringList{"NULL,"});
 }
 
 TEST_F(DatabaseEditorTest, DeleteFailureKeepsTheRecordAndAsks)

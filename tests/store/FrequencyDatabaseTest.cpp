@@ -1,13 +1,14 @@
 #include "store/FrequencyDatabase.h"
+#include "db/DataSource.h"
+#include "db/RecordSet.h"
+#include "db/StoreFiles.h"
 #include "profile/StartUp.h"
-#include "store/DataSource.h"
 #include "store/GetFileName.h"
-#include "store/RecordSet.h"
-#include "store/StoreFiles.h"
 #include "support/InstallFixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -190,8 +191,7 @@ TEST(FrequencyDatabase, OpenRefusalsLeaveTheDatabaseAsItWas)
 {
     Started t;
     ASSERT_TRUE(t.started);
-    QDir().mkpath(t.path("My Default Files"));
-    const QString reserved = makeStations(t.path("My Default Files/club.mdb"));
+    const QString reserved = makeStations(t.path("Club Defaults.mdb"));
     const QString text = t.path("club.txt");
     QFile::copy(reserved, text);
     const QString before = t.source().DatabaseName();
@@ -222,6 +222,34 @@ TEST(FrequencyDatabase, OpenRefusalsLeaveTheDatabaseAsItWas)
         EXPECT_EQ(t.source().DatabaseName(), before);
         EXPECT_EQ(t.program.window.databaseGridCaption, caption);
     }
+}
+
+// A home or data directory may hold the reserved words; only the file's own name counts.
+TEST(FrequencyDatabase, ReservedWordsInDirectoriesDoNotCount)
+{
+    Started t;
+    ASSERT_TRUE(t.started);
+    QDir().mkpath(t.path("default home/Templates"));
+    const QString club = makeStations(t.path("default home/Templates/club.mdb"));
+    ASSERT_TRUE(open(t, club));
+    EXPECT_EQ(t.source().DatabaseName(), club);
+    EXPECT_TRUE(t.database.editDatabase());
+    EXPECT_TRUE(t.prompts.messages().isEmpty()) << t.prompts.messages().join('\n').toStdString();
+}
+
+TEST(FrequencyDatabase, TableOfARecordSource)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"DefaultTable", "DefaultTable"},
+        {"SelectedStations", "SelectedStations"}, // a table, not a SELECT
+        {"[My Stations]", "[My Stations]"},
+        {"SELECT DISTINCTROW * From Club WHERE (([Club]![Radio_Stat]='PP'));", "Club"},
+        {"SELECT * From Club Order by val(Frequency);", "Club"},
+        {"select * from [My Stations] order by City;", "My Stations"},
+        {"  SELECT * FROM Club;", "Club"},
+    };
+    for (const auto &[source, table] : cases)
+        EXPECT_EQ(FrequencyDatabase::tableOf(source), table) << source;
 }
 
 TEST(FrequencyDatabase, OpenOffersTheUserTablesAndShowsTheOneChosen)
@@ -413,30 +441,117 @@ TEST(FrequencyDatabase, EngineFailureOfASortKeepsTheShownResult)
     EXPECT_EQ(t.records().RecordCount(), 4);
 }
 
-TEST(FrequencyDatabase, DefaultDatabaseKeepsTheSearchInForceForTheNextStart)
+// The default keeps the table, not the search or sort shown: every preset and
+// sort of the next run is built on it.
+TEST(FrequencyDatabase, DefaultSavedDuringASearchOrSortKeepsItsTable)
+{
+    const std::function<bool(FrequencyDatabase &)> shown[] = {
+        [](FrequencyDatabase &db) { return db.presetSearch(Preset::Fire); },
+        [](FrequencyDatabase &db) { return db.sortBy("Frequency"); },
+    };
+    for (const auto &show : shown) {
+        Started t;
+        ASSERT_TRUE(t.started);
+        const QString club = makeStations(t.path("club.mdb"));
+        ASSERT_TRUE(open(t, club));
+        ASSERT_TRUE(show(t.database));
+        ASSERT_TRUE(t.database.setDefaultDatabase());
+        EXPECT_TRUE(t.prompts.messages().isEmpty());
+        EXPECT_EQ(t.program.startupSetting("DefaultDatabase", ""), club);
+        EXPECT_EQ(t.program.startupSetting("DefaultDatabaseTableName", ""), "DefaultTable");
+        QFile profile(t.install + "PRO2032.dat");
+        ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromLocal8Bit(profile.readAll())
+                        .contains(";DefaultDatabase\r\n" + club +
+                                  "\r\n;DefaultDatabaseTableName\r\n"
+                                  "DefaultTable\r\n"));
+
+        // The next run, on the same settings and install directory.
+        Program next(t.prompts, t.serial, t.parallel, t.clock, t.path("config"));
+        t.prompts.clear();
+        ASSERT_TRUE(StartUp(next).run());
+        EXPECT_EQ(next.frequencySource.DatabaseName(), club);
+        EXPECT_EQ(next.frequencySource.Recordset().RecordCount(), 4);
+        ASSERT_TRUE(FrequencyDatabase(next).presetSearch(Preset::Police));
+        EXPECT_EQ(next.frequencySource.Recordset().RecordCount(), 2);
+        EXPECT_TRUE(t.prompts.messages().isEmpty()) << t.prompts.messages().join('\n').toStdString();
+    }
+}
+
+// Profiles written before kept the SQL of the search or sort shown; start-up
+// opens its table and the settings follow.
+TEST(FrequencyDatabase, StartUpTakesTheTableOfAStoredSearch)
+{
+    const char *stored[] = {
+        "SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![Radio_Stat]='PP'));",
+        "SELECT * From [DefaultTable] Order by val(Frequency);",
+    };
+    for (const char *search : stored) {
+        InstallFixture t;
+        const QString club = makeStations(t.path("club.mdb"));
+        QFile profile(t.install + "PRO2032.dat");
+        ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
+        QByteArray text = profile.readAll();
+        profile.close();
+        const QByteArray from =
+            ";DefaultDatabase\r\ndefault.mdb\r\n;DefaultDatabaseTableName\r\nDefaultTable\r\n";
+        ASSERT_TRUE(text.contains(from));
+        text.replace(from, ";DefaultDatabase\r\n" + club.toLocal8Bit() + "\r\n;DefaultDatabaseTableName\r\n" +
+                               search + "\r\n");
+        ASSERT_TRUE(profile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        profile.write(text);
+        profile.close();
+
+        ASSERT_TRUE(StartUp(t.program).run()) << search;
+        EXPECT_TRUE(t.prompts.messages().isEmpty()) << t.prompts.messages().join('\n').toStdString();
+        EXPECT_EQ(t.program.frequencySource.RecordSource(), "DefaultTable") << search;
+        EXPECT_EQ(t.program.FreqRecordSource, "DefaultTable");
+        EXPECT_EQ(t.program.frequencySource.Recordset().RecordCount(), 4);
+        EXPECT_EQ(t.program.startupSetting("DefaultDatabaseTableName", ""), "DefaultTable");
+        ASSERT_TRUE(FrequencyDatabase(t.program).presetSearch(Preset::Fire));
+        EXPECT_EQ(t.program.frequencySource.Recordset().RecordCount(), 1);
+    }
+}
+
+// A default that cannot be written changes nothing: the settings keep naming
+// what the profile names.
+TEST(FrequencyDatabase, DefaultThatCannotBeSavedLeavesSettingsAndProfile)
 {
     Started t;
     ASSERT_TRUE(t.started);
-    const QString club = makeStations(t.path("club.mdb"));
-    ASSERT_TRUE(open(t, club));
-    ASSERT_TRUE(t.database.presetSearch(Preset::Police));
-    const QString search = t.source().RecordSource();
-    ASSERT_TRUE(t.database.setDefaultDatabase());
-    EXPECT_TRUE(t.prompts.messages().isEmpty());
-    EXPECT_EQ(t.program.startupSetting("DefaultDatabase", ""), club);
-    EXPECT_EQ(t.program.startupSetting("DefaultDatabaseTableName", ""), search);
-
+    ASSERT_TRUE(open(t, makeStations(t.path("club.mdb"))));
     QFile profile(t.install + "PRO2032.dat");
     ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
-    const QString text = QString::fromLocal8Bit(profile.readAll());
-    EXPECT_TRUE(
-        text.contains(";DefaultDatabase\r\n" + club + "\r\n;DefaultDatabaseTableName\r\n" + search + "\r\n"))
-        << text.toStdString();
+    const QByteArray before = profile.readAll();
+    profile.close();
 
-    // The next start opens it with the police search in force.
-    TestProgram next;
-    next.program.saveStartupSetting("InstallPath", t.install);
-    ASSERT_TRUE(StartUp(next.program).run());
-    EXPECT_EQ(next.program.frequencySource.DatabaseName(), club);
-    EXPECT_EQ(next.program.frequencySource.Recordset().RecordCount(), 2);
+    // A sequence step that names no key stops the profile writer.
+    ASSERT_TRUE(t.program.keySetup.load(t.program));
+    t.program.keySetup.scanSequence << "LIMT";
+    t.prompts.clear();
+    EXPECT_FALSE(t.database.setDefaultDatabase());
+    EXPECT_EQ(t.prompts.messages().last(),
+              "There is an illegal entry in the configuration. The file was not saved.");
+    EXPECT_EQ(t.program.startupSetting("DefaultDatabase", ""), "default.mdb");
+    EXPECT_EQ(t.program.startupSetting("DefaultDatabaseTableName", ""), "DefaultTable");
+    ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(profile.readAll(), before);
+    profile.close();
+
+    // Settings that cannot be written are told, not thrown.
+    t.program.keySetup.scanSequence.removeLast();
+    const QString settingsFile = t.path("config/Dialoom.ini");
+    ASSERT_TRUE(QFile::remove(settingsFile));
+    ASSERT_TRUE(QDir().mkpath(settingsFile));
+    t.prompts.clear();
+    t.prompts.answer(Answer::No);
+    EXPECT_FALSE(t.database.setDefaultDatabase());
+    const auto boxes = t.prompts.messageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              "An error occurred while trying to save the configuration file. Do you want to know more "
+              "about this error?");
+    EXPECT_EQ(boxes[0].title, "Save Configuration Error");
+    ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(profile.readAll(), before);
 }

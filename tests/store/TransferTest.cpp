@@ -1,7 +1,7 @@
 #include "StationStore.h"
 #include "support/TestProgram.h"
 
-#include "store/RecordSet.h"
+#include "db/RecordSet.h"
 #include "store/Transfer.h"
 
 #include <QFile>

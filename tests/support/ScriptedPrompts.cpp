@@ -75,6 +75,8 @@ void ScriptedPrompts::processEvents()
     m_calls.push_back({Kind::Events, {}, {}, {}, {}, 0});
     if (++m_events == m_flagAt && m_flag)
         *m_flag = true;
+    if (m_events == m_actionAt && m_action)
+        m_action();
 }
 
 void ScriptedPrompts::progress(const QString &title, const QString &text)

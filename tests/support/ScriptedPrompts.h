@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 // UserPrompts for tests: every call is recorded in order; questions, input
@@ -35,6 +36,13 @@ public:
         m_flagAt = n;
         m_flag = flag;
     }
+    // Runs `action` at the n-th (1-based) call that lets pending events run,
+    // as a user acting in the middle of a long command would.
+    void atEvents(int n, std::function<void()> action)
+    {
+        m_actionAt = n;
+        m_action = std::move(action);
+    }
 
     Answer messageBox(const Message &message) override;
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
@@ -64,4 +72,6 @@ private:
     int m_events = 0;
     int m_flagAt = 0;
     bool *m_flag = nullptr;
+    int m_actionAt = 0;
+    std::function<void()> m_action;
 };

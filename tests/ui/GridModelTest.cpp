@@ -1,7 +1,7 @@
 #include "WindowFixture.h"
 
+#include "db/RecordSet.h"
 #include "store/ChannelTableModel.h"
-#include "store/RecordSet.h"
 #include "store/StationTableModel.h"
 
 #include <QAbstractItemModelTester>

@@ -1,10 +1,13 @@
 #include "WindowFixture.h"
 
-#include "store/RecordSet.h"
+#include "db/RecordSet.h"
+#include "store/ChannelTableModel.h"
 #include "store/StationTableModel.h"
 #include "ui/MainWindow.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,6 +15,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -271,7 +275,7 @@ TEST_F(MainWindowTest, PagingButtonsShowTheNextPageOfTheBank)
     EXPECT_EQ(next->geometry().right(), child("ChannelMapCaption")->geometry().right());
     EXPECT_EQ(prev->geometry().top(), child("ChannelMapCaption")->geometry().top());
 
-    child<QTabBar>("BankTabs")->tabBarClicked(3);
+    child<QTabBar>("BankTabs")->setCurrentIndex(3);
     EXPECT_EQ(firstChannel(), 151);
 }
 
@@ -335,17 +339,154 @@ TEST_F(MainWindowTest, ResetInterfaceFromTheHelpMenuPressesEveryCrossing)
 
 TEST_F(MainWindowTest, DownloadLocksTheOtherCommandsButKeepsEscLive)
 {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    channels()->setFocus();
     f.program.window.commandsLocked = true;
     f.program.window.notify();
     EXPECT_FALSE(window.menuBar()->isEnabled());
     EXPECT_FALSE(child<QTabBar>("BankTabs")->isEnabled());
     EXPECT_FALSE(channels()->acceptDrops());
-    EXPECT_TRUE(channels()->isEnabled());
-    QTest::keyClick(channels(), Qt::Key_Escape);
+    EXPECT_FALSE(channels()->isEnabled());
+    EXPECT_EQ(channels()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    // Esc typed wherever the keyboard focus went when the grid was disabled.
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : &window, Qt::Key_Escape);
     EXPECT_TRUE(f.program.EscPressed);
 
     f.program.window.commandsLocked = false;
     f.program.window.notify();
     EXPECT_TRUE(window.menuBar()->isEnabled());
     EXPECT_TRUE(channels()->acceptDrops());
+}
+
+// A user acting in the middle of "Clear Entire Map": another map opened, a
+// tab chosen, the next page asked for. None of it may reach either map.
+TEST_F(MainWindowTest, ClearWalkLocksTheWindowAgainstOtherCommands)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString other = f.t.path("other.map");
+    ASSERT_TRUE(QFile::copy(f.map, other));
+    execOnStore(f.map, "UPDATE DefaultTable SET Frequency = '155.0000', Lockout = 0");
+    execOnStore(other, "UPDATE DefaultTable SET Frequency = '460.0000', Lockout = 0");
+    f.program.channelMapSource.Refresh();
+    f.program.window.notify();
+
+    f.t.prompts.answer(UserPrompts::Answer::Yes);
+    f.t.prompts.answerFile(other); // taken only if "Open a Channel Map" ran
+    auto *tabs = child<QTabBar>("BankTabs");
+    bool lockedDuringWalk = false;
+    int tabDuringWalk = -1;
+    f.t.prompts.atEvents(30, [&] {
+        lockedDuringWalk = !window.menuBar()->isEnabled() && !tabs->isEnabled() && !channels()->isEnabled() &&
+                           !child("NextRows")->isEnabled();
+        tabDuringWalk = f.program.window.selectedBankTab;
+        window.findChild<QAction *>("mnu_suopen")->trigger();
+        QTest::keyClick(tabs, Qt::Key_Right);
+        QTest::mouseClick(child("NextRows"), Qt::LeftButton);
+        tabs->setCurrentIndex(7);
+    });
+    window.findChild<QAction *>("mnu_Empty3")->trigger();
+
+    EXPECT_TRUE(lockedDuringWalk);
+    EXPECT_EQ(tabDuringWalk, 1);
+    EXPECT_FALSE(f.t.prompts.allAnswersUsed()); // the file chooser never opened
+    EXPECT_EQ(f.program.channelMapSource.DatabaseName(), f.map);
+    // The walk cleared its 200 channels and nothing else; the other map is untouched.
+    EXPECT_EQ(stored("SELECT count(*) FROM DefaultTable WHERE Frequency = 'Empty' AND Lockout <> 0"), "200");
+    EXPECT_EQ(stored("SELECT Channel FROM DefaultTable WHERE Frequency = '155.0000'"), "201");
+    EXPECT_EQ(queryColumn(other, "SELECT count(*) FROM DefaultTable WHERE Frequency = '460.0000'"),
+              QStringList{"201"});
+    // The busy pointer came on before the first record and went off after the last.
+    const auto &calls = f.t.prompts.calls();
+    std::vector<int> busy;
+    for (const auto &c : calls)
+        if (c.kind == ScriptedPrompts::Kind::Busy)
+            busy.push_back(c.number);
+    EXPECT_EQ(busy, (std::vector<int>{1, 0}));
+    EXPECT_TRUE(window.menuBar()->isEnabled());
+    EXPECT_TRUE(tabs->isEnabled());
+    EXPECT_EQ(tabs->currentIndex(), f.program.window.selectedBankTab);
+}
+
+TEST_F(MainWindowTest, BankTabsChosenByKeyOrWheelSelectTheirBank)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto *tabs = child<QTabBar>("BankTabs");
+    auto firstChannel = [this] { return channels()->model()->index(0, 0).data().toInt(); };
+    channels()->setCurrentIndex(channels()->model()->index(4, 1));
+
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_Right);
+    EXPECT_EQ(f.program.window.selectedBankTab, 1);
+    EXPECT_EQ(firstChannel(), 21);
+    EXPECT_EQ(f.program.channelMapSource.Recordset().AbsolutePosition(), 20);
+    EXPECT_TRUE(f.program.window.channelGridCaption.endsWith("(Channels 21 - 40)"));
+    // The new bank shows no selected row until one is chosen.
+    EXPECT_TRUE(channels()->selectionModel()->selectedRows().isEmpty());
+
+    QWheelEvent wheel(QPointF(10, 5), tabs->mapToGlobal(QPointF(10, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(tabs, &wheel);
+    EXPECT_NE(tabs->currentIndex(), 1);
+    EXPECT_EQ(f.program.window.selectedBankTab, tabs->currentIndex());
+    EXPECT_EQ(firstChannel(), 20 * tabs->currentIndex() + 1);
+
+    // A press on the bank's first row selects it.
+    QTest::mouseClick(channels()->viewport(), Qt::LeftButton, {},
+                      channels()->visualRect(channels()->model()->index(0, 1)).center());
+    EXPECT_EQ(channels()->selectionModel()->selectedRows().size(), 1);
+
+    // A bank the scanner does not have is told, and the tab stays chosen.
+    f.program.NumberOfBanks = 5;
+    f.program.NumberOfChannels = 100;
+    tabs->setCurrentIndex(4);
+    f.t.prompts.clear();
+    QTest::keyClick(tabs, Qt::Key_Right);
+    EXPECT_EQ(f.t.prompts.messages(), QStringList{"There are not this many banks in your scanner."});
+    EXPECT_EQ(tabs->currentIndex(), 5);
+}
+
+TEST_F(MainWindowTest, ChannelCellsEditThroughTheRecordSet)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTableView *grid = channels();
+    auto openEditor = [grid](int row, int column) -> QWidget * {
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(row, column));
+        QTest::keyClick(grid, Qt::Key_F2);
+        QWidget *editor = QApplication::focusWidget();
+        return editor && editor != grid ? editor : nullptr;
+    };
+
+    QWidget *editor = openEditor(2, ChannelTableModel::DBA_Name);
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, "Harbor Master");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(10); // the delegate commits from the event loop
+    EXPECT_EQ(stored("SELECT DBA_Name FROM DefaultTable WHERE Channel = 3"), "Harbor Master");
+    EXPECT_EQ(f.program.channelMapSource.Recordset().AbsolutePosition(), 2);
+
+    // The channel number opens no editor.
+    EXPECT_FALSE(openEditor(4, ChannelTableModel::ChannelNumber));
+
+    // An empty frequency is refused with the engine's message; the record keeps its value.
+    editor = openEditor(5, ChannelTableModel::Frequency);
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(10);
+    ASSERT_EQ(f.t.prompts.messages().size(), 1);
+    EXPECT_FALSE(f.t.prompts.messages().first().isEmpty());
+    EXPECT_EQ(stored("SELECT Frequency FROM DefaultTable WHERE Channel = 6"), "Empty");
+    EXPECT_EQ(grid->model()->index(5, ChannelTableModel::Frequency).data().toString(), "Empty");
+
+    // The reserved default map takes no edits.
+    f.program.window.channelGridEditable = false;
+    f.program.window.notify();
+    EXPECT_FALSE(openEditor(2, ChannelTableModel::City));
 }

@@ -3,7 +3,7 @@
 #include "store/StationStore.h"
 #include "support/TestProgram.h"
 
-#include "store/DataSource.h"
+#include "db/DataSource.h"
 
 #include <QFile>
 

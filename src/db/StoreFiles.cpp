@@ -1,4 +1,4 @@
-#include "store/StoreFiles.h"
+#include "db/StoreFiles.h"
 
 #include "app/RunError.h"
 

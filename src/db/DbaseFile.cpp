@@ -1,6 +1,6 @@
-#include "store/DbaseFile.h"
+#include "db/DbaseFile.h"
 
-#include "store/StoreError.h"
+#include "db/StoreError.h"
 
 #include <QFile>
 #include <QFileInfo>

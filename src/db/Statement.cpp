@@ -1,6 +1,6 @@
-#include "store/Statement.h"
+#include "db/Statement.h"
 
-#include "store/StoreError.h"
+#include "db/StoreError.h"
 
 #include <sqlite3.h>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "app/RunError.h"
-#include "store/DataSource.h"
-#include "store/RecordSet.h"
+#include "db/DataSource.h"
+#include "db/RecordSet.h"
 #include "support/ErrorOf.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "store/KeysetRecordSet.h"
+#include "db/KeysetRecordSet.h"
 
 #include "app/Classic.h"
-#include "store/StoreConnection.h"
-#include "store/StoreError.h"
+#include "db/StoreConnection.h"
+#include "db/StoreError.h"
 
 #include <cmath>
 #include <limits>

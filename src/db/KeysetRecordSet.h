@@ -1,9 +1,9 @@
 #pragma once
 
-#include "store/KeySet.h"
-#include "store/RecordSet.h"
-#include "store/SqlDialect.h"
-#include "store/Statement.h"
+#include "db/KeySet.h"
+#include "db/RecordSet.h"
+#include "db/SqlDialect.h"
+#include "db/Statement.h"
 
 #include <QHash>
 #include <map>

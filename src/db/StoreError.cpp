@@ -1,4 +1,4 @@
-#include "store/StoreError.h"
+#include "db/StoreError.h"
 
 #include <sqlite3.h>
 

@@ -1,9 +1,9 @@
-#include "store/StoreConnection.h"
+#include "db/StoreConnection.h"
 
-#include "store/DbaseFile.h"
-#include "store/SqlFunctions.h"
-#include "store/Statement.h"
-#include "store/StoreError.h"
+#include "db/DbaseFile.h"
+#include "db/SqlFunctions.h"
+#include "db/Statement.h"
+#include "db/StoreError.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "store/KeySet.h"
+#include "db/KeySet.h"
 
 #include <gtest/gtest.h>
 #include <random>

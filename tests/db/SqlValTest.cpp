@@ -1,5 +1,5 @@
 #include "app/Classic.h"
-#include "store/SqlFunctions.h"
+#include "db/SqlFunctions.h"
 
 #include <QString>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/TableSchema.h"
+#include "db/TableSchema.h"
 
 #include <QString>
 #include <functional>

@@ -1,9 +1,9 @@
-#include "StationStore.h"
+#include "store/StationStore.h"
 #include "support/ErrorOf.h"
 
 #include "app/RunError.h"
-#include "store/DataSource.h"
-#include "store/RecordSet.h"
+#include "db/DataSource.h"
+#include "db/RecordSet.h"
 
 #include <QTemporaryDir>
 #include <functional>

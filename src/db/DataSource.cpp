@@ -1,9 +1,9 @@
-#include "store/DataSource.h"
+#include "db/DataSource.h"
 
-#include "store/KeysetRecordSet.h"
-#include "store/SqlDialect.h"
-#include "store/StoreConnection.h"
-#include "store/StoreError.h"
+#include "db/KeysetRecordSet.h"
+#include "db/SqlDialect.h"
+#include "db/StoreConnection.h"
+#include "db/StoreError.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "store/RecordSet.h"
+#include "db/RecordSet.h"
 
 #include "app/RunError.h"
 

@@ -1,6 +1,6 @@
-#include "store/SqlDialect.h"
+#include "db/SqlDialect.h"
 
-#include "store/StoreError.h"
+#include "db/StoreError.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/DataSource.h"
-#include "store/TableSchema.h"
+#include "db/DataSource.h"
+#include "db/TableSchema.h"
 
 #include <QHash>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "store/SqlFunctions.h"
+#include "db/SqlFunctions.h"
 
 #include "app/Classic.h"
-#include "store/StoreError.h"
+#include "db/StoreError.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "StationStore.h"
+#include "store/StationStore.h"
 #include "support/ErrorOf.h"
 
 #include "app/RunError.h"
-#include "store/DataSource.h"
-#include "store/RecordSet.h"
-#include "store/StoreFiles.h"
+#include "db/DataSource.h"
+#include "db/RecordSet.h"
+#include "db/StoreFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "StationStore.h"
+#include "store/StationStore.h"
 #include "support/ErrorOf.h"
 
 #include "app/RunError.h"
-#include "store/DataSource.h"
-#include "store/RecordSet.h"
-#include "store/SqlDialect.h"
-#include "store/StoreConnection.h"
+#include "db/DataSource.h"
+#include "db/RecordSet.h"
+#include "db/SqlDialect.h"
+#include "db/StoreConnection.h"
 
 #include <QTemporaryDir>
 #include <functional>

@@ -1,14 +1,17 @@
 // Creating and clearing a 1,000-channel map: the store work of the commands,
 // with prompts that answer at once and never repaint.
 
+#include "StationGenerator.h"
 #include "app/Program.h"
 #include "app/UserPrompts.h"
+#include "db/RecordSet.h"
 #include "db/StoreFiles.h"
 #include "keypad/PortLog.h"
 #include "keypad/RecordingParallelPort.h"
 #include "keypad/RecordingSerialPort.h"
 #include "keypad/VirtualClock.h"
 #include "store/ChannelMap.h"
+#include "store/Transfer.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -89,5 +92,31 @@ void BM_ClearEntireMap(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * channels);
 }
 BENCHMARK(BM_ClearEntireMap)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// "Fill the current bank" into one bank of 1,000 channels from the million
+// stations: the whole walk, its single commit included.
+void BM_TransferRecordsFillBank(benchmark::State &state)
+{
+    BenchProgram b;
+    b.program.NumberOfBanks = 1;
+    if (!b.channelMap.createMap()) {
+        state.SkipWithError("the map was not created");
+        return;
+    }
+    DataSource &stations = b.program.frequencySource;
+    stations.setDatabaseName(StationGenerator::stations());
+    stations.setRecordSource(QStringLiteral("DefaultTable"));
+    stations.Refresh();
+    b.program.window.selectedBankTab = 0;
+    for (auto _ : state) {
+        b.program.channelMapSource.Recordset().MoveFirst();
+        stations.Recordset().MoveFirst();
+        if (!TransferRecords(b.program, -1) || b.prompts.errors ||
+            b.program.channelMapSource.Recordset().AbsolutePosition() != channels - 1)
+            state.SkipWithError("the bank was not filled");
+    }
+    state.SetItemsProcessed(state.iterations() * channels);
+}
+BENCHMARK(BM_TransferRecordsFillBank)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

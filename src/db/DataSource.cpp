@@ -120,6 +120,11 @@ void DataSource::Rollback()
     m_connection->rollbackTransaction();
 }
 
+bool DataSource::InTransaction() const
+{
+    return m_connection && m_connection->transactionDepth() > 0;
+}
+
 void DataSource::Close()
 {
     m_recordset.reset();

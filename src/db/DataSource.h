@@ -58,6 +58,8 @@ public:
     void BeginTrans();
     void CommitTrans();
     void Rollback();
+    // False also when the engine has ended a transaction by itself after a failure.
+    bool InTransaction() const;
 
     // Closes the record set and the store.
     void Close();

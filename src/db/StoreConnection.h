@@ -47,6 +47,12 @@ public:
     void rollbackTransaction();
     // SQLite ends a transaction by itself after some failures; keeps the depth in step.
     void syncTransaction();
+    // Open transactions and savepoints, after the engine's own rollbacks.
+    int transactionDepth()
+    {
+        syncTransaction();
+        return m_depth;
+    }
 
     void exec(const QString &sql);
 

@@ -1,9 +1,11 @@
 #include "store/Transfer.h"
 
 #include "app/Classic.h"
+#include "app/CommandLock.h"
 #include "app/ErrorQuestion.h"
 #include "app/Program.h"
 #include "app/RunError.h"
+#include "app/UserPrompts.h"
 #include "db/RecordSet.h"
 
 namespace {
@@ -155,4 +157,152 @@ bool DropStation(Program &program, int position)
         return false;
     }
     return TransferRecord(program);
+}
+
+namespace {
+
+// The walk keeps its transferred records in one outer transaction, each
+// record in a savepoint of its own (TransferRecord's), so a failed record is
+// undone alone and a long walk costs one commit. Whatever ended the walk, the
+// records written so far are committed before the user is told anything.
+class WalkTransaction
+{
+public:
+    explicit WalkTransaction(Program &program) : m_program(program) { begin(); }
+    ~WalkTransaction()
+    {
+        try {
+            commit();
+        } catch (const RunError &) {
+            // Only reached while an error is already on its way to the caller.
+        }
+    }
+    WalkTransaction(const WalkTransaction &) = delete;
+    WalkTransaction &operator=(const WalkTransaction &) = delete;
+
+    void begin()
+    {
+        m_program.channelMapSource.BeginTrans();
+        m_open = true;
+    }
+    void commit()
+    {
+        if (!m_open)
+            return;
+        m_open = false;
+        // After a failure the engine may have rolled the walk back by itself.
+        if (m_program.channelMapSource.InTransaction())
+            m_program.channelMapSource.CommitTrans();
+    }
+
+private:
+    Program &m_program;
+    bool m_open = false;
+};
+
+bool askToContinue(Program &program)
+{
+    UserPrompts::Message m;
+    m.text = QStringLiteral("Do you want to try to continue the transfer?");
+    m.title = QStringLiteral("Transfer Error");
+    m.buttons = UserPrompts::Buttons::YesNo;
+    m.icon = UserPrompts::Icon::Question;
+    m.systemModal = true;
+    return program.prompts().messageBox(m) == UserPrompts::Answer::Yes;
+}
+
+enum class WalkEnd {
+    Count,
+    BankFull,
+    BankFullQuiet,
+    AllTransferred,
+    NoStations,
+    BeyondMap,
+    Escaped,
+    Refused
+};
+
+WalkEnd walk(Program &program, int count, WalkTransaction &transaction)
+{
+    RecordSet &stations = program.frequencySource.Recordset();
+    RecordSet &channels = program.channelMapSource.Recordset();
+    const double perBank = program.window.channelsPerBank();
+    const int bank = program.window.selectedBankTab;
+    const int bankFirst = int(roundHalfEven(perBank * bank));
+    const int end = int(roundHalfEven(perBank * bank + perBank));
+    int transferred = 0;
+    for (;;) {
+        if (stations.IsEOF() || stations.IsBOF())
+            return WalkEnd::NoStations;
+        if (TransferRecord(program)) {
+            ++transferred;
+            if (transferred == count)
+                return WalkEnd::Count;
+            if (channels.AbsolutePosition() == end - 1)
+                return count == -2 ? WalkEnd::BankFullQuiet : WalkEnd::BankFull;
+            channels.MoveNext();
+            program.window.notify();
+            program.prompts().processEvents();
+            if (channels.IsEOF())
+                return WalkEnd::BeyondMap;
+            // The grid follows the walk onto the bank's next 20-row page.
+            const int position = channels.AbsolutePosition();
+            if (perBank > 20 && position > bankFirst && (position - bankFirst) % 20 == 0)
+                program.window.NextRows();
+            stations.MoveNext();
+            if (stations.IsEOF())
+                return WalkEnd::AllTransferred;
+        } else {
+            transaction.commit();
+            if (!askToContinue(program))
+                return WalkEnd::Refused;
+            transaction.begin();
+        }
+        program.prompts().processEvents();
+        if (program.EscPressed) {
+            program.prompts().beep();
+            return WalkEnd::Escaped;
+        }
+    }
+}
+
+} // namespace
+
+bool TransferRecords(Program &program, int count)
+{
+    program.EscPressed = false;
+    if (!program.window.channelGridEditable) {
+        program.prompts().show(QStringLiteral("You must first create or open a Channel Map."));
+        return false;
+    }
+    const CommandLock lock(program);
+    WalkEnd end;
+    {
+        WalkTransaction transaction(program);
+        end = walk(program, count, transaction);
+        transaction.commit();
+    }
+    program.window.notify();
+    switch (end) {
+    case WalkEnd::Count:
+        // The count said is the count asked for: the walk stops exactly there.
+        program.prompts().show(QStringLiteral("       ") + QString::number(count) +
+                               QStringLiteral(" Records Transferred"));
+        return true;
+    case WalkEnd::BankFull:
+        program.prompts().show(QStringLiteral("           No more room in this bank"));
+        return true;
+    case WalkEnd::BankFullQuiet:
+    case WalkEnd::NoStations: return true;
+    case WalkEnd::AllTransferred:
+        program.prompts().show(QStringLiteral("      All Records Have Been Transferred"));
+        return true;
+    case WalkEnd::BeyondMap:
+        program.prompts().show(
+            QStringLiteral("The Current Record Is Beyond The Last Record In The Channel Map"));
+        return false;
+    case WalkEnd::Escaped:
+    case WalkEnd::Refused: return false;
+    }
+    return false;
 }

@@ -9,6 +9,17 @@ class Program;
 // channel was written.
 bool TransferRecord(Program &program);
 
+// Walks the stations of the grid's current record source from the current
+// one into the channels of the selected bank from the current one on. Count
+// n > 0 stops after n records, -1 fills the rest of the bank, -2 does the same
+// without the "no more room" message (the caller goes on to the next bank).
+// Holds the window's command lock; Esc stops it after the current record.
+// True when it ended by itself (count reached, bank full, last station
+// transferred); false when refused or stopped by Esc or a "No". An engine
+// failure outside the copy of a record is thrown as RunError after the
+// records written so far are committed.
+bool TransferRecords(Program &program, int count);
+
 // A station row dropped on the channel grid's row that shows channel-map
 // position `position` (-1: on no row). Refuses when no user map is open;
 // otherwise that record becomes the current channel record and TransferRecord

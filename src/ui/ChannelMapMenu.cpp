@@ -4,7 +4,7 @@
 
 #include <QMenu>
 
-ChannelMapMenu::ChannelMapMenu(Program &program, QMenuBar *bar)
+ChannelMapMenu::ChannelMapMenu(Program &program, QMenuBar *bar, std::function<void()> openTransferOptions)
     : MenuController(program, bar, QStringLiteral("Channel Map"), QStringLiteral("mnu_channelmap")),
       m_map(std::make_unique<ChannelMap>(program))
 {
@@ -46,8 +46,8 @@ ChannelMapMenu::ChannelMapMenu(Program &program, QMenuBar *bar)
     }
     QMenu *special = addSubmenu(m, QStringLiteral("Special Functions"), QStringLiteral("mnu_mapspecial"));
     addPending(special, QStringLiteral("Remove Leading Zeroes"), QStringLiteral("mnu_rlz"));
-    addPending(m, QStringLiteral("Transfer From Frequency Database to Channel Map"),
-               QStringLiteral("mnu_TransferDialog"));
+    addCommand(m, QStringLiteral("Transfer From Frequency Database to Channel Map"),
+               QStringLiteral("mnu_TransferDialog"), std::move(openTransferOptions));
     m->addSeparator();
     QMenu *print = addSubmenu(m, QStringLiteral("Print"), QStringLiteral("mnu_print"));
     addPending(print, QStringLiteral("Current Bank"), QStringLiteral("mnu_PrintBank"));

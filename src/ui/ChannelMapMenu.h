@@ -2,6 +2,7 @@
 
 #include "ui/MenuController.h"
 
+#include <functional>
 #include <memory>
 
 class ChannelMap;
@@ -11,7 +12,7 @@ class ChannelMapMenu : public MenuController
 {
     Q_OBJECT
 public:
-    ChannelMapMenu(Program &program, QMenuBar *bar);
+    ChannelMapMenu(Program &program, QMenuBar *bar, std::function<void()> openTransferOptions);
     ~ChannelMapMenu() override;
 
 private:

@@ -19,6 +19,7 @@
 #include "ui/SettingsMenu.h"
 #include "ui/StationGridView.h"
 #include "ui/TransferMenu.h"
+#include "ui/TransferOptionsDialog.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -232,7 +233,7 @@ void MainWindow::buildMenus()
 {
     QMenuBar *bar = menuBar();
     new DatabaseMenu(m_program, bar);
-    auto *map = new ChannelMapMenu(m_program, bar);
+    auto *map = new ChannelMapMenu(m_program, bar, [this] { openTransferOptions(); });
     auto *transfer = new TransferMenu(m_program, bar, [this] { m_channelGrid->setFocus(); });
     auto *manual = new ManualMenu(m_program, bar);
     auto *limit = new LimitSearchMenu(m_program, bar);
@@ -240,6 +241,12 @@ void MainWindow::buildMenus()
     new HelpMenu(m_program, bar, this);
     m_hiddenInEditMode = {map->menu(), transfer->menu(), manual->menu(), limit->menu(),
                           m_settingsMenu->menu()};
+}
+
+void MainWindow::openTransferOptions()
+{
+    TransferOptionsDialog dialog(m_program, this);
+    dialog.exec();
 }
 
 void MainWindow::render()

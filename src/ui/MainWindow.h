@@ -36,6 +36,8 @@ public:
     void render();
     // A station row dropped on shown row `row` of the channel grid (-1: no row).
     void dropStationOnChannelRow(int row);
+    // "Transfer Options", modal over this window.
+    void openTransferOptions();
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -62,6 +62,8 @@ public:
     // True when every queued answer was used.
     bool allAnswersUsed() const;
     void clear() { m_calls.clear(); }
+    // Pending-event calls so far; setFlagAtEvents and atEvents count from the start.
+    int eventCount() const { return m_events; }
 
 private:
     std::vector<Call> m_calls;

@@ -5,6 +5,7 @@
 #include "keypad/RecordingParallelPort.h"
 #include "keypad/RecordingSerialPort.h"
 #include "keypad/VirtualClock.h"
+#include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QTemporaryDir>

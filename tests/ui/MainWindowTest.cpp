@@ -7,14 +7,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -100,7 +103,7 @@ Channel Map [mnu_channelmap]
       Clear to "Skip" [mnu_Skip3]
   Special Functions [mnu_mapspecial]
     Remove Leading Zeroes [mnu_rlz] off
-  Transfer From Frequency Database to Channel Map [mnu_TransferDialog] off
+  Transfer From Frequency Database to Channel Map [mnu_TransferDialog]
   -
   Print [mnu_print]
     Current Bank [mnu_PrintBank] off
@@ -427,8 +430,8 @@ TEST_F(MainWindowTest, BankTabsChosenByKeyOrWheelSelectTheirBank)
     // The new bank shows no selected row until one is chosen.
     EXPECT_TRUE(channels()->selectionModel()->selectedRows().isEmpty());
 
-    QWheelEvent wheel(QPointF(10, 5), tabs->mapToGlobal(QPointF(10, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(10, 5), tabs->mapToGlobal(QPointF(10, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(tabs, &wheel);
     EXPECT_NE(tabs->currentIndex(), 1);
     EXPECT_EQ(f.program.window.selectedBankTab, tabs->currentIndex());
@@ -490,3 +493,59 @@ TEST_F(MainWindowTest, ChannelCellsEditThroughTheRecordSet)
     f.program.window.notify();
     EXPECT_FALSE(openEditor(2, ChannelTableModel::City));
 }
+
+namespace {
+
+// The dialog opened from the menu: option 1 with "2.5" transfers two stations;
+// while the walk runs its own controls and the window's commands are locked,
+// Esc stops the walk and leaves the dialog open; "Done" closes it.
+TEST_F(MainWindowTest, TransferOptionsDialogDrivesTheWalkAndLocksDuringIt)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    f.program.channelMapSource.Recordset().setAbsolutePosition(0);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->windowTitle(), "Transfer Options");
+        auto *count = dialog->findChild<QLineEdit *>("Count");
+        EXPECT_EQ(count->text(), "20");
+        EXPECT_FALSE(count->isEnabled());
+        QTest::mouseClick(dialog->findChild<QAbstractButton *>("Option1"), Qt::LeftButton);
+        EXPECT_TRUE(count->isEnabled());
+        count->selectAll();
+        QTest::keyClicks(count, "2.5");
+        QTest::mouseClick(dialog->findChild<QAbstractButton *>("Command1"), Qt::LeftButton);
+        EXPECT_EQ(f.t.prompts.messages(), QStringList{"       2 Records Transferred"});
+        EXPECT_EQ(stored("SELECT Callsign FROM DefaultTable WHERE Channel <= 3 ORDER BY Channel"),
+                  "KA1,KB2,");
+
+        // Option 0 goes on from where the count stopped (channel 2 rewritten
+        // with its station); Esc after that record stops it, the dialog stays.
+        f.t.prompts.clear();
+        QTest::mouseClick(dialog->findChild<QAbstractButton *>("Option0"), Qt::LeftButton);
+        bool lockedDuringWalk = false;
+        f.t.prompts.atEvents(f.t.prompts.eventCount() + 2, [&] {
+            lockedDuringWalk = !dialog->findChild<QWidget *>("Command1")->isEnabled() &&
+                               !dialog->findChild<QWidget *>("Done")->isEnabled() &&
+                               !window.menuBar()->isEnabled();
+            window.findChild<QAction *>("mnu_Empty3")->trigger(); // ignored while locked
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        QTest::mouseClick(dialog->findChild<QAbstractButton *>("Command1"), Qt::LeftButton);
+        EXPECT_TRUE(lockedDuringWalk);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(f.t.prompts.count(ScriptedPrompts::Kind::Beep), 1);
+        EXPECT_EQ(stored("SELECT count(*) FROM DefaultTable WHERE Frequency <> 'Empty'"), "2");
+        EXPECT_TRUE(dialog->findChild<QWidget *>("Done")->isEnabled());
+        QTest::mouseClick(dialog->findChild<QAbstractButton *>("Done"), Qt::LeftButton);
+        ran = true;
+    });
+    window.findChild<QAction *>("mnu_TransferDialog")->trigger();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(window.menuBar()->isEnabled());
+}
+
+} // namespace

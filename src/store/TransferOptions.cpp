@@ -1,0 +1,95 @@
+#include "store/TransferOptions.h"
+
+#include "app/Classic.h"
+#include "app/CommandLock.h"
+#include "app/Program.h"
+#include "app/RunError.h"
+#include "app/UserPrompts.h"
+#include "db/RecordSet.h"
+#include "store/Transfer.h"
+
+#include <limits>
+
+TransferOptions::TransferOptions(Program &program) : m_program(program) {}
+
+void TransferOptions::open()
+{
+    m_option = FillBank;
+    try {
+        countText = QString::number(m_program.window.channelsPerBank(), 'g', 15);
+    } catch (const RunError &) {
+        countText.clear(); // a profile without banks; "Transfer" will say so
+    }
+}
+
+void TransferOptions::chooseOption(int option)
+{
+    if (option >= FillBank && option <= FillBanks)
+        m_option = option;
+}
+
+void TransferOptions::Transfer()
+{
+    try {
+        switch (m_option) {
+        case FillBank: TransferRecords(m_program, -1); break;
+        case ThisMany: {
+            const QString text = countText.trimmed();
+            // Counts below one would walk the whole bank: refused like 0.
+            const double typed = IsNumeric(text) ? val(text) : 0;
+            if (!IsNumeric(text) || text == QLatin1String("0") || roundHalfEven(typed) < 1) {
+                m_program.prompts().show(QStringLiteral("You must enter a numeric value."));
+                return;
+            }
+            const std::int64_t count =
+                std::min<std::int64_t>(roundHalfEven(typed), std::numeric_limits<int>::max());
+            TransferRecords(m_program, int(count));
+            break;
+        }
+        case FillBanks: fillBanks(); break;
+        }
+    } catch (const RunError &) {
+        m_program.prompts().show(QStringLiteral("Cannot Perform Transfer - Did you enter a numeric value?"));
+    }
+}
+
+void TransferOptions::fillBanks()
+{
+    Program &p = m_program;
+    const CommandLock lock(p);
+    MainWindowModel &window = p.window;
+    const double perBank = window.channelsPerBank();
+    for (int tab = window.selectedBankTab; tab <= p.NumberOfBanks - 1; ++tab) {
+        RecordSet &stations = p.frequencySource.Recordset();
+        if (stations.IsEOF() || p.channelMapSource.Recordset().IsEOF())
+            break;
+        // Esc, a "No" or a refusal ends the whole fill, not just this bank.
+        if (!TransferRecords(p, -2))
+            break;
+        if (window.selectedBankTab >= p.NumberOfBanks - 1) {
+            const int last = int(roundHalfEven(perBank * (window.selectedBankTab + 1))) - 1;
+            if (p.channelMapSource.Recordset().AbsolutePosition() == last)
+                p.prompts().show(QStringLiteral("     No more room in Channel Map."));
+            break;
+        }
+        window.selectBankTab(window.selectedBankTab + 1);
+        p.CurrentPage = 1;
+        // An Esc between two banks would be lost when the next walk starts.
+        p.prompts().processEvents();
+        if (p.EscPressed) {
+            p.prompts().beep();
+            break;
+        }
+        // The bank ended on a station already written: the next bank starts
+        // with the one after it.
+        if (!stations.IsEOF()) {
+            stations.MoveNext();
+            if (stations.IsEOF()) {
+                p.prompts().show(QStringLiteral("      All Records Have Been Transferred"));
+                break;
+            }
+        }
+    }
+    window.selectBankTab(0);
+    p.CurrentPage = 1;
+}

@@ -49,6 +49,22 @@ int knownEventCount(ScriptedPrompts &prompts)
     return mark;
 }
 
+// A keypad on the parallel port at 888 and a Search.mdb with these rows.
+void setUpRanges(WindowFixture &f, const char *rows)
+{
+    Program &p = f.program;
+    const QStringList names = {"1", "2", "3", "SCAN", "MAN", "/", "/",   "/", "4", "5", "6", "L/O", "DELAY",
+                               "/", "/", "/", "7",    "8",   "9", "PGM", "E", "/", "/", "/", ".",   "0"};
+    for (int i = 0; i < names.size(); ++i)
+        p.KeyName[i] = names[i];
+    setSteps(p.ScanSequence, {"PGM", "Enter Frequency", "E", "Enter Frequency", "E"});
+    p.InstallPath = f.t.path("install/");
+    QDir().mkpath(p.InstallPath);
+    const QString store = p.InstallPath + "Search.mdb";
+    execOnStore(store, "CREATE TABLE Entries (\"Mem #\" INTEGER, Description TEXT, Lower REAL, Upper REAL)");
+    execOnStore(store, QStringLiteral("INSERT INTO Entries VALUES ") + rows);
+}
+
 } // namespace
 
 TEST(PrintAndRangesWindow, PrintAllBanksOpensAPreviewAndLocksTheWindowWhileComposing)
@@ -85,16 +101,7 @@ TEST(PrintAndRangesWindow, SetSearchRangesShowsTheTableAndLocksItselfDuringDownl
 {
     WindowFixture f;
     Program &p = f.program;
-    const QStringList names = {"1", "2", "3", "SCAN", "MAN", "/", "/",   "/", "4", "5", "6", "L/O", "DELAY",
-                               "/", "/", "/", "7",    "8",   "9", "PGM", "E", "/", "/", "/", ".",   "0"};
-    for (int i = 0; i < names.size(); ++i)
-        p.KeyName[i] = names[i];
-    setSteps(p.ScanSequence, {"PGM", "Enter Frequency", "E", "Enter Frequency", "E"});
-    p.InstallPath = f.t.path("install/");
-    QDir().mkpath(p.InstallPath);
-    const QString store = p.InstallPath + "Search.mdb";
-    execOnStore(store, "CREATE TABLE Entries (\"Mem #\" INTEGER, Description TEXT, Lower REAL, Upper REAL)");
-    execOnStore(store, "INSERT INTO Entries VALUES (1, 'NOAA', 162.4, 162.55), (2, 'Air', 118, 137)");
+    setUpRanges(f, "(1, 'NOAA', 162.4, 162.55), (2, 'Air', 118, 137)");
 
     MainWindow window(p);
     window.show();
@@ -135,4 +142,27 @@ TEST(PrintAndRangesWindow, SetSearchRangesShowsTheTableAndLocksItselfDuringDownl
     EXPECT_EQ(f.t.prompts.messages(), QStringList{"      Download Complete"});
     EXPECT_FALSE(f.t.prompts.allAnswersUsed());
     EXPECT_EQ(f.program.channelMapSource.DatabaseName(), f.map);
+}
+
+TEST(PrintAndRangesWindow, EscInTheRangesWindowStopsDownloadAll)
+{
+    WindowFixture f;
+    setUpRanges(f, "(1, 'A', 151, 152), (2, 'B', 153, 154), (3, 'C', 155, 156)");
+    MainWindow window(f.program);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    bool stillOpen = false;
+    whenModalShows<QDialog>([&](QDialog *dialog) {
+        f.t.prompts.atEvents(knownEventCount(f.t.prompts) + 1,
+                             [dialog] { QTest::keyClick(dialog, Qt::Key_Escape); });
+        QTest::mouseClick(dialog->findChild<QPushButton *>("DownloadAll"), Qt::LeftButton);
+        stillOpen = dialog->isVisible();
+        dialog->reject();
+    });
+    window.findChild<QAction *>("mnu_ranges")->trigger();
+
+    EXPECT_TRUE(stillOpen); // Esc stopped the download, not the window
+    EXPECT_EQ(pressedNames(f.t.log, 888, f.program.KeyName).join(' '), QStringLiteral("PGM 1 5 1 E 1 5 2 E"));
+    EXPECT_TRUE(f.t.prompts.messages().isEmpty());
+    EXPECT_EQ(f.t.prompts.count(ScriptedPrompts::Kind::Beep), 1);
 }

@@ -1,8 +1,10 @@
 #include "ui/ChannelMapMenu.h"
 
 #include "store/ChannelMap.h"
+#include "ui/ChannelMapPrintPreview.h"
 
 #include <QMenu>
+#include <QMenuBar>
 
 ChannelMapMenu::ChannelMapMenu(Program &program, QMenuBar *bar, std::function<void()> openTransferOptions)
     : MenuController(program, bar, QStringLiteral("Channel Map"), QStringLiteral("mnu_channelmap")),
@@ -50,8 +52,12 @@ ChannelMapMenu::ChannelMapMenu(Program &program, QMenuBar *bar, std::function<vo
                QStringLiteral("mnu_TransferDialog"), std::move(openTransferOptions));
     m->addSeparator();
     QMenu *print = addSubmenu(m, QStringLiteral("Print"), QStringLiteral("mnu_print"));
-    addPending(print, QStringLiteral("Current Bank"), QStringLiteral("mnu_PrintBank"));
-    addPending(print, QStringLiteral("All Banks"), QStringLiteral("mnu_PrintAll"));
+    addCommand(print, QStringLiteral("Current Bank"), QStringLiteral("mnu_PrintBank"), [this, bar] {
+        ChannelMapPrintPreview::exec(m_program, ChannelMapPrint::Scope::CurrentBank, bar->window());
+    });
+    addCommand(print, QStringLiteral("All Banks"), QStringLiteral("mnu_PrintAll"), [this, bar] {
+        ChannelMapPrintPreview::exec(m_program, ChannelMapPrint::Scope::AllBanks, bar->window());
+    });
     m->addSeparator();
     addCommand(m, QStringLiteral("Load Current Channel Map on Startup"), QStringLiteral("mnu_DefaultFile"),
                [&map] { map.setDefaultMap(); });

@@ -106,8 +106,8 @@ Channel Map [mnu_channelmap]
   Transfer From Frequency Database to Channel Map [mnu_TransferDialog]
   -
   Print [mnu_print]
-    Current Bank [mnu_PrintBank] off
-    All Banks [mnu_PrintAll] off
+    Current Bank [mnu_PrintBank]
+    All Banks [mnu_PrintAll]
   -
   Load Current Channel Map on Startup [mnu_DefaultFile]
 Transfer [mnu_transfer]
@@ -117,7 +117,7 @@ Transfer [mnu_transfer]
 Manual [mnu_manual]
   Full Key Pad [mnu_keypad] off
 Limit Search [mnu_limitsearch]
-  Set Search Ranges [mnu_ranges] off
+  Set Search Ranges [mnu_ranges]
 Settings [mnu_settings]
   Select Active Scanner [mnu_selectscanner]
     PRO2032 [mnu_scanner0] off

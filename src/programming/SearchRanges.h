@@ -1,0 +1,38 @@
+#pragma once
+
+#include "db/DataSource.h"
+
+#include <functional>
+
+class Program;
+
+// Limit Search > "Set Search Ranges": the ranges of Search.mdb's "Entries"
+// table and their downloads through the scan sequence. The window's buttons
+// forward here. A download holds the command lock: the main window and the
+// ranges window take no other command while keys go out, and Esc stops
+// "DOWNLOAD ALL" after the range being stored.
+class SearchRanges
+{
+public:
+    explicit SearchRanges(Program &program);
+
+    // Opens the table; false after the "Limit Search Error" question.
+    bool open();
+    DataSource &source() { return m_source; }
+
+    // Closes the ranges window; run before an error is told.
+    std::function<void()> closeWindow;
+
+    // "DOWNLOAD SELECTION": the current record.
+    void DownloadSelection();
+    // "DOWNLOAD ALL": every record, first to last.
+    void DownloadAll();
+    bool running() const { return m_running; }
+
+private:
+    void tellDownloadError(const class RunError &error);
+
+    Program &m_program;
+    DataSource m_source;
+    bool m_running = false;
+};

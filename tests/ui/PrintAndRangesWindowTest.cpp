@@ -1,0 +1,168 @@
+#include "WindowFixture.h"
+
+#include "keypad/KeypadDecoder.h"
+#include "programming/KeypadDownloadFixture.h"
+#include "ui/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs `action` once on the first modal window of type T that shows, while
+// the command that opened it waits in its exec().
+template <typename T> void whenModalShows(const std::function<void(T *)> &action)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
+        auto *modal = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!modal || !modal->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(modal);
+    });
+    timer->start();
+}
+
+// The number of pending-events calls so far is not known after the window
+// has been built; this brings it to a known value and returns it.
+int knownEventCount(ScriptedPrompts &prompts)
+{
+    constexpr int mark = 100000;
+    bool reached = false;
+    prompts.atEvents(mark, [&reached] { reached = true; });
+    while (!reached)
+        prompts.processEvents();
+    prompts.clear();
+    return mark;
+}
+
+// A keypad on the parallel port at 888 and a Search.mdb with these rows.
+void setUpRanges(WindowFixture &f, const char *rows)
+{
+    Program &p = f.program;
+    const QStringList names = {"1", "2", "3", "SCAN", "MAN", "/", "/",   "/", "4", "5", "6", "L/O", "DELAY",
+                               "/", "/", "/", "7",    "8",   "9", "PGM", "E", "/", "/", "/", ".",   "0"};
+    for (int i = 0; i < names.size(); ++i)
+        p.KeyName[i] = names[i];
+    setSteps(p.ScanSequence, {"PGM", "Enter Frequency", "E", "Enter Frequency", "E"});
+    p.InstallPath = f.t.path("install/");
+    QDir().mkpath(p.InstallPath);
+    const QString store = p.InstallPath + "Search.mdb";
+    execOnStore(store, "CREATE TABLE Entries (\"Mem #\" INTEGER, Description TEXT, Lower REAL, Upper REAL)");
+    execOnStore(store, QStringLiteral("INSERT INTO Entries VALUES ") + rows);
+}
+
+} // namespace
+
+TEST(PrintAndRangesWindow, PrintAllBanksOpensAPreviewAndLocksTheWindowWhileComposing)
+{
+    WindowFixture f;
+    MainWindow window(f.program);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    f.t.prompts.answerFile(f.t.path("other.map")); // taken only if "Open a Channel Map" ran
+    bool lockedWhileComposing = false;
+    f.t.prompts.atEvents(2, [&] {
+        lockedWhileComposing = !window.menuBar()->isEnabled();
+        window.findChild<QAction *>("mnu_suopen")->trigger();
+    });
+    int pages = -1;
+    QString title;
+    whenModalShows<QPrintPreviewDialog>([&](QPrintPreviewDialog *preview) {
+        title = preview->windowTitle();
+        pages = preview->findChild<QPrintPreviewWidget *>()->pageCount();
+        preview->reject();
+    });
+    window.findChild<QAction *>("mnu_PrintAll")->trigger();
+
+    EXPECT_EQ(title, QStringLiteral("Print All Banks"));
+    EXPECT_EQ(pages, 5); // 200 channels in 10 banks: two banks a page
+    EXPECT_TRUE(lockedWhileComposing);
+    EXPECT_FALSE(f.t.prompts.allAnswersUsed());
+    EXPECT_EQ(f.program.channelMapSource.DatabaseName(), f.map);
+    EXPECT_TRUE(window.menuBar()->isEnabled());
+    EXPECT_TRUE(f.t.prompts.messages().isEmpty());
+}
+
+TEST(PrintAndRangesWindow, SetSearchRangesShowsTheTableAndLocksItselfDuringDownloadAll)
+{
+    WindowFixture f;
+    Program &p = f.program;
+    setUpRanges(f, "(1, 'NOAA', 162.4, 162.55), (2, 'Air', 118, 137)");
+
+    MainWindow window(p);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    f.t.prompts.answerFile(f.t.path("other.map")); // taken only if "Open a Channel Map" ran
+
+    QString title;
+    QStringList headers, buttons;
+    bool lockedDuringRun = false;
+    whenModalShows<QDialog>([&](QDialog *dialog) {
+        title = dialog->windowTitle();
+        auto *grid = dialog->findChild<QTableView *>();
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            headers << grid->model()->headerData(c, Qt::Horizontal).toString();
+        for (auto *b : dialog->findChildren<QPushButton *>())
+            buttons << b->text();
+        auto *done = dialog->findChild<QPushButton *>("Done");
+        // The first range has gone out when its pending events run.
+        f.t.prompts.atEvents(knownEventCount(f.t.prompts) + 1, [&, dialog, done, grid] {
+            lockedDuringRun = !done->isEnabled() && !grid->isEnabled() && !window.menuBar()->isEnabled() &&
+                              dialog->isVisible();
+            window.findChild<QAction *>("mnu_suopen")->trigger();
+            QTest::mouseClick(done, Qt::LeftButton);
+        });
+        QTest::mouseClick(dialog->findChild<QPushButton *>("DownloadAll"), Qt::LeftButton);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(done->isEnabled());
+        QTest::mouseClick(done, Qt::LeftButton);
+    });
+    window.findChild<QAction *>("mnu_ranges")->trigger();
+
+    EXPECT_EQ(title, QStringLiteral("Set Search Ranges"));
+    EXPECT_EQ(headers, QStringList({"Mem #", "Description", "Lower", "Upper"}));
+    EXPECT_EQ(buttons, QStringList({"DOWNLOAD SELECTION", "DOWNLOAD ALL", "DONE"}));
+    EXPECT_TRUE(lockedDuringRun);
+    EXPECT_EQ(pressedNames(f.t.log, 888, p.KeyName).join(' '),
+              QStringLiteral("PGM 1 6 2 . 4 E 1 6 2 . 5 5 E PGM 1 1 8 E 1 3 7 E"));
+    EXPECT_EQ(f.t.prompts.messages(), QStringList{"      Download Complete"});
+    EXPECT_FALSE(f.t.prompts.allAnswersUsed());
+    EXPECT_EQ(f.program.channelMapSource.DatabaseName(), f.map);
+}
+
+TEST(PrintAndRangesWindow, EscInTheRangesWindowStopsDownloadAll)
+{
+    WindowFixture f;
+    setUpRanges(f, "(1, 'A', 151, 152), (2, 'B', 153, 154), (3, 'C', 155, 156)");
+    MainWindow window(f.program);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    bool stillOpen = false;
+    whenModalShows<QDialog>([&](QDialog *dialog) {
+        f.t.prompts.atEvents(knownEventCount(f.t.prompts) + 1,
+                             [dialog] { QTest::keyClick(dialog, Qt::Key_Escape); });
+        QTest::mouseClick(dialog->findChild<QPushButton *>("DownloadAll"), Qt::LeftButton);
+        stillOpen = dialog->isVisible();
+        dialog->reject();
+    });
+    window.findChild<QAction *>("mnu_ranges")->trigger();
+
+    EXPECT_TRUE(stillOpen); // Esc stopped the download, not the window
+    EXPECT_EQ(pressedNames(f.t.log, 888, f.program.KeyName).join(' '), QStringLiteral("PGM 1 5 1 E 1 5 2 E"));
+    EXPECT_TRUE(f.t.prompts.messages().isEmpty());
+    EXPECT_EQ(f.t.prompts.count(ScriptedPrompts::Kind::Beep), 1);
+}

@@ -25,7 +25,7 @@ test: build-test
 # Store figures beside the sqlite3 shell, then the keypad, download, map and window benchmarks.
 bench: build
 	bench/compare.sh $(BUILD)/bench/dialoom_bench
-	$(BUILD)/bench/dialoom_bench --benchmark_filter='ChannelMap|ClearEntire|Keypad|Download'
+	$(BUILD)/bench/dialoom_bench --benchmark_filter='ChannelMap|ClearEntire|TransferRecords|Keypad|Download|Print'
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/dialoom_window_bench
 
 clean:

@@ -36,19 +36,6 @@ template <typename T> void whenModalShows(const std::function<void(T *)> &action
     timer->start();
 }
 
-// The number of pending-events calls so far is not known after the window
-// has been built; this brings it to a known value and returns it.
-int knownEventCount(ScriptedPrompts &prompts)
-{
-    constexpr int mark = 100000;
-    bool reached = false;
-    prompts.atEvents(mark, [&reached] { reached = true; });
-    while (!reached)
-        prompts.processEvents();
-    prompts.clear();
-    return mark;
-}
-
 // A keypad on the parallel port at 888 and a Search.mdb with these rows.
 void setUpRanges(WindowFixture &f, const char *rows)
 {
@@ -120,7 +107,7 @@ TEST(PrintAndRangesWindow, SetSearchRangesShowsTheTableAndLocksItselfDuringDownl
             buttons << b->text();
         auto *done = dialog->findChild<QPushButton *>("Done");
         // The first range has gone out when its pending events run.
-        f.t.prompts.atEvents(knownEventCount(f.t.prompts) + 1, [&, dialog, done, grid] {
+        f.t.prompts.atEvents(f.t.prompts.eventCount() + 1, [&, dialog, done, grid] {
             lockedDuringRun = !done->isEnabled() && !grid->isEnabled() && !window.menuBar()->isEnabled() &&
                               dialog->isVisible();
             window.findChild<QAction *>("mnu_suopen")->trigger();
@@ -153,7 +140,7 @@ TEST(PrintAndRangesWindow, EscInTheRangesWindowStopsDownloadAll)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     bool stillOpen = false;
     whenModalShows<QDialog>([&](QDialog *dialog) {
-        f.t.prompts.atEvents(knownEventCount(f.t.prompts) + 1,
+        f.t.prompts.atEvents(f.t.prompts.eventCount() + 1,
                              [dialog] { QTest::keyClick(dialog, Qt::Key_Escape); });
         QTest::mouseClick(dialog->findChild<QPushButton *>("DownloadAll"), Qt::LeftButton);
         stillOpen = dialog->isVisible();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the store benchmarks and the sqlite3 shell on the same generated file,
-# and prints each figure beside the shell's with the ratio.
+# Runs the store and search benchmarks and the sqlite3 shell on the same
+# generated file, and prints each figure beside the shell's with the ratio.
 # Usage: bench/compare.sh [path/to/dialoom_bench]   (build it with -DCMAKE_BUILD_TYPE=Release)
 # DIALOOM_BENCH_DB chooses the database file (default /tmp/dialoom-bench/stations-1m.mdb).
 set -euo pipefail
@@ -16,7 +16,7 @@ export DIALOOM_BENCH_DB=${DIALOOM_BENCH_DB:-/tmp/dialoom-bench/stations-1m.mdb}
 db=$DIALOOM_BENCH_DB
 
 # The benchmark generates the file on its first run.
-csv=$("$bench" --benchmark_format=csv --benchmark_filter='BM_(WholeTable|FrequenciesBetween|SortByFrequency|ReadPage)' 2>/dev/null)
+csv=$("$bench" --benchmark_format=csv --benchmark_filter='BM_(WholeTable|FrequenciesBetween|SortByFrequency|ReadPage|Search)' 2>/dev/null)
 
 # Milliseconds per iteration of one benchmark.
 ours() {
@@ -52,4 +52,13 @@ row "(3) sort by val(Frequency)" BM_SortByFrequency \
   "SELECT rowid FROM DefaultTable ORDER BY CAST(Frequency AS REAL), rowid;" "<= 1.5x"
 row "(4) 20 rows x 22 fields at random" BM_ReadPage \
   "SELECT * FROM DefaultTable WHERE rowid BETWEEN 500000 AND 500019;" "< 1 ms"
+count="SELECT count(*) FROM DefaultTable WHERE"
+freq="CAST(Frequency AS REAL)"
+row "search: frequency = 155.07" BM_SearchMatch "$count $freq = 155.07;" "<= 1.2x"
+row "search: frequency < 100" BM_SearchBelow "$count $freq < 100;" "<= 1.2x"
+row "search: frequency > 800" BM_SearchAbove "$count $freq > 800;" "<= 1.2x"
+row "search: frequency between 150-160" BM_SearchBetween \
+  "$count ($freq >= 150) AND ($freq <= 160);" "<= 1.2x"
+row "search: DBA_Name contains Police" BM_SearchNameContains "$count DBA_Name LIKE '%Police%';" "<= 1.2x"
 echo "The shell has no val(); CAST(... AS REAL) stands in for it. Ties sort by row id in both."
+echo "A search is record source + Refresh + last row and back + count, against the shell's count(*)."

@@ -18,32 +18,43 @@ db=$DIALOOM_BENCH_DB
 # The benchmark generates the file on its first run.
 csv=$("$bench" --benchmark_format=csv --benchmark_filter='BM_(WholeTable|FrequenciesBetween|SortByFrequency|ReadPage|Search)' 2>/dev/null)
 
-# Milliseconds per iteration of one benchmark.
+# Milliseconds per iteration of one benchmark: wall time, or CPU time with "cpu".
 ours() {
-  echo "$csv" | awk -F, -v name="\"$1" '
+  local column=3
+  [ "${2:-}" = cpu ] && column=4
+  echo "$csv" | awk -F, -v name="\"$1" -v column="$column" '
     index($1, name) == 1 || index($1, substr(name, 2)) == 1 {
-      t = $3; u = $5; gsub(/"/, "", u)
+      t = $column; u = $5; gsub(/"/, "", u)
       if (u == "ns") t /= 1e6; else if (u == "us") t /= 1e3; else if (u == "s") t *= 1e3
       printf "%.3f", t; exit }'
 }
 
-# Best of three runs in the shell, in milliseconds; results go to /dev/null.
+# Best of three runs in the shell, in milliseconds: wall time and CPU time
+# (user + sys); results go to /dev/null.
 shell() {
   printf '.timer on\n.output /dev/null\n%s\n%s\n%s\n' "$1" "$1" "$1" | sqlite3 "$db" |
-    awk '/^Run Time:/ { t = $4 * 1000; if (best == "" || t < best) best = t } END { printf "%.3f", best }'
+    awk '/^Run Time:/ { t = $4 * 1000; c = ($6 + $8) * 1000
+                        if (best == "" || t < best) best = t
+                        if (cbest == "" || c < cbest) cbest = c }
+         END { printf "%.3f %.3f", best, cbest }'
 }
 
+ratio() {
+  awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "-" }'
+}
+
+# On a busy machine the wall times wait for the processor; the CPU ratio is the steadier figure.
 row() {
   local label=$1 name=$2 sql=$3 target=$4
-  local a b ratio
+  local a b bc
   a=$(ours "$name")
-  b=$(shell "$sql")
-  ratio=$(awk -v a="$a" -v b="$b" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "-" }')
-  printf '%-34s %12s %12s %8s   %s\n' "$label" "$a" "$b" "$ratio" "$target"
+  read -r b bc <<<"$(shell "$sql")"
+  printf '%-34s %12s %12s %8s %10s   %s\n' "$label" "$a" "$b" "$(ratio "$a" "$b")" \
+    "$(ratio "$(ours "$name" cpu)" "$bc")" "$target"
 }
 
 echo "database: $db ($(sqlite3 "$db" 'SELECT count(*) FROM DefaultTable') stations)"
-printf '%-34s %12s %12s %8s   %s\n' "measure" "dialoom ms" "sqlite3 ms" "ratio" "target"
+printf '%-34s %12s %12s %8s %10s   %s\n' "measure" "dialoom ms" "sqlite3 ms" "ratio" "cpu ratio" "target"
 row "(1) whole table, MoveLast, count" BM_WholeTable \
   "SELECT rowid FROM DefaultTable ORDER BY rowid;" "<= 1.5x"
 row "(2) frequencies between 150-160" BM_FrequenciesBetween \

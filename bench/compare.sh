@@ -39,8 +39,9 @@ shell() {
          END { printf "%.3f %.3f", best, cbest }'
 }
 
+# a / b; "-" when the shell's wall time (third argument, default b) is below its timer's resolution.
 ratio() {
-  awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "-" }'
+  awk -v a="$1" -v b="$2" -v w="${3:-$2}" 'BEGIN { if (b > 0 && w > 0) printf "%.2fx", a / b; else print "-" }'
 }
 
 # On a busy machine the wall times wait for the processor; the CPU ratio is the steadier figure.
@@ -50,7 +51,7 @@ row() {
   a=$(ours "$name")
   read -r b bc <<<"$(shell "$sql")"
   printf '%-34s %12s %12s %8s %10s   %s\n' "$label" "$a" "$b" "$(ratio "$a" "$b")" \
-    "$(ratio "$(ours "$name" cpu)" "$bc")" "$target"
+    "$(ratio "$(ours "$name" cpu)" "$bc" "$b")" "$target"
 }
 
 echo "database: $db ($(sqlite3 "$db" 'SELECT count(*) FROM DefaultTable') stations)"

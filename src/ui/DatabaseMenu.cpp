@@ -98,7 +98,8 @@ template <typename Dialog> void DatabaseMenu::showSearch(QPointer<SearchDialog> 
 {
     if (!open) {
         Program &program = m_program;
-        // The transfer of the found stations, from the current station and channel on.
+        // Fills the rest of the current bank from the current station on. The
+        // transfer options dialog, built apart, is to be shown here instead.
         auto transfer = [&program] { TransferRecords(program, -1); };
         open = new Dialog(program, transfer, static_cast<QMenuBar *>(parent())->window());
     }

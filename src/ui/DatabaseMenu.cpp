@@ -1,8 +1,14 @@
 #include "ui/DatabaseMenu.h"
 
+#include "app/Program.h"
 #include "store/FrequencyDatabase.h"
+#include "store/Transfer.h"
+#include "ui/OtherService.h"
+#include "ui/SearchByFreq.h"
+#include "ui/SearchByName.h"
 
 #include <QMenu>
+#include <QMenuBar>
 
 DatabaseMenu::DatabaseMenu(Program &program, QMenuBar *bar)
     : MenuController(program, bar, QStringLiteral("DataBase"), QStringLiteral("mnu_database")),
@@ -27,13 +33,26 @@ DatabaseMenu::DatabaseMenu(Program &program, QMenuBar *bar)
                [&db] { db.presetSearch(FrequencyDatabase::Preset::Fire); });
     addCommand(presets, QStringLiteral("Emergency Medical"), QStringLiteral("mnu_med"),
                [&db] { db.presetSearch(FrequencyDatabase::Preset::EmergencyMedical); });
-    // The search dialogs come with their own issue.
-    addPending(search, QStringLiteral("By DBA_Name"), QStringLiteral("mnu_searchbyname"));
-    addPending(search, QStringLiteral("By State"), QStringLiteral("mnu_ByState"));
-    addPending(search, QStringLiteral("By City"), QStringLiteral("mnu_ByCity"));
-    addPending(search, QStringLiteral("By County"), QStringLiteral("mnu_ByCounty"));
-    addPending(search, QStringLiteral("By Frequency"), QStringLiteral("mnu_byfreq"));
-    addPending(search, QStringLiteral("By Radio Service"), QStringLiteral("mnu_other"));
+    const struct
+    {
+        const char *caption, *name, *field;
+    } byField[] = {
+        {"By DBA_Name", "mnu_searchbyname", "DBA_Name"},
+        {"By State", "mnu_ByState", "State"},
+        {"By City", "mnu_ByCity", "City"},
+        {"By County", "mnu_ByCounty", "County"},
+    };
+    for (const auto &f : byField) {
+        const QString field = QString::fromLatin1(f.field);
+        addCommand(search, QString::fromLatin1(f.caption), QString::fromLatin1(f.name), [this, field] {
+            m_program.SearchField = field;
+            showSearch<SearchByName>(m_byName);
+        });
+    }
+    addCommand(search, QStringLiteral("By Frequency"), QStringLiteral("mnu_byfreq"),
+               [this] { showSearch<SearchByFreq>(m_byFreq); });
+    addCommand(search, QStringLiteral("By Radio Service"), QStringLiteral("mnu_other"),
+               [this] { showSearch<OtherService>(m_byService); });
 
     QMenu *sort = addSubmenu(m, QStringLiteral("Sort"), QStringLiteral("mnu_sort"));
     addCommand(sort, QStringLiteral("Unsorted"), QStringLiteral("mnu_NoSort"), [&db] { db.showAll(); });
@@ -74,3 +93,15 @@ DatabaseMenu::DatabaseMenu(Program &program, QMenuBar *bar)
 }
 
 DatabaseMenu::~DatabaseMenu() = default;
+
+template <typename Dialog> void DatabaseMenu::showSearch(QPointer<SearchDialog> &open)
+{
+    if (!open) {
+        Program &program = m_program;
+        // Fills the rest of the current bank from the current station on. The
+        // transfer options dialog, built apart, is to be shown here instead.
+        auto transfer = [&program] { TransferRecords(program, -1); };
+        open = new Dialog(program, transfer, static_cast<QMenuBar *>(parent())->window());
+    }
+    open->bringForward();
+}

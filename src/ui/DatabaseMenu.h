@@ -2,9 +2,11 @@
 
 #include "ui/MenuController.h"
 
+#include <QPointer>
 #include <memory>
 
 class FrequencyDatabase;
+class SearchDialog;
 
 // "DataBase": the frequency database commands.
 class DatabaseMenu : public MenuController
@@ -15,5 +17,11 @@ public:
     ~DatabaseMenu() override;
 
 private:
+    // Shows the search dialog kept in `open`, making it first when none is open.
+    template <typename Dialog> void showSearch(QPointer<SearchDialog> &open);
+
     std::unique_ptr<FrequencyDatabase> m_database;
+    QPointer<SearchDialog> m_byFreq;
+    QPointer<SearchDialog> m_byName;
+    QPointer<SearchDialog> m_byService;
 };

@@ -50,12 +50,12 @@ const char *const expectedMenus = R"(DataBase [mnu_database]
       Police [mnu_Police]
       Fire [mnu_fire]
       Emergency Medical [mnu_med]
-    By DBA_Name [mnu_searchbyname] off
-    By State [mnu_ByState] off
-    By City [mnu_ByCity] off
-    By County [mnu_ByCounty] off
-    By Frequency [mnu_byfreq] off
-    By Radio Service [mnu_other] off
+    By DBA_Name [mnu_searchbyname]
+    By State [mnu_ByState]
+    By City [mnu_ByCity]
+    By County [mnu_ByCounty]
+    By Frequency [mnu_byfreq]
+    By Radio Service [mnu_other]
   Sort [mnu_sort]
     Unsorted [mnu_NoSort]
     By DBA_Name [mnu_SortByName]

@@ -1,0 +1,109 @@
+// The search dialogs' searches on the generated million-station database:
+// record source set, Refresh, and the exact count (last row and back), as a
+// click on "Search" runs them. bench/compare.sh times the sqlite3 shell's
+// SELECT count(*) with the same condition beside them.
+
+#include "BenchPrompts.h"
+#include "StationGenerator.h"
+#include "app/Program.h"
+#include "db/DataSource.h"
+#include "db/RecordSet.h"
+#include "keypad/PortLog.h"
+#include "keypad/RecordingParallelPort.h"
+#include "keypad/RecordingSerialPort.h"
+#include "keypad/VirtualClock.h"
+#include "store/FrequencySearch.h"
+#include "store/NameSearch.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A program whose frequency data source shows the generated database.
+struct SearchProgram
+{
+    QTemporaryDir dir;
+    PortLog log;
+    BenchPrompts prompts{BenchPrompts::Questions::AnswerOk};
+    RecordingSerialPort serial{log};
+    RecordingParallelPort parallel{log};
+    VirtualClock clock{log};
+    Program program{prompts, serial, parallel, clock, dir.filePath(QStringLiteral("config"))};
+
+    SearchProgram()
+    {
+        program.frequencySource.setDatabaseName(StationGenerator::stations());
+        program.frequencySource.setRecordSource(QStringLiteral("DefaultTable"));
+        program.frequencySource.Refresh();
+        program.FreqRecordSource = QStringLiteral("DefaultTable");
+        program.SearchField = QStringLiteral("DBA_Name");
+    }
+};
+
+void runSearch(benchmark::State &state, SearchProgram &b, StationSearch &search)
+{
+    for (auto _ : state) {
+        if (!search.search() || b.prompts.messages) {
+            state.SkipWithError("the search failed");
+            return;
+        }
+    }
+    state.counters["rows"] = b.program.frequencySource.Recordset().RecordCount();
+}
+
+void frequencySearch(benchmark::State &state, int option, int box, const char *text)
+{
+    SearchProgram b;
+    FrequencySearch search(b.program);
+    search.chooseOption(option);
+    search.setBoxText(box, QString::fromLatin1(text));
+    runSearch(state, b, search);
+}
+
+// (1) "Frequencies that Match" 155.07
+void BM_SearchMatch(benchmark::State &state)
+{
+    frequencySearch(state, FrequencySearch::Match, 1, "155.07");
+}
+
+// (2) "Frequencies Below" 100
+void BM_SearchBelow(benchmark::State &state)
+{
+    frequencySearch(state, FrequencySearch::Below, 2, "100");
+}
+
+// (3) "Frequencies Above" 800
+void BM_SearchAbove(benchmark::State &state)
+{
+    frequencySearch(state, FrequencySearch::Above, 3, "800");
+}
+
+// (4) "Frequencies Between" 150 and 160
+void BM_SearchBetween(benchmark::State &state)
+{
+    SearchProgram b;
+    FrequencySearch search(b.program);
+    search.chooseOption(FrequencySearch::Between);
+    search.setBoxText(4, QStringLiteral("150"));
+    search.setBoxText(5, QStringLiteral("160"));
+    runSearch(state, b, search);
+}
+
+// DBA_Name contains "Police"
+void BM_SearchNameContains(benchmark::State &state)
+{
+    SearchProgram b;
+    NameSearch search(b.program);
+    search.chooseOption(NameSearch::Contains);
+    search.setSearchString(QStringLiteral("Police"));
+    runSearch(state, b, search);
+}
+
+} // namespace
+
+BENCHMARK(BM_SearchMatch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SearchBelow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SearchAbove)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SearchBetween)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SearchNameContains)->Unit(benchmark::kMillisecond)->MinTime(2.0);

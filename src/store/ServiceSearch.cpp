@@ -1,0 +1,69 @@
+#include "store/ServiceSearch.h"
+
+#include "app/ErrorQuestion.h"
+#include "app/Program.h"
+#include "app/RunError.h"
+#include "app/UserPrompts.h"
+#include "db/RecordSet.h"
+
+ServiceSearch::ServiceSearch(Program &program)
+    : StationSearch(program, QStringLiteral(
+                                 "An error occurred while searching the frequency database. There may be an "
+                                 "invalid Radio Service entry in one or more records of the database. Do you "
+                                 "want to know more about this error?"))
+{}
+
+bool ServiceSearch::openCodes()
+{
+    try {
+        m_codes.setDatabaseName(m_program.InstallPath + QStringLiteral("service.mdb"));
+        m_codes.setRecordSource(QStringLiteral("Codes"));
+        m_codes.Refresh();
+        RecordSet &rows = m_codes.Recordset();
+        if (rows.RecordCount() > 0)
+            rows.MoveFirst();
+    } catch (const RunError &e) {
+        askAboutError(
+            m_program.prompts(), e,
+            QStringLiteral("An error occurred while opening the list of radio service codes. Do you "
+                           "want to know more about this error?"),
+            QStringLiteral("Search Error"));
+        return false;
+    }
+    return true;
+}
+
+void ServiceSearch::selectRow(int row)
+{
+    if (!m_codes.hasRecordset())
+        return;
+    RecordSet &rows = m_codes.Recordset();
+    if (row >= 0 && row < rows.RecordCount())
+        rows.setAbsolutePosition(row);
+}
+
+StationSearch::Query ServiceSearch::query() const
+{
+    const QString t = table();
+    return {QStringLiteral("SELECT DISTINCTROW * From ") + t + QStringLiteral(" WHERE (([") + t +
+                QStringLiteral("]![Radio_Stat]=") + quoted(m_serviceCode) + QStringLiteral("));"),
+            QStringLiteral("Stations with Service Code = ") + m_serviceCode};
+}
+
+bool ServiceSearch::search()
+{
+    if (!available())
+        return false;
+    if (!m_codes.hasRecordset() || m_codes.Recordset().AbsolutePosition() < 0) {
+        m_program.prompts().show(QStringLiteral("Select a radio service first."));
+        return false;
+    }
+    try {
+        // "Code" is the list's second field.
+        m_serviceCode = m_codes.Recordset().Field(1).toString();
+    } catch (const RunError &e) {
+        askAboutSearchError(e);
+        return false;
+    }
+    return StationSearch::search();
+}

@@ -1,0 +1,124 @@
+#include "store/StationSearch.h"
+
+#include "app/ErrorQuestion.h"
+#include "app/Program.h"
+#include "app/RunError.h"
+#include "app/UserPrompts.h"
+#include "db/DataSource.h"
+#include "db/RecordSet.h"
+#include "store/FrequencyDatabase.h"
+
+StationSearch::StationSearch(Program &program, QString errorText)
+    : m_program(program), m_errorText(std::move(errorText))
+{}
+
+StationSearch::~StationSearch() = default;
+
+QString StationSearch::quoted(const QString &text)
+{
+    QString inner = text;
+    inner.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + inner + u'\'';
+}
+
+QString StationSearch::table() const
+{
+    return m_program.FreqRecordSource;
+}
+
+QString StationSearch::noMatchText() const
+{
+    return QStringLiteral("No Matching Records Found");
+}
+
+void StationSearch::askAboutSearchError(const RunError &error)
+{
+    askAboutError(m_program.prompts(), error, m_errorText, QStringLiteral("Search Error"));
+}
+
+bool StationSearch::available() const
+{
+    return !m_program.window.commandsLocked;
+}
+
+bool StationSearch::transferEnabled() const
+{
+    return !m_program.EditingDatabase && available();
+}
+
+bool StationSearch::search()
+{
+    if (!available())
+        return false;
+    Program &p = m_program;
+    DataSource &source = p.frequencySource;
+    const Query q = query();
+    const QString previous = source.RecordSource();
+    try {
+        source.setRecordSource(q.recordSource);
+        try {
+            source.Refresh();
+        } catch (const RunError &) {
+            // The grid still shows the previous result; the record source must say so.
+            source.setRecordSource(previous);
+            throw;
+        }
+        if (q.caption.isEmpty())
+            ShowDatabaseCaption(p);
+        else
+            p.window.databaseGridCaption = q.caption;
+        RecordSet &records = source.Recordset();
+        if (records.IsBOF() && records.IsEOF()) {
+            m_countText = noMatchText();
+        } else {
+            // To the end and back, so that the count is exact.
+            records.MoveLast();
+            records.MoveFirst();
+            m_countText = QString::number(records.RecordCount()) + QStringLiteral(" Records Found");
+        }
+    } catch (const RunError &e) {
+        p.window.notify();
+        askAboutSearchError(e);
+        return false;
+    }
+    p.window.notify();
+    p.prompts().processEvents();
+    return true;
+}
+
+bool StationSearch::cancel()
+{
+    if (!available())
+        return false;
+    Program &p = m_program;
+    DataSource &source = p.frequencySource;
+    const QString previous = source.RecordSource();
+    try {
+        source.setRecordSource(table());
+        ShowDatabaseCaption(p);
+        try {
+            source.Refresh();
+        } catch (const RunError &) {
+            source.setRecordSource(previous);
+            throw;
+        }
+        p.FreqRecordSource = source.RecordSource();
+        RecordSet &records = source.Recordset();
+        if (!(records.IsBOF() && records.IsEOF()))
+            records.MoveFirst();
+    } catch (const RunError &e) {
+        p.window.notify();
+        askAboutSearchError(e);
+        return false;
+    }
+    p.window.notify();
+    return true;
+}
+
+void StationSearch::transfer()
+{
+    if (!transferEnabled() || !transferRecords)
+        return;
+    transferRecords();
+    m_program.window.notify();
+}

@@ -1,0 +1,411 @@
+#include "StationStore.h"
+#include "db/DataSource.h"
+#include "db/RecordSet.h"
+#include "store/FrequencySearch.h"
+#include "store/NameSearch.h"
+#include "store/ServiceSearch.h"
+#include "support/TestProgram.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Answer = UserPrompts::Answer;
+using Kind = ScriptedPrompts::Kind;
+
+// A frequency database open in the frequency data source as the window shows it.
+struct Searching : TestProgram
+{
+    QString file = path("stations.mdb");
+
+    explicit Searching(const QList<Station> &stations)
+    {
+        createStationStore(file, stations);
+        program.InstallPath = QStringLiteral(DIALOOM_TEST_DATA "/");
+        program.frequencySource.setDatabaseName(file);
+        program.frequencySource.setRecordSource(QStringLiteral("DefaultTable"));
+        program.frequencySource.Refresh();
+        program.FreqRecordSource = QStringLiteral("DefaultTable");
+        program.window.databaseGridCaption = file;
+    }
+
+    RecordSet &records() { return program.frequencySource.Recordset(); }
+    // A column of the shown result, top to bottom.
+    QStringList shown(const QString &field = QStringLiteral("Frequency"))
+    {
+        QStringList values;
+        const int ordinal = records().FieldOrdinal(field);
+        for (int i = 0; i < records().RecordCount(); ++i)
+            values << records().valueAt(i, ordinal).toString();
+        return values;
+    }
+};
+
+QList<Station> bandStations()
+{
+    return {
+        {"154.4300", "KA1", "Avon Fire", "Boston", "Suffolk", "MA", "PF"},
+        {"0155.4750", "KB2", "Avon Police", "Newton", "Middlesex", "MA", "PP"},
+        {"162.5500", "WXJ39", "Weather", "Worcester", "Worcester", "MA", "WX"},
+        {"50.0", "KC3", "Club", "Princeton", "Mercer", "NJ", "HA"},
+        {"453.2000", "KD4", "Works", "Salem", "Essex", "MA", "PW"},
+        {"160", "KE5", "Rail", "Albany", "Albany", "NY", "LR"},
+        {"150", "KF6", "Ferry", "Salem", "Essex", "MA", "MA"},
+    };
+}
+
+} // namespace
+
+// Choosing an option disables boxes 1 to 4 and enables its own; box 5, the
+// upper bound of "between", keeps its state throughout.
+TEST(FrequencySearch, EachOptionEnablesItsOwnBox)
+{
+    TestProgram t;
+    FrequencySearch search(t.program);
+    const auto enabled = [&] {
+        QString boxes;
+        for (int box = 1; box <= FrequencySearch::boxCount; ++box)
+            boxes += search.boxEnabled(box) ? QChar(u'0' + box) : u'-';
+        return boxes;
+    };
+    EXPECT_EQ(search.option(), FrequencySearch::AllFrequencies);
+    EXPECT_EQ(enabled(), "----5");
+    const std::pair<int, const char *> cases[] = {
+        {FrequencySearch::Between, "---45"},        {FrequencySearch::Match, "1---5"},
+        {FrequencySearch::Below, "-2--5"},          {FrequencySearch::Above, "--3-5"},
+        {FrequencySearch::AllFrequencies, "----5"},
+    };
+    for (const auto &[option, boxes] : cases) {
+        search.chooseOption(option);
+        EXPECT_EQ(search.option(), option);
+        EXPECT_EQ(enabled(), boxes) << FrequencySearch::optionCaption(option).toStdString();
+    }
+}
+
+// Every option on one database: the record source set, the grid caption, the
+// stations found and the count text.
+TEST(FrequencySearch, EveryOptionFindsItsStationsUnderItsCaption)
+{
+    Searching t(bandStations());
+    struct Case
+    {
+        int option;
+        QString box1to5[5];
+        QString recordSource, caption, found, count;
+    };
+    const QString all = "154.4300,0155.4750,162.5500,50.0,453.2000,160,150";
+    const Case cases[] = {
+        {FrequencySearch::AllFrequencies, {}, "DefaultTable", t.file, all, "7 Records Found"},
+        // Numeric comparison: the stored text's leading and trailing zeroes do not matter.
+        {FrequencySearch::Match,
+         {"162.55"},
+         "SELECT DISTINCTROW * From DefaultTable WHERE val([DefaultTable]![Frequency]) = 162.55;",
+         "Stations with frequency = 162.55",
+         "162.5500",
+         "1 Records Found"},
+        {FrequencySearch::Match,
+         {"155.475"},
+         "",
+         "Stations with frequency = 155.475",
+         "0155.4750",
+         "1 Records Found"},
+        {FrequencySearch::Below,
+         {"", "150"},
+         "SELECT DISTINCTROW * From DefaultTable WHERE val([DefaultTable]![Frequency]) < 150;",
+         "Stations with frequency < 150",
+         "50.0",
+         "1 Records Found"},
+        {FrequencySearch::Above,
+         {"", "", "160"},
+         "SELECT DISTINCTROW * From DefaultTable WHERE val([DefaultTable]![Frequency]) > 160;",
+         "Stations with frequency > 160",
+         "162.5500,453.2000",
+         "2 Records Found"},
+        // Both bounds belong to the range.
+        {FrequencySearch::Between,
+         {"", "", "", "150", "160"},
+         "SELECT DISTINCTROW * From DefaultTable WHERE (val([DefaultTable]![Frequency]) >= 150) and "
+         "(val([DefaultTable]![Frequency]) <= 160);",
+         "Stations with frequency between 150 and 160",
+         "154.4300,0155.4750,160,150",
+         "4 Records Found"},
+        {FrequencySearch::Between,
+         {"", "", "", "160", "150"},
+         "",
+         "Stations with frequency between 160 and 150",
+         "",
+         "No Matching Records Where Found"},
+        // A box that holds no number searches for 0; the caption keeps what was typed.
+        {FrequencySearch::Match,
+         {"abc"},
+         "SELECT DISTINCTROW * From DefaultTable WHERE val([DefaultTable]![Frequency]) = 0;",
+         "Stations with frequency = abc",
+         "",
+         "No Matching Records Found"},
+        // Blanks inside a number are skipped, as val does.
+        {FrequencySearch::Match,
+         {" 4 53.2e0"},
+         "",
+         "Stations with frequency =  4 53.2e0",
+         "453.2000",
+         "1 Records Found"},
+        {FrequencySearch::Below, {"", ""}, "", "Stations with frequency < ", "", "No Matching Records Found"},
+    };
+    for (const Case &c : cases) {
+        FrequencySearch search(t.program);
+        search.chooseOption(c.option);
+        for (int box = 1; box <= 5; ++box)
+            search.setBoxText(box, c.box1to5[box - 1]);
+        SCOPED_TRACE(search.query().recordSource.toStdString());
+        ASSERT_TRUE(search.search());
+        if (!c.recordSource.isEmpty()) {
+            EXPECT_EQ(t.program.frequencySource.RecordSource(), c.recordSource);
+        }
+        EXPECT_EQ(t.program.window.databaseGridCaption, c.caption);
+        EXPECT_EQ(t.shown().join(','), c.found);
+        EXPECT_EQ(search.countText(), c.count);
+        if (!c.found.isEmpty()) {
+            EXPECT_EQ(t.records().AbsolutePosition(), 0);
+        }
+        // Every search starts from the whole table.
+        EXPECT_EQ(t.program.FreqRecordSource, "DefaultTable");
+    }
+    EXPECT_TRUE(t.prompts.messages().isEmpty());
+}
+
+// Stored frequencies that are empty or no number make no search fail: they
+// count as 0, as val reads them; a missing frequency matches nothing.
+TEST(FrequencySearch, EmptyAndNonNumericFrequenciesDoNotFailASearch)
+{
+    Searching t({{"Empty"}, {"abc"}, {}, {" 162.55 "}, {"162.55 MHz"}, {"1,5"}});
+    FrequencySearch search(t.program);
+    search.chooseOption(FrequencySearch::Match);
+    search.setBoxText(1, "162.55");
+    ASSERT_TRUE(search.search());
+    EXPECT_EQ(t.shown().join('|'), " 162.55 |162.55 MHz");
+    search.setBoxText(1, "0");
+    ASSERT_TRUE(search.search());
+    EXPECT_EQ(t.shown().join('|'), "Empty|abc");
+    search.chooseOption(FrequencySearch::Below);
+    search.setBoxText(2, "2");
+    ASSERT_TRUE(search.search());
+    EXPECT_EQ(t.shown().join('|'), "Empty|abc|1,5");
+    EXPECT_EQ(search.countText(), "3 Records Found");
+    EXPECT_TRUE(t.prompts.messages().isEmpty());
+}
+
+// An engine failure asks the dialog's question; the grid, its record source
+// and its caption stay as they were.
+TEST(FrequencySearch, EngineFailureAsksAboutTheErrorAndKeepsTheGrid)
+{
+    Searching t(bandStations());
+    FrequencySearch search(t.program);
+    search.chooseOption(FrequencySearch::Above);
+    search.setBoxText(3, "400");
+    ASSERT_TRUE(search.search());
+    const QString source = t.program.frequencySource.RecordSource();
+
+    t.program.FreqRecordSource = "Gone";
+    search.setBoxText(3, "100");
+    t.prompts.answer(Answer::Yes);
+    EXPECT_FALSE(search.search());
+    const auto boxes = t.prompts.messageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Search Error");
+    EXPECT_EQ(boxes[0].buttons, UserPrompts::Buttons::YesNo);
+    EXPECT_EQ(boxes[0].text,
+              "An error occurred while searching the frequency database. There might have been an empty or "
+              "non-numeric frequency in your database or you might have entered an invalid search criteria. "
+              "These must be corrected or deleted. Do you want to know more about this error?");
+    ASSERT_EQ(t.prompts.count(Kind::Explain), 1);
+    EXPECT_EQ(t.prompts.calls().back().number, 3078);
+    EXPECT_EQ(t.program.frequencySource.RecordSource(), source);
+    EXPECT_EQ(t.shown().join(','), "453.2000");
+    EXPECT_EQ(t.program.window.databaseGridCaption, "Stations with frequency > 400");
+    EXPECT_EQ(search.countText(), "1 Records Found");
+}
+
+TEST(StationSearch, CancelShowsTheWholeTableAgain)
+{
+    Searching t(bandStations());
+    t.program.ScreenMode = 0;
+    FrequencySearch search(t.program);
+    search.chooseOption(FrequencySearch::Above);
+    search.setBoxText(3, "160");
+    ASSERT_TRUE(search.search());
+    ASSERT_EQ(t.records().RecordCount(), 2);
+
+    ASSERT_TRUE(search.cancel());
+    EXPECT_EQ(t.program.frequencySource.RecordSource(), "DefaultTable");
+    EXPECT_EQ(t.program.FreqRecordSource, "DefaultTable");
+    EXPECT_EQ(t.program.window.databaseGridCaption, "Frequency Database of " + t.file);
+    EXPECT_EQ(t.records().RecordCount(), 7);
+    EXPECT_EQ(t.records().AbsolutePosition(), 0);
+}
+
+// While a long command holds the window nothing here may replace the record
+// set it walks; in edit mode there is nothing to transfer into.
+TEST(StationSearch, RefusesWhileTheWindowIsLockedAndTransfersOnlyOutsideEditMode)
+{
+    Searching t(bandStations());
+    int transfers = 0;
+    NameSearch search(t.program);
+    search.transferRecords = [&] { ++transfers; };
+    search.setSearchString("Works");
+
+    t.program.window.commandsLocked = true;
+    EXPECT_FALSE(search.available());
+    EXPECT_FALSE(search.transferEnabled());
+    EXPECT_FALSE(search.search());
+    EXPECT_FALSE(search.cancel());
+    search.transfer();
+    EXPECT_EQ(t.program.frequencySource.RecordSource(), "DefaultTable");
+    EXPECT_EQ(transfers, 0);
+
+    t.program.window.commandsLocked = false;
+    t.program.EditingDatabase = true;
+    EXPECT_TRUE(search.available());
+    EXPECT_FALSE(search.transferEnabled());
+    search.transfer();
+    EXPECT_EQ(transfers, 0);
+
+    t.program.EditingDatabase = false;
+    ASSERT_TRUE(search.transferEnabled());
+    search.transfer();
+    EXPECT_EQ(transfers, 1);
+    EXPECT_TRUE(t.prompts.messages().isEmpty());
+}
+
+TEST(NameSearch, CaptionsFollowTheSearchField)
+{
+    TestProgram t;
+    t.program.SearchField = "County";
+    NameSearch search(t.program);
+    EXPECT_EQ(search.frameCaption(), "Search By County");
+    EXPECT_EQ(search.optionCaption(NameSearch::Exactly), "County matches exactly");
+    EXPECT_EQ(search.optionCaption(NameSearch::Contains), "County contains");
+    EXPECT_EQ(search.optionCaption(NameSearch::StartsWith), "County starts with");
+    EXPECT_EQ(search.optionCaption(NameSearch::All), "All");
+    EXPECT_EQ(search.option(), NameSearch::Exactly);
+    t.program.SearchField = "State";
+    search.loadField();
+    EXPECT_EQ(search.optionCaption(NameSearch::Contains), "State contains");
+}
+
+// Every option and field, with the texts a user types: quotes, the store's
+// own wildcards and those of the engine underneath.
+TEST(NameSearch, EveryOptionFindsWhatWasTypedAndNothingElse)
+{
+    Searching t({
+        {"1", "", "O'Hare Airport", "Chicago", "Cook", "IL"},
+        {"2", "", "Ohare Taxi", "Chicago", "Cook", "IL"},
+        {"3", "", "100% Towing", "Boston", "", "MA"},
+        {"4", "", "100 Percent Radio", "Bos'ton", "Suffolk", "MA"},
+        {"5", "", "A_B Radio", "Salem", "Essex", "MA"},
+        {"6", "", "AxB Radio", "Salem", "Essex", "ma"},
+        {"7", "", "boston fire", "Boston", "Suffolk", "MA"},
+        {"8", "", "Boston Fire", "Boston", "Suffolk", "MA"},
+    });
+    struct Case
+    {
+        const char *field;
+        int option;
+        QString text, caption, found;
+        QString recordSource = {};
+    };
+    const Case cases[] = {
+        // The engine compares text without case.
+        {"DBA_Name", NameSearch::Exactly, "boston FIRE", "Stations with DBA_Name = boston FIRE", "7,8",
+         "SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![DBA_Name] = 'boston FIRE'));"},
+        // A quote is searched for, not taken as the end of the text.
+        {"DBA_Name", NameSearch::Exactly, "O'Hare Airport", "Stations with DBA_Name = O'Hare Airport", "1",
+         "SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![DBA_Name] = 'O''Hare Airport'));"},
+        {"DBA_Name", NameSearch::Contains, "O'Hare", "Stations with DBA_Name containing O'Hare", "1",
+         "SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![DBA_Name] Like '*O''Hare*'));"},
+        {"DBA_Name", NameSearch::Contains, "hare", "Stations with DBA_Name containing hare", "1,2"},
+        {"DBA_Name", NameSearch::StartsWith, "bos", "Stations with DBA_Name beginning with bos", "7,8",
+         "Select * From DefaultTable WHERE (([DefaultTable]![DBA_Name] Like 'bos*'));"},
+        // Nothing typed can widen the query.
+        {"DBA_Name", NameSearch::Exactly, "x' OR 'a'='a", "Stations with DBA_Name = x' OR 'a'='a", ""},
+        {"DBA_Name", NameSearch::Contains, "') OR (1=1", "Stations with DBA_Name containing ') OR (1=1", ""},
+        // "%" and "_" are plain characters; "*" is the store's wildcard.
+        {"DBA_Name", NameSearch::Contains, "%", "Stations with DBA_Name containing %", "3"},
+        {"DBA_Name", NameSearch::Contains, "A_B", "Stations with DBA_Name containing A_B", "5"},
+        {"DBA_Name", NameSearch::Contains, "0*Radio", "Stations with DBA_Name containing 0*Radio", "4"},
+        {"City", NameSearch::StartsWith, "Bos'", "Stations with City beginning with Bos'", "4"},
+        {"State", NameSearch::Exactly, "MA", "Stations with State = MA", "3,4,5,6,7,8"},
+        // An empty text matches every row whose field has a value.
+        {"County", NameSearch::Contains, "", "Stations with County containing ", "1,2,4,5,6,7,8"},
+        {"County", NameSearch::StartsWith, "", "Stations with County beginning with ", "1,2,4,5,6,7,8"},
+        {"County", NameSearch::All, "Cook", t.file, "1,2,3,4,5,6,7,8", "DefaultTable"},
+    };
+    for (const Case &c : cases) {
+        t.program.SearchField = c.field;
+        NameSearch search(t.program);
+        search.chooseOption(c.option);
+        search.setSearchString(c.text);
+        SCOPED_TRACE(search.query().recordSource.toStdString());
+        ASSERT_TRUE(search.search());
+        if (!c.recordSource.isEmpty()) {
+            EXPECT_EQ(t.program.frequencySource.RecordSource(), c.recordSource);
+        }
+        EXPECT_EQ(t.program.window.databaseGridCaption, c.caption);
+        EXPECT_EQ(t.shown().join(','), c.found);
+        const int found = c.found.isEmpty() ? 0 : int(c.found.count(',')) + 1;
+        EXPECT_EQ(search.countText(),
+                  found ? QString::number(found) + " Records Found" : QString("No Matching Records Found"));
+    }
+    EXPECT_TRUE(t.prompts.messages().isEmpty());
+}
+
+TEST(ServiceSearch, FindsTheStationsOfTheSelectedCode)
+{
+    Searching t(bandStations());
+    ServiceSearch search(t.program);
+    ASSERT_TRUE(search.openCodes());
+    RecordSet &codes = search.codes().Recordset();
+    ASSERT_GT(codes.RecordCount(), 10);
+    EXPECT_EQ(codes.AbsolutePosition(), 0);
+    EXPECT_EQ(codes.FieldName(0), "Description");
+    EXPECT_EQ(codes.FieldName(1), "Code");
+    int fire = -1;
+    for (int row = 0; row < codes.RecordCount(); ++row)
+        if (codes.valueAt(row, 1).toString() == "PF")
+            fire = row;
+    ASSERT_GE(fire, 0);
+
+    search.selectRow(fire);
+    ASSERT_TRUE(search.search());
+    EXPECT_EQ(search.ServiceCode(), "PF");
+    EXPECT_EQ(t.program.frequencySource.RecordSource(),
+              "SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![Radio_Stat]='PF'));");
+    EXPECT_EQ(t.program.window.databaseGridCaption, "Stations with Service Code = PF");
+    EXPECT_EQ(t.shown().join(','), "154.4300");
+    EXPECT_EQ(search.countText(), "1 Records Found");
+
+    // A code no station has.
+    for (int row = 0; row < codes.RecordCount(); ++row)
+        if (codes.valueAt(row, 1).toString() == "ZA")
+            search.selectRow(row);
+    ASSERT_TRUE(search.search());
+    EXPECT_EQ(t.records().RecordCount(), 0);
+    EXPECT_EQ(search.countText(), "No Matching Records Found");
+    EXPECT_TRUE(t.prompts.messages().isEmpty());
+}
+
+TEST(ServiceSearch, MissingListIsReportedAndNothingIsSearched)
+{
+    Searching t(bandStations());
+    t.program.InstallPath = t.path("nowhere/");
+    ServiceSearch search(t.program);
+    t.prompts.answer(Answer::No);
+    EXPECT_FALSE(search.openCodes());
+    EXPECT_EQ(
+        t.prompts.messages(),
+        QStringList{"An error occurred while opening the list of radio service codes. Do you want to know "
+                    "more about this error?"});
+    t.prompts.clear();
+    EXPECT_FALSE(search.search());
+    EXPECT_EQ(t.prompts.messages(), QStringList{"Select a radio service first."});
+    EXPECT_EQ(t.program.frequencySource.RecordSource(), "DefaultTable");
+}

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <sqlite3.h>
 
 namespace {
@@ -104,6 +105,37 @@ void SqlFunctions::registerOn(sqlite3 *db)
 
 double SqlFunctions::valUtf8(const char *text, int bytes)
 {
+    // Plain "digits[.digits]" of up to 15 significant digits, as nearly every
+    // stored frequency is: an exact whole number over an exact power of ten,
+    // one correctly rounded division, the same double from_chars gives.
+    {
+        static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        std::uint64_t mantissa = 0;
+        int significant = 0;
+        int decimals = 0;
+        bool point = false;
+        bool digits = false;
+        int i = 0;
+        for (; i < bytes; ++i) {
+            const char c = text[i];
+            if (isDigit(c)) {
+                digits = true;
+                mantissa = mantissa * 10 + std::uint64_t(c - '0');
+                if (mantissa != 0 && ++significant > 15)
+                    break;
+                if (point)
+                    ++decimals;
+            } else if (c == '.' && !point) {
+                point = true;
+            } else {
+                break;
+            }
+        }
+        if (i == bytes && digits && decimals <= 22)
+            return double(mantissa) / powers[decimals];
+    }
     // Gather sign, digits, point and exponent without the blanks, as val() does.
     char buffer[64];
     int n = 0;

@@ -25,9 +25,3 @@ bool TransferRecords(Program &program, int count);
 // otherwise that record becomes the current channel record and TransferRecord
 // runs. True when written.
 bool DropStation(Program &program, int position);
-
-// Copies the stations of the grid's current record source, from its current
-// record on, into the channel map from its current channel: count > 0 records,
-// -1 to the end of the current bank, -2 likewise without the "No more room"
-// message. Holds the window's command lock while it walks.
-bool TransferRecords(Program &program, int count);

@@ -2,7 +2,6 @@
 
 #include "app/Program.h"
 #include "store/FrequencyDatabase.h"
-#include "store/Transfer.h"
 #include "ui/OtherService.h"
 #include "ui/SearchByFreq.h"
 #include "ui/SearchByName.h"
@@ -10,9 +9,10 @@
 #include <QMenu>
 #include <QMenuBar>
 
-DatabaseMenu::DatabaseMenu(Program &program, QMenuBar *bar)
+DatabaseMenu::DatabaseMenu(Program &program, QMenuBar *bar, std::function<void()> openTransferOptions)
     : MenuController(program, bar, QStringLiteral("DataBase"), QStringLiteral("mnu_database")),
-      m_database(std::make_unique<FrequencyDatabase>(program))
+      m_database(std::make_unique<FrequencyDatabase>(program)),
+      m_openTransferOptions(std::move(openTransferOptions))
 {
     FrequencyDatabase &db = *m_database;
     QMenu *m = menu();
@@ -97,11 +97,7 @@ DatabaseMenu::~DatabaseMenu() = default;
 template <typename Dialog> void DatabaseMenu::showSearch(QPointer<SearchDialog> &open)
 {
     if (!open) {
-        Program &program = m_program;
-        // Fills the rest of the current bank from the current station on. The
-        // transfer options dialog, built apart, is to be shown here instead.
-        auto transfer = [&program] { TransferRecords(program, -1); };
-        open = new Dialog(program, transfer, static_cast<QMenuBar *>(parent())->window());
+        open = new Dialog(m_program, m_openTransferOptions, static_cast<QMenuBar *>(parent())->window());
     }
     open->bringForward();
 }

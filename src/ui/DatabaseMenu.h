@@ -3,6 +3,7 @@
 #include "ui/MenuController.h"
 
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class FrequencyDatabase;
@@ -13,7 +14,8 @@ class DatabaseMenu : public MenuController
 {
     Q_OBJECT
 public:
-    DatabaseMenu(Program &program, QMenuBar *bar);
+    // The search dialogs' "Transfer" opens the transfer options through `openTransferOptions`.
+    DatabaseMenu(Program &program, QMenuBar *bar, std::function<void()> openTransferOptions);
     ~DatabaseMenu() override;
 
 private:
@@ -21,6 +23,7 @@ private:
     template <typename Dialog> void showSearch(QPointer<SearchDialog> &open);
 
     std::unique_ptr<FrequencyDatabase> m_database;
+    std::function<void()> m_openTransferOptions;
     QPointer<SearchDialog> m_byFreq;
     QPointer<SearchDialog> m_byName;
     QPointer<SearchDialog> m_byService;

@@ -232,7 +232,7 @@ void MainWindow::buildEditControls(QWidget *central)
 void MainWindow::buildMenus()
 {
     QMenuBar *bar = menuBar();
-    new DatabaseMenu(m_program, bar);
+    new DatabaseMenu(m_program, bar, [this] { openTransferOptions(); });
     auto *map = new ChannelMapMenu(m_program, bar, [this] { openTransferOptions(); });
     auto *transfer = new TransferMenu(m_program, bar, [this] { m_channelGrid->setFocus(); });
     auto *manual = new ManualMenu(m_program, bar);

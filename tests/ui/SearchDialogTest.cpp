@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -251,3 +252,38 @@ TEST_F(SearchDialogTest, EscInADialogSetsTheFlagAndKeepsItOpen)
     EXPECT_TRUE(f.program.EscPressed);
     EXPECT_TRUE(dialog->isVisible());
 }
+
+namespace {
+
+// The search result is what a transfer walks: "Transfer" hides the dialog,
+// the transfer options open modally over the window, and the stations found
+// go into the channels in the result's order.
+TEST_F(SearchDialogTest, TransferWalksTheSearchResultThroughTheTransferOptions)
+{
+    f.program.channelMapSource.Recordset().setAbsolutePosition(0);
+    choose("mnu_byfreq");
+    SearchByFreq *dialog = open<SearchByFreq>().front();
+    click(dialog, "Option3"); // Frequencies Above
+    type(dialog, "InBox3", "155");
+    click(dialog, "Search");
+    EXPECT_EQ(gridRows(), 3);
+
+    bool searchHidden = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *options = QApplication::activeModalWidget();
+        ASSERT_TRUE(options);
+        EXPECT_EQ(options->windowTitle(), "Transfer Options");
+        searchHidden = !dialog->isVisible();
+        click(options, "Command1");
+        click(options, "Done");
+    });
+    click(dialog, "Transfer");
+    EXPECT_TRUE(searchHidden);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(f.t.prompts.messages(), QStringList{"      All Records Have Been Transferred"});
+    EXPECT_EQ(
+        queryColumn(f.map, "SELECT Callsign FROM DefaultTable WHERE Frequency <> 'Empty' ORDER BY Channel"),
+        (QStringList{"KB2", "WXJ39", "KD4"}));
+}
+
+} // namespace

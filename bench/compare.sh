@@ -16,7 +16,7 @@ export DIALOOM_BENCH_DB=${DIALOOM_BENCH_DB:-/tmp/dialoom-bench/stations-1m.mdb}
 db=$DIALOOM_BENCH_DB
 
 # The benchmark generates the file on its first run.
-csv=$("$bench" --benchmark_format=csv --benchmark_filter='BM_(WholeTable|FrequenciesBetween|SortByFrequency|ReadPage|Search)' 2>/dev/null)
+csv=$("$bench" --benchmark_format=csv --benchmark_filter='BM_(WholeTable|FrequenciesBetween|SortByFrequency|ReadPage|Search(Match|Below|Above|Between|Name))' 2>/dev/null)
 
 # Milliseconds per iteration of one benchmark: wall time, or CPU time with "cpu".
 ours() {

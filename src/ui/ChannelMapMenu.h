@@ -5,6 +5,8 @@
 #include <memory>
 
 class ChannelMap;
+class DatabaseMaintenance;
+class SavedBanks;
 
 // "Channel Map": the channel map commands.
 class ChannelMapMenu : public MenuController
@@ -16,4 +18,6 @@ public:
 
 private:
     std::unique_ptr<ChannelMap> m_map;
+    std::unique_ptr<SavedBanks> m_banks;
+    std::unique_ptr<DatabaseMaintenance> m_maintenance;
 };

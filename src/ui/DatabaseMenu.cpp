@@ -1,5 +1,6 @@
 #include "ui/DatabaseMenu.h"
 
+#include "store/DatabaseMaintenance.h"
 #include "store/FrequencyDatabase.h"
 
 #include <QMenu>
@@ -55,8 +56,11 @@ DatabaseMenu::DatabaseMenu(Program &program, QMenuBar *bar)
     }
 
     QMenu *special = addSubmenu(m, QStringLiteral("Special Functions"), QStringLiteral("mnu_dbspecial"));
-    addPending(special, QStringLiteral("Remove Duplicates"), QStringLiteral("mnu_remove"));
-    addPending(special, QStringLiteral("Remove Leading Zeroes"), QStringLiteral("mnu_zeroes"));
+    // The maintenance commands keep no state between runs.
+    addCommand(special, QStringLiteral("Remove Duplicates"), QStringLiteral("mnu_remove"),
+               [&program] { DatabaseMaintenance(program).RemoveDuplicates(); });
+    addCommand(special, QStringLiteral("Remove Leading Zeroes"), QStringLiteral("mnu_zeroes"),
+               [&program] { DatabaseMaintenance(program).RemoveLeadingZeroes(); });
     m->addSeparator();
 
     QMenu *import = addSubmenu(m, QStringLiteral("Import"), QStringLiteral("mnu_import"));

@@ -36,6 +36,8 @@ public:
     void render();
     // A station row dropped on shown row `row` of the channel grid (-1: no row).
     void dropStationOnChannelRow(int row);
+    // A right click on shown row `row` of the channel grid or the database grid.
+    void showDetails(bool channelView, int row);
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -11,8 +11,10 @@
 #include "store/ChannelMap.h"
 #include "store/FrequencyDatabase.h"
 
-// Groups a walk's writes into transactions of a few hundred: a walk of a
-// hundred thousand deletes must not wait for the disk at each one, and what
+#include <QElapsedTimer>
+
+// Groups a walk's writes into transactions of up to ten seconds: a walk of
+// a hundred thousand deletes must not wait for the disk at each one, and what
 // it did before an Esc, a question or a failure is committed and stays.
 class BatchedWrites
 {
@@ -33,12 +35,12 @@ public:
         if (!m_open) {
             m_source.BeginTrans();
             m_open = true;
-            m_writes = 0;
+            m_began.start();
         }
     }
     void wrote()
     {
-        if (++m_writes >= batchSize)
+        if (m_began.hasExpired(batchMilliseconds))
             commit();
     }
     void commit()
@@ -50,10 +52,10 @@ public:
     }
 
 private:
-    static constexpr int batchSize = 500;
+    static constexpr qint64 batchMilliseconds = 10000;
     DataSource &m_source;
     bool m_open = false;
-    int m_writes = 0;
+    QElapsedTimer m_began;
 };
 
 namespace {

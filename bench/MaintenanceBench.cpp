@@ -38,11 +38,12 @@ QString duplicatesSource()
     copyStoreFile(stations, building);
     sqlite3 *db = nullptr;
     sqlite3_open(QFile::encodeName(building).constData(), &db);
-    const QByteArray sql = QStringLiteral("UPDATE DefaultTable SET Frequency = printf('%.4f', 25 + rowid * 0.001) "
-                                          "WHERE rowid <= %1; UPDATE DefaultTable SET Frequency = printf('%.4f', "
-                                          "25 + ((rowid * 7919) % %1 + 1) * 0.001) WHERE rowid > %1;")
-                               .arg(uniqueStations)
-                               .toUtf8();
+    const QByteArray sql =
+        QStringLiteral("UPDATE DefaultTable SET Frequency = printf('%.4f', 25 + rowid * 0.001) "
+                       "WHERE rowid <= %1; UPDATE DefaultTable SET Frequency = printf('%.4f', "
+                       "25 + ((rowid * 7919) % %1 + 1) * 0.001) WHERE rowid > %1;")
+            .arg(uniqueStations)
+            .toUtf8();
     char *error = nullptr;
     if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK)
         qFatal("cannot make the duplicates database: %s", error);

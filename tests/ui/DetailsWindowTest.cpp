@@ -153,3 +153,26 @@ TEST_F(DetailsWindowTest, BankLoadLocksTheWindowAgainstOtherCommands)
     EXPECT_TRUE(f.t.prompts.messages().size() == 1); // the confirmation only
     EXPECT_TRUE(window.menuBar()->isEnabled());
 }
+
+TEST_F(DetailsWindowTest, DuplicatesWalkLocksTheWindowAgainstOtherCommands)
+{
+    execOnStore(f.stations, "UPDATE DefaultTable SET Frequency = '0155.0000'");
+    f.program.frequencySource.Refresh();
+    f.program.window.notify();
+    bool locked = false;
+    f.t.prompts.atEvents(2, [&] {
+        locked = !window.menuBar()->isEnabled() && !grid("FrequencyDbase")->isEnabled();
+        window.findChild<QAction *>("mnu_zeroes")->trigger();
+        window.findChild<QAction *>("mnu_dbedit")->trigger();
+        window.showDetails(false, 0);
+    });
+    window.findChild<QAction *>("mnu_remove")->trigger();
+
+    EXPECT_TRUE(locked);
+    EXPECT_FALSE(dialog());
+    EXPECT_FALSE(f.program.EditingDatabase);
+    EXPECT_EQ(queryColumn(f.stations, "SELECT group_concat(Frequency) FROM DefaultTable"),
+              QStringList{"0155.0000"});
+    EXPECT_EQ(f.program.frequencySource.RecordSource(), "DefaultTable");
+    EXPECT_TRUE(window.menuBar()->isEnabled());
+}

@@ -124,7 +124,8 @@ QString SavedBanks::askBankName()
     UserPrompts &prompts = m_program.prompts();
     const QString name =
         prompts.inputBox(QStringLiteral("Enter a name for the bank to save"), saveTitle, QString());
-    if (name.isEmpty()) {
+    // The bank goes into the install directory: a name cannot lead out of it.
+    if (name.isEmpty() || name.contains(u'/') || name == QLatin1String("..")) {
         prompts.show(QStringLiteral("You did not enter a valid name for the bank."));
         return QString();
     }

@@ -167,6 +167,7 @@ TEST(SavedBanks, SaveRefusesBadNamesAndMissingMapsAndCreatesNothing)
         QString message;
     } cases[] = {
         {"", true, "You did not enter a valid name for the bank."},
+        {"../Club", true, "You did not enter a valid name for the bank."},
         {"TEMPLATE", true, "You cannot save a banks called template or Default. Try a different name."},
         {"Default", true, "You cannot save a banks called template or Default. Try a different name."},
         {"mydefaults", true, "You cannot save a banks called template or Default. Try a different name."},
@@ -182,6 +183,7 @@ TEST(SavedBanks, SaveRefusesBadNamesAndMissingMapsAndCreatesNothing)
         EXPECT_FALSE(t.banks.saveBank());
         EXPECT_EQ(t.prompts.messages(), QStringList{c.message});
         EXPECT_TRUE(t.bankFiles().isEmpty());
+        EXPECT_TRUE(QDir(t.path("")).entryList({"*.bnk*"}, QDir::Files).isEmpty());
     }
 }
 

@@ -52,6 +52,7 @@ bool ChannelDetails::load()
             m_values[size_t(row)] = text.isEmpty() ? QStringLiteral("Not Available") : text;
         }
         if (m_view == View::Channel) {
+            m_mapEditable = ChannelMap(m_program).isMapOpen();
             priority = records.Field(Priority).toBool();
             lockout = records.Field(Lockout).toBool();
             delay = records.Field(Delay).toBool();
@@ -71,7 +72,7 @@ void ChannelDetails::tellError(int number)
 bool ChannelDetails::Done()
 {
     m_clearEnabled = true;
-    if (m_view != View::Channel)
+    if (!editable())
         return true;
     try {
         RecordSet &records = channel();
@@ -102,7 +103,7 @@ bool ChannelDetails::Done()
 void ChannelDetails::PriorityClicked(bool ticked)
 {
     Program &p = m_program;
-    if (p.DetailsLoading || m_view != View::Channel)
+    if (p.DetailsLoading || !editable())
         return;
     priority = ticked;
     if (!ticked)
@@ -151,7 +152,7 @@ void ChannelDetails::PriorityClicked(bool ticked)
 bool ChannelDetails::Skip()
 {
     Program &p = m_program;
-    if (m_view != View::Channel)
+    if (!editable())
         return false;
     DataSource &map = p.channelMapSource;
     try {
@@ -185,7 +186,7 @@ bool ChannelDetails::Skip()
 
 void ChannelDetails::Clear()
 {
-    if (m_view != View::Channel)
+    if (!editable())
         return;
     try {
         ChannelMap(m_program).ClearChannel(1);
@@ -201,5 +202,6 @@ void ChannelDetails::Preview()
     // The keys let events run on a serial port: nothing else may start meanwhile.
     const CommandLock lock(p);
     p.EscPressed = false;
-    PlayPreview(p, value(Frequency), lockout && editable(), delay && editable());
+    const bool boxes = m_view == View::Channel;
+    PlayPreview(p, value(Frequency), lockout && boxes, delay && boxes);
 }

@@ -24,7 +24,8 @@ public:
     bool load();
 
     View view() const { return m_view; }
-    bool editable() const { return m_view == View::Channel; }
+    // The channel view of a user map; the reserved default map is only shown.
+    bool editable() const { return m_view == View::Channel && m_mapEditable; }
     QString name(int row) const { return m_names[size_t(row)]; }
     // "Not Available" for a field without value.
     QString value(int row) const { return m_values[size_t(row)]; }
@@ -54,6 +55,7 @@ private:
     View m_view;
     std::array<QString, labelRows> m_names;
     std::array<QString, labelRows> m_values;
+    bool m_mapEditable = false;
     bool m_doneEnabled = true;
     bool m_clearEnabled = true;
 };

@@ -80,13 +80,6 @@ ChannelDetailsDialog::ChannelDetailsDialog(Program &program, ChannelDetails::Vie
     m_done = makeButton(QStringLiteral("Done"));
     layout->addLayout(buttons);
 
-    const bool editable = m_details.editable();
-    for (QWidget *control : {static_cast<QWidget *>(m_clear), static_cast<QWidget *>(m_skip),
-                             static_cast<QWidget *>(m_priority), static_cast<QWidget *>(m_lockout),
-                             static_cast<QWidget *>(m_delay), static_cast<QWidget *>(m_mode[0]),
-                             static_cast<QWidget *>(m_mode[1]), static_cast<QWidget *>(m_mode[2])})
-        control->setEnabled(editable);
-
     // Boxes report every change, also the ones filling makes: the model
     // ignores those while DetailsLoading is set.
     connect(m_priority, &QCheckBox::toggled, this, [this](bool on) {
@@ -134,11 +127,17 @@ bool ChannelDetailsDialog::load()
 
 void ChannelDetailsDialog::fill()
 {
+    const bool editable = m_details.editable();
+    for (QWidget *control : {static_cast<QWidget *>(m_clear), static_cast<QWidget *>(m_skip),
+                             static_cast<QWidget *>(m_priority), static_cast<QWidget *>(m_lockout),
+                             static_cast<QWidget *>(m_delay), static_cast<QWidget *>(m_mode[0]),
+                             static_cast<QWidget *>(m_mode[1]), static_cast<QWidget *>(m_mode[2])})
+        control->setEnabled(editable);
     for (int row = 0; row < ChannelDetails::shownRows; ++row) {
         m_names[size_t(row)]->setText(m_details.name(row));
         m_values[size_t(row)]->setText(m_details.value(row));
     }
-    if (m_details.editable()) {
+    if (m_details.view() == ChannelDetails::View::Channel) {
         m_priority->setChecked(m_details.priority);
         m_lockout->setChecked(m_details.lockout);
         m_delay->setChecked(m_details.delay);

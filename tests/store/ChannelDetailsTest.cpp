@@ -5,6 +5,8 @@
 #include "programming/KeypadDownloadFixture.h"
 #include "store/StationStore.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -275,4 +277,29 @@ TEST(ChannelDetails, EscStopsPreviewBeforeItsNextKey)
     EXPECT_EQ(bytes, 7); // MAN, nothing after it
     EXPECT_EQ(t.prompts.count(Kind::Beep), 1);
     EXPECT_FALSE(t.program.window.commandsLocked);
+}
+
+TEST(ChannelDetails, TheDefaultMapIsShownButNeverWritten)
+{
+    Details t;
+    const QString reserved = t.path("install/default.map");
+    QDir().mkpath(t.path("install"));
+    ASSERT_TRUE(QFile::copy(t.map, reserved));
+    t.program.InstallPath = t.path("install/");
+    openChannelMap(t.program, reserved);
+    t.on(12);
+    const QStringList before = queryColumn(reserved, "SELECT group_concat(Frequency || Priority || Lockout) "
+                                                     "FROM DefaultTable");
+    ChannelDetails d(t.program, View::Channel);
+    ASSERT_TRUE(d.load());
+    EXPECT_FALSE(d.editable());
+    EXPECT_TRUE(d.priority); // shown as stored
+    d.PriorityClicked(true);
+    d.lockout = true;
+    EXPECT_FALSE(d.Skip());
+    d.Clear();
+    EXPECT_TRUE(d.Done());
+    EXPECT_EQ(
+        queryColumn(reserved, "SELECT group_concat(Frequency || Priority || Lockout) FROM DefaultTable"),
+        before);
 }

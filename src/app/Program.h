@@ -81,6 +81,7 @@ public:
     QString SortField;
     QString SearchField;
     bool EscPressed = false;
+    bool DetailsLoading = false; // the details dialog is being filled: its handlers ignore the changes
     std::int16_t DownloadKind = 0;
     std::int16_t ImportFormat = 0;
     QString SelectedFile;

@@ -35,9 +35,10 @@ struct PlayerRules
     bool modeBySetMode = false;       // the mode key pressed by SetMode, not as an ordinary key
     bool tellFailedKey = false;       // "Could not download to scanner" after the port's message
     bool priorityAtEnd = false;
+    bool escStops = false; // Esc ends the sequence before its next step, with a beep
 };
 
-enum class Outcome { Completed, Refused, Skipped, KeyFailed };
+enum class Outcome { Completed, Refused, Skipped, KeyFailed, Escaped };
 
 class SequenceWalker
 {
@@ -53,6 +54,10 @@ public:
         for (const QString &step : steps) {
             if (step.startsWith(QLatin1Char(';')))
                 break;
+            if (m_rules.escStops && m_program.EscPressed) {
+                m_program.prompts().beep();
+                return Outcome::Escaped;
+            }
             bool sent = true;
             if (step == pauseStep) {
                 m_program.clock().sleep(100);
@@ -202,7 +207,8 @@ const PlayerRules priorityRules{
 const PlayerRules previewRules{.sequence = R::Sequence::Channel,
                                .number = R::Number::LastChannel,
                                .notNumeric = R::NotNumeric::Substitute,
-                               .lockoutAndDelayKeys = true};
+                               .lockoutAndDelayKeys = true,
+                               .escStops = true};
 const PlayerRules searchRangeRules{.sequence = R::Sequence::Scan,
                                    .number = R::Number::CurrentMapRecord,
                                    .notNumeric = R::NotNumeric::SearchLimit};

@@ -44,7 +44,8 @@ bool PlayPrioritySequence(Program &program, const ChannelRecord &record);
 
 // The details dialog's preview: the shown frequency into the scanner's last
 // channel, lockout and delay from the dialog's boxes. Does nothing for a
-// frequency of "" or "Empty". False when a key failed.
+// frequency of "" or "Empty"; Esc ends it before its next step. False when a
+// key failed.
 bool PlayPreview(Program &program, const QString &frequency, bool lockout, bool delay);
 
 // One search range through the scan sequence: the first "Enter Frequency"

@@ -12,11 +12,14 @@ public:
 
 Q_SIGNALS:
     void arrowKeyPressed();
+    // A right click on shown row `row`; none below the last row.
+    void rightClicked(int row);
     // row: the shown row under the drop point, -1 for none.
     void stationDropped(int row);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;

@@ -1,6 +1,8 @@
 #include "ui/ChannelMapMenu.h"
 
 #include "store/ChannelMap.h"
+#include "store/DatabaseMaintenance.h"
+#include "store/SavedBanks.h"
 #include "ui/ChannelMapPrintPreview.h"
 
 #include <QMenu>
@@ -8,9 +10,12 @@
 
 ChannelMapMenu::ChannelMapMenu(Program &program, QMenuBar *bar, std::function<void()> openTransferOptions)
     : MenuController(program, bar, QStringLiteral("Channel Map"), QStringLiteral("mnu_channelmap")),
-      m_map(std::make_unique<ChannelMap>(program))
+      m_map(std::make_unique<ChannelMap>(program)), m_banks(std::make_unique<SavedBanks>(program)),
+      m_maintenance(std::make_unique<DatabaseMaintenance>(program))
 {
     ChannelMap &map = *m_map;
+    SavedBanks &banks = *m_banks;
+    DatabaseMaintenance &maintenance = *m_maintenance;
     QMenu *m = menu();
     addCommand(m, QStringLiteral("Create a New Channel Map"), QStringLiteral("mnu_sunew"),
                [&map] { map.createMap(); });
@@ -21,11 +26,15 @@ ChannelMapMenu::ChannelMapMenu(Program &program, QMenuBar *bar, std::function<vo
     addPending(probe, QStringLiteral("Unsorted"), QStringLiteral("mnu_ProbeUnsorted"));
     addPending(probe, QStringLiteral("Sort Banks by Frequency"), QStringLiteral("mnu_ProbeSorted"));
     m->addSeparator();
-    addPending(m, QStringLiteral("Save the Current Bank"), QStringLiteral("mnu_SaveBank"));
-    addPending(m, QStringLiteral("Load a Saved Bank to the Current Bank"), QStringLiteral("mnu_LoadBank"));
+    addCommand(m, QStringLiteral("Save the Current Bank"), QStringLiteral("mnu_SaveBank"),
+               [&banks] { banks.saveBank(); });
+    addCommand(m, QStringLiteral("Load a Saved Bank to the Current Bank"), QStringLiteral("mnu_LoadBank"),
+               [&banks] { banks.loadBank(); });
     m->addSeparator();
-    addPending(m, QStringLiteral("Copy the Current Bank to Clipboard"), QStringLiteral("mnu_CopyBank"));
-    addPending(m, QStringLiteral("Paste Bank from Clipboard"), QStringLiteral("mnu_PasteBank"));
+    addCommand(m, QStringLiteral("Copy the Current Bank to Clipboard"), QStringLiteral("mnu_CopyBank"),
+               [&banks] { banks.copyBank(); });
+    addCommand(m, QStringLiteral("Paste Bank from Clipboard"), QStringLiteral("mnu_PasteBank"),
+               [&banks] { banks.pasteBank(); });
     m->addSeparator();
 
     QMenu *clear = addSubmenu(m, QStringLiteral("Clear Channel Map"), QStringLiteral("mnu_ClearMap"));
@@ -47,7 +56,8 @@ ChannelMapMenu::ChannelMapMenu(Program &program, QMenuBar *bar, std::function<vo
                    [&map, command] { (map.*command)(2); });
     }
     QMenu *special = addSubmenu(m, QStringLiteral("Special Functions"), QStringLiteral("mnu_mapspecial"));
-    addPending(special, QStringLiteral("Remove Leading Zeroes"), QStringLiteral("mnu_rlz"));
+    addCommand(special, QStringLiteral("Remove Leading Zeroes"), QStringLiteral("mnu_rlz"),
+               [&maintenance] { maintenance.RemoveMapLeadingZeroes(); });
     addCommand(m, QStringLiteral("Transfer From Frequency Database to Channel Map"),
                QStringLiteral("mnu_TransferDialog"), std::move(openTransferOptions));
     m->addSeparator();

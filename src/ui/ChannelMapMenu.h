@@ -6,6 +6,8 @@
 #include <memory>
 
 class ChannelMap;
+class DatabaseMaintenance;
+class SavedBanks;
 
 // "Channel Map": the channel map commands.
 class ChannelMapMenu : public MenuController
@@ -17,4 +19,6 @@ public:
 
 private:
     std::unique_ptr<ChannelMap> m_map;
+    std::unique_ptr<SavedBanks> m_banks;
+    std::unique_ptr<DatabaseMaintenance> m_maintenance;
 };

@@ -1,6 +1,7 @@
 #include "ui/DatabaseMenu.h"
 
 #include "app/Program.h"
+#include "store/DatabaseMaintenance.h"
 #include "store/FrequencyDatabase.h"
 #include "ui/OtherService.h"
 #include "ui/SearchByFreq.h"
@@ -74,8 +75,11 @@ DatabaseMenu::DatabaseMenu(Program &program, QMenuBar *bar, std::function<void()
     }
 
     QMenu *special = addSubmenu(m, QStringLiteral("Special Functions"), QStringLiteral("mnu_dbspecial"));
-    addPending(special, QStringLiteral("Remove Duplicates"), QStringLiteral("mnu_remove"));
-    addPending(special, QStringLiteral("Remove Leading Zeroes"), QStringLiteral("mnu_zeroes"));
+    // The maintenance commands keep no state between runs.
+    addCommand(special, QStringLiteral("Remove Duplicates"), QStringLiteral("mnu_remove"),
+               [&program] { DatabaseMaintenance(program).RemoveDuplicates(); });
+    addCommand(special, QStringLiteral("Remove Leading Zeroes"), QStringLiteral("mnu_zeroes"),
+               [&program] { DatabaseMaintenance(program).RemoveLeadingZeroes(); });
     m->addSeparator();
 
     QMenu *import = addSubmenu(m, QStringLiteral("Import"), QStringLiteral("mnu_import"));

@@ -9,6 +9,7 @@
 #include "store/GridKeys.h"
 #include "store/StationTableModel.h"
 #include "store/Transfer.h"
+#include "ui/ChannelDetailsDialog.h"
 #include "ui/ChannelGridView.h"
 #include "ui/ChannelMapMenu.h"
 #include "ui/DatabaseMenu.h"
@@ -156,6 +157,9 @@ void MainWindow::buildGrids(QWidget *central)
     connect(m_channelGrid, &ChannelGridView::arrowKeyPressed, this, [this] { GridKeys::Arrow(m_program); });
     connect(m_stationGrid, &StationGridView::enterPressed, this, [this] { m_editor->AppendRecord(); });
     connect(m_channelGrid, &ChannelGridView::stationDropped, this, &MainWindow::dropStationOnChannelRow);
+    connect(m_channelGrid, &ChannelGridView::rightClicked, this, [this](int row) { showDetails(true, row); });
+    connect(m_stationGrid, &StationGridView::rightClicked, this,
+            [this](int row) { showDetails(false, row); });
     connect(m_prevRows, &QPushButton::clicked, this, [this] { m_program.window.PrevRows(); });
     connect(m_nextRows, &QPushButton::clicked, this, [this] { m_program.window.NextRows(); });
     // A tab chosen by click, arrow key or wheel selects its bank; a click on
@@ -402,6 +406,35 @@ void MainWindow::dropStationOnChannelRow(int row)
     const bool shown = row >= 0 && row < m_channelModel->rowCount();
     DropStation(m_program, shown ? m_channelModel->positionOf(row) : -1);
     m_program.window.notify();
+}
+
+void MainWindow::showDetails(bool channelView, int row)
+{
+    if (m_program.window.commandsLocked || (!channelView && m_program.EditingDatabase))
+        return;
+    // The clicked row becomes the current record the dialog shows.
+    if (channelView) {
+        if (row >= m_channelModel->rowCount())
+            return;
+        ChannelPage::selectPosition(m_program, m_channelModel->positionOf(row));
+    } else {
+        if (row >= m_stationModel->rowCount())
+            return;
+        try {
+            m_program.frequencySource.Recordset().setAbsolutePosition(m_stationModel->positionOf(row));
+        } catch (const RunError &) {
+            return;
+        }
+    }
+    render();
+    auto *dialog = new ChannelDetailsDialog(
+        m_program, channelView ? ChannelDetails::View::Channel : ChannelDetails::View::Station, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (!dialog->load()) {
+        delete dialog;
+        return;
+    }
+    dialog->open();
 }
 
 int MainWindow::px(int twips) const

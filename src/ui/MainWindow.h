@@ -38,6 +38,8 @@ public:
     void dropStationOnChannelRow(int row);
     // "Transfer Options", modal over this window.
     void openTransferOptions();
+    // A right click on shown row `row` of the channel grid or the database grid.
+    void showDetails(bool channelView, int row);
 
 protected:
     void changeEvent(QEvent *event) override;

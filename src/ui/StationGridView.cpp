@@ -1,6 +1,7 @@
 #include "ui/StationGridView.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 StationGridView::StationGridView(QWidget *parent) : QTableView(parent)
 {
@@ -31,4 +32,16 @@ void StationGridView::keyPressEvent(QKeyEvent *event)
     default: break;
     }
     QTableView::keyPressEvent(event);
+}
+
+void StationGridView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        const int row = rowAt(int(event->position().y()));
+        if (row >= 0)
+            Q_EMIT rightClicked(row);
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
 }

@@ -12,8 +12,11 @@ public:
 
 Q_SIGNALS:
     void arrowKeyPressed();
+    // A right click on shown row `row`; none below the last row.
+    void rightClicked(int row);
     void enterPressed();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 };

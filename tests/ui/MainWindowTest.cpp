@@ -65,8 +65,8 @@ const char *const expectedMenus = R"(DataBase [mnu_database]
     By Frequency [mnu_SortByFreq]
     By Radio Service [mnu_SortByService]
   Special Functions [mnu_dbspecial]
-    Remove Duplicates [mnu_remove] off
-    Remove Leading Zeroes [mnu_zeroes] off
+    Remove Duplicates [mnu_remove]
+    Remove Leading Zeroes [mnu_zeroes]
   -
   Import [mnu_import]
     Probe [mnu_ImportProbe] off
@@ -85,11 +85,11 @@ Channel Map [mnu_channelmap]
     Unsorted [mnu_ProbeUnsorted] off
     Sort Banks by Frequency [mnu_ProbeSorted] off
   -
-  Save the Current Bank [mnu_SaveBank] off
-  Load a Saved Bank to the Current Bank [mnu_LoadBank] off
+  Save the Current Bank [mnu_SaveBank]
+  Load a Saved Bank to the Current Bank [mnu_LoadBank]
   -
-  Copy the Current Bank to Clipboard [mnu_CopyBank] off
-  Paste Bank from Clipboard [mnu_PasteBank] off
+  Copy the Current Bank to Clipboard [mnu_CopyBank]
+  Paste Bank from Clipboard [mnu_PasteBank]
   -
   Clear Channel Map [mnu_ClearMap]
     Clear Current Bank [mnu_clrbank]
@@ -102,7 +102,7 @@ Channel Map [mnu_channelmap]
       Clear to "Empty" [mnu_Empty3]
       Clear to "Skip" [mnu_Skip3]
   Special Functions [mnu_mapspecial]
-    Remove Leading Zeroes [mnu_rlz] off
+    Remove Leading Zeroes [mnu_rlz]
   Transfer From Frequency Database to Channel Map [mnu_TransferDialog]
   -
   Print [mnu_print]

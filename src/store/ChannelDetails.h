@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+class Program;
+class RecordSet;
+
+// The details dialog ("Additional Station Information") without its widgets:
+// one record in full, and what its buttons and boxes do. The channel view
+// works on the channel map's current record and may change it; the station
+// view shows the frequency database's current record and only previews it.
+class ChannelDetails
+{
+public:
+    enum class View { Channel, Station };
+    static constexpr int labelRows = 16; // rows 10 to 15 exist but stay hidden
+    static constexpr int shownRows = 10;
+
+    ChannelDetails(Program &program, View view);
+
+    // Fills the rows (and, in the channel view, the boxes) from the current
+    // record; false when there is none.
+    bool load();
+
+    View view() const { return m_view; }
+    // The channel view of a user map; the reserved default map is only shown.
+    bool editable() const { return m_view == View::Channel && m_mapEditable; }
+    QString name(int row) const { return m_names[size_t(row)]; }
+    // "Not Available" for a field without value.
+    QString value(int row) const { return m_values[size_t(row)]; }
+    bool doneEnabled() const { return m_doneEnabled; }
+    bool clearEnabled() const { return m_clearEnabled && editable(); }
+
+    // The boxes and mode buttons as the user set them.
+    bool priority = false;
+    bool lockout = false;
+    bool delay = false;
+    int mode = 0; // 1 AM, 2 NFM, 3 WFM, anything else none
+
+    // Each returns true when the dialog closes.
+    bool Done();
+    bool Skip();
+    // The "Priority" box changed: ticking it makes this the map's one priority channel.
+    void PriorityClicked(bool ticked);
+    void Clear();
+    // Plays the shown frequency into the scanner's last channel.
+    void Preview();
+
+private:
+    RecordSet &channel();
+    void tellError(int number);
+
+    Program &m_program;
+    View m_view;
+    std::array<QString, labelRows> m_names;
+    std::array<QString, labelRows> m_values;
+    bool m_mapEditable = false;
+    bool m_doneEnabled = true;
+    bool m_clearEnabled = true;
+};

@@ -1,0 +1,334 @@
+#include "store/DatabaseMaintenance.h"
+
+#include "app/Classic.h"
+#include "app/CommandLock.h"
+#include "app/ErrorQuestion.h"
+#include "app/Program.h"
+#include "app/RunError.h"
+#include "app/UserPrompts.h"
+#include "db/DataSource.h"
+#include "db/RecordSet.h"
+#include "store/ChannelMap.h"
+#include "store/FrequencyDatabase.h"
+
+#include <QElapsedTimer>
+
+// Groups a walk's writes into transactions of up to ten seconds: a walk of
+// a hundred thousand deletes must not wait for the disk at each one, and what
+// it did before an Esc, a question or a failure is committed and stays.
+class BatchedWrites
+{
+public:
+    explicit BatchedWrites(DataSource &source) : m_source(source) {}
+    ~BatchedWrites()
+    {
+        try {
+            commit();
+        } catch (const RunError &) {
+        }
+    }
+    BatchedWrites(const BatchedWrites &) = delete;
+    BatchedWrites &operator=(const BatchedWrites &) = delete;
+
+    void aboutToWrite()
+    {
+        if (!m_open) {
+            m_source.BeginTrans();
+            m_open = true;
+            m_began.start();
+        }
+    }
+    void wrote()
+    {
+        if (m_began.hasExpired(batchMilliseconds))
+            commit();
+    }
+    void commit()
+    {
+        if (m_open) {
+            m_open = false;
+            m_source.CommitTrans();
+        }
+    }
+
+private:
+    static constexpr qint64 batchMilliseconds = 10000;
+    DataSource &m_source;
+    bool m_open = false;
+    QElapsedTimer m_began;
+};
+
+namespace {
+
+const QString duplicatesTitle = QStringLiteral("Remove Duplicates");
+
+bool atEnd(const RecordSet &records)
+{
+    return records.IsEOF() || records.RecordCount() == 0;
+}
+
+} // namespace
+
+DatabaseMaintenance::DatabaseMaintenance(Program &program) : m_program(program) {}
+
+QString DatabaseMaintenance::leadingZeroSource(const QString &table)
+{
+    return QStringLiteral("Select * From ") + table + QStringLiteral(" WHERE (([") + table +
+           QStringLiteral("]![Frequency] Like '0*'));");
+}
+
+// The reserved databases are the program's own; no command edits them.
+bool DatabaseMaintenance::databaseEditableOrTell()
+{
+    if (!FrequencyDatabase::isReservedPath(m_program.frequencySource.DatabaseName()))
+        return true;
+    m_program.prompts().show(QStringLiteral("You cannot edit the \"default\" or \"template\" databases."));
+    return false;
+}
+
+// The whole table again, on its first row, as the grid shows it normally.
+void DatabaseMaintenance::showTable(const QString &table)
+{
+    Program &p = m_program;
+    DataSource &data = p.frequencySource;
+    data.setRecordSource(table);
+    ShowDatabaseCaption(p);
+    data.Refresh();
+    RecordSet &records = data.Recordset();
+    if (records.RecordCount() > 0)
+        records.MoveFirst();
+    p.FreqRecordSource = data.RecordSource();
+    p.window.notify();
+}
+
+int DatabaseMaintenance::NonNumericOptions()
+{
+    UserPrompts::Message m;
+    m.text =
+        QStringLiteral("There is a non-numeric frequency in this database. Press Yes to remove it, No to "
+                       "Skip it, Cancel to abort this operation.");
+    m.title = duplicatesTitle;
+    m.buttons = UserPrompts::Buttons::YesNoCancel;
+    m.icon = UserPrompts::Icon::Question;
+    m.systemModal = true;
+    RecordSet &records = m_program.frequencySource.Recordset();
+    switch (m_program.prompts().messageBox(m)) {
+    case UserPrompts::Answer::Yes:
+        records.Delete();
+        if (atEnd(records))
+            return -1;
+        break;
+    case UserPrompts::Answer::No: break;
+    default: return 0;
+    }
+    records.MoveNext();
+    if (!records.IsEOF())
+        return 1;
+    records.MovePrevious();
+    return -1;
+}
+
+void DatabaseMaintenance::walkDuplicates(RecordSet &records, BatchedWrites &batch)
+{
+    Program &p = m_program;
+    UserPrompts &prompts = p.prompts();
+    // The question deletes too; its writes are kept before the user is asked.
+    auto ask = [&] {
+        batch.commit();
+        return NonNumericOptions();
+    };
+    while (!atEnd(records)) {
+        if (p.EscPressed) {
+            prompts.beep();
+            return;
+        }
+        QVariant frequency = records.Field(0);
+        if (!IsNumeric(frequency)) {
+            if (ask() == 1)
+                continue;
+            return;
+        }
+        const double kept = val(frequency.toString());
+        records.MoveNext();
+        while (!records.IsEOF()) {
+            frequency = records.Field(0);
+            if (!IsNumeric(frequency)) {
+                if (ask() == 1)
+                    continue;
+                return;
+            }
+            if (val(frequency.toString()) != kept)
+                break; // the next kept record
+            batch.aboutToWrite();
+            records.Delete();
+            batch.wrote();
+            if (atEnd(records))
+                return;
+            records.MoveNext();
+            if (records.IsEOF()) {
+                records.MovePrevious();
+                return;
+            }
+            prompts.processEvents();
+            if (p.EscPressed) {
+                prompts.beep();
+                return;
+            }
+        }
+    }
+}
+
+bool DatabaseMaintenance::RemoveDuplicates()
+{
+    Program &p = m_program;
+    UserPrompts &prompts = p.prompts();
+    if (!databaseEditableOrTell())
+        return false;
+    const QString table = p.FreqRecordSource;
+    DataSource &data = p.frequencySource;
+    const CommandLock lock(p);
+    p.EscPressed = false;
+    try {
+        {
+            // Text order: only neighbours are compared.
+            data.setRecordSource(QStringLiteral("SELECT * From ") + table +
+                                 QStringLiteral(" Order by [Frequency];"));
+            data.Refresh();
+            RecordSet &records = data.Recordset();
+            BatchedWrites batch(data);
+            if (records.RecordCount() > 0)
+                records.setAbsolutePosition(0);
+            walkDuplicates(records, batch);
+            batch.commit();
+        }
+        prompts.beep();
+        showTable(table);
+    } catch (const RunError &e) {
+        try {
+            showTable(table);
+        } catch (const RunError &) {
+        }
+        askAboutError(
+            prompts, e,
+            QStringLiteral("An error occurred while trying to remove duplicates. Do you want to know "
+                           "more about this error?"),
+            duplicatesTitle, UserPrompts::Icon::Critical);
+        return false;
+    }
+    return true;
+}
+
+void DatabaseMaintenance::stripZeroes(RecordSet &records, BatchedWrites &batch)
+{
+    Program &p = m_program;
+    UserPrompts &prompts = p.prompts();
+    while (!atEnd(records)) {
+        QString s = records.Field(0).toString();
+        // Only a digit converts to a number; the record is left as it was.
+        for (;;) {
+            if (s.isEmpty() || s[0] < u'0' || s[0] > u'9')
+                throw RunError(
+                    RunError::TypeMismatch,
+                    QStringLiteral("Type mismatch: the frequency '%1' does not begin with a number "
+                                   "once its leading zeroes are removed.")
+                        .arg(records.Field(0).toString()));
+            if (s[0] != u'0')
+                break;
+            s.remove(0, 1);
+        }
+        batch.aboutToWrite();
+        records.Edit();
+        try {
+            records.setField(0, s);
+            records.Update();
+        } catch (const RunError &) {
+            records.CancelUpdate();
+            throw;
+        }
+        batch.wrote();
+        records.MoveNext();
+        prompts.processEvents();
+        if (p.EscPressed) {
+            prompts.beep();
+            return;
+        }
+    }
+}
+
+void DatabaseMaintenance::askAboutZeroesError(const RunError &error)
+{
+    askAboutError(
+        m_program.prompts(), error,
+        QStringLiteral("An error occurred while trying to remove leading zeroes. There might be an "
+                       "invalid frequency entry in one or more records in this database. Do you want "
+                       "to know more about this error?"),
+        QStringLiteral("Remove Zeroes Error"), UserPrompts::Icon::None);
+}
+
+bool DatabaseMaintenance::RemoveLeadingZeroes()
+{
+    Program &p = m_program;
+    if (!databaseEditableOrTell())
+        return false;
+    const QString table = p.FreqRecordSource;
+    DataSource &data = p.frequencySource;
+    const CommandLock lock(p);
+    p.EscPressed = false;
+    try {
+        {
+            data.setRecordSource(leadingZeroSource(table));
+            data.Refresh();
+            BatchedWrites batch(data);
+            stripZeroes(data.Recordset(), batch);
+            batch.commit();
+        }
+        showTable(table);
+    } catch (const RunError &e) {
+        try {
+            showTable(table);
+        } catch (const RunError &) {
+        }
+        askAboutZeroesError(e);
+        return false;
+    }
+    return true;
+}
+
+bool DatabaseMaintenance::RemoveMapLeadingZeroes()
+{
+    Program &p = m_program;
+    if (!ChannelMap(p).isMapOpen()) {
+        p.prompts().show(QStringLiteral("You must first create or open a Channel Map"),
+                         QStringLiteral("Remove Leading Zeroes"), UserPrompts::Icon::Exclamation);
+        return false;
+    }
+    const QString table = QStringLiteral("DefaultTable");
+    DataSource &map = p.channelMapSource;
+    p.window.selectBankTab(0);
+    const CommandLock lock(p);
+    p.EscPressed = false;
+    // The whole map again, on its first channel.
+    auto showMap = [&] {
+        map.setRecordSource(table);
+        map.Refresh();
+        p.window.selectBankTab(0);
+    };
+    try {
+        {
+            map.setRecordSource(leadingZeroSource(table));
+            map.Refresh();
+            BatchedWrites batch(map);
+            stripZeroes(map.Recordset(), batch);
+            batch.commit();
+        }
+        showMap();
+    } catch (const RunError &e) {
+        try {
+            showMap();
+        } catch (const RunError &) {
+        }
+        askAboutZeroesError(e);
+        return false;
+    }
+    return true;
+}

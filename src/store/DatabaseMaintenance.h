@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+class BatchedWrites;
+class DataSource;
+class Program;
+class RecordSet;
+class RunError;
+
+// The clean-up commands of the two "Special Functions" menus: removing
+// stations whose frequency repeats the one kept before them, and stripping
+// leading "0" characters from frequencies in the frequency database or the
+// channel map. Both walk record by record, let the window repaint between
+// records, stop on Esc and put the record source back afterwards.
+class DatabaseMaintenance
+{
+public:
+    explicit DatabaseMaintenance(Program &program);
+
+    bool RemoveDuplicates();       // mnu_remove
+    bool RemoveLeadingZeroes();    // mnu_zeroes
+    bool RemoveMapLeadingZeroes(); // mnu_rlz
+
+    // The question about a non-numeric frequency on the frequency data
+    // source's current record: 1 go on (a record is current), -1 the end was
+    // reached, 0 abort.
+    int NonNumericOptions();
+
+    // The record source that selects the records whose frequency begins with "0".
+    static QString leadingZeroSource(const QString &table);
+
+private:
+    bool databaseEditableOrTell();
+    // Removes each record whose frequency equals the kept one before it.
+    void walkDuplicates(RecordSet &records, BatchedWrites &batch);
+    void stripZeroes(RecordSet &records, BatchedWrites &batch);
+    void showTable(const QString &table);
+    void askAboutZeroesError(const RunError &error);
+
+    Program &m_program;
+};

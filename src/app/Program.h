@@ -82,7 +82,7 @@ public:
     QString SearchField;
     bool EscPressed = false;
     std::int16_t DownloadKind = 0;
-    std::int16_t ImportFormat = 0;
+    QString ImportFormat; // "PROBE", "PERCON", "FRS" or "GROVE"
     QString SelectedFile;
     QString LastImportPath;
     std::int16_t CurrentPage = 1;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -167,11 +168,35 @@ void DbaseFile::checkHeader()
                 .arg(needed)
                 .arg(size));
     m_records = int(records);
+    m_headerLength = headerLength;
+    m_recordLength = recordLength;
 }
 
 bool DbaseFile::isDeleted(int record) const
 {
     return DBFIsRecordDeleted(dbf(m_handle), record) != 0;
+}
+
+QVector<int> DbaseFile::deletedRecords() const
+{
+    QVector<int> deleted;
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(m_headerLength))
+        damaged(QStringLiteral("its records could not be read"));
+    // Whole records at a time, about a megabyte each read.
+    const int perChunk = std::max(1, (1 << 20) / m_recordLength);
+    QByteArray chunk;
+    for (int first = 0; first < m_records; first += perChunk) {
+        const int count = std::min(perChunk, m_records - first);
+        chunk = file.read(qint64(count) * m_recordLength);
+        if (chunk.size() != qint64(count) * m_recordLength)
+            damaged(
+                QStringLiteral("record %1 could not be read").arg(first + chunk.size() / m_recordLength + 1));
+        for (int i = 0; i < count; ++i)
+            if (chunk[qsizetype(i) * m_recordLength] == '*')
+                deleted.append(first + i);
+    }
+    return deleted;
 }
 
 QVector<QVariant> DbaseFile::record(int record) const

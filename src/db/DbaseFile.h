@@ -27,6 +27,8 @@ public:
     const QVector<Field> &fields() const { return m_fields; }
     int recordCount() const { return m_records; }
     bool isDeleted(int record) const;
+    // The numbers of the records marked deleted, read in one pass over the file.
+    QVector<int> deletedRecords() const;
     // Character fields as stored (blanks kept), numbers as int/qlonglong or
     // double, logicals as bool, dates as their text; null where the field is blank.
     QVector<QVariant> record(int record) const;
@@ -39,5 +41,7 @@ private:
     void *m_handle = nullptr; // shapelib's DBFHandle
     QVector<Field> m_fields;
     int m_records = 0;
+    int m_headerLength = 0;
+    int m_recordLength = 0;
     bool m_utf8 = false;
 };

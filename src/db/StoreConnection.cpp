@@ -231,14 +231,20 @@ QList<TableDef> StoreConnection::tableDefs()
     return defs;
 }
 
+QString StoreConnection::dbaseFile(const QString &tableName) const
+{
+    const QString file = dbaseFileFor(tableName);
+    if (file.isEmpty())
+        throw RunError(StoreError::TableNotFound,
+                       QStringLiteral("Cannot find the table '%1': there is no file %1.dbf in %2.")
+                           .arg(tableName, m_path));
+    return file;
+}
+
 TableSchema StoreConnection::table(const QString &name)
 {
     if (m_kind == Kind::Dbase) {
-        const QString file = dbaseFileFor(name);
-        if (file.isEmpty())
-            throw RunError(StoreError::TableNotFound,
-                           QStringLiteral("Cannot find the table '%1': there is no file %1.dbf in %2.")
-                               .arg(name, m_path));
+        const QString file = dbaseFile(name);
         const QString tableName = QFileInfo(file).fileName().chopped(4);
         const auto loaded = m_loaded.constFind(file);
         if (loaded != m_loaded.cend() && *loaded == stampOf(file))

@@ -501,6 +501,30 @@ TEST_F(Convert, SourcesThatCannotBeReadAddNothing)
     EXPECT_EQ(count(), 1);
 }
 
+TEST_F(Convert, AFileCutShortDuringTheWalkKeepsTheRecordsBeforeTheCut)
+{
+    DbfTable probe = probeTable();
+    for (int i = 0; i < 300; ++i)
+        probe.rows.append(probeRow(150, "N", QStringLiteral("K%1").arg(i)));
+    const QString file = write(probe, "cut.dbf");
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray head = in.read(12);
+    const int headerLength = quint8(head[8]) | (quint8(head[9]) << 8);
+    const int recordLength = quint8(head[10]) | (quint8(head[11]) << 8);
+    // Another program cuts the file to 200 records while the walk is at record 128.
+    prompts.atEvents(2, [&] { ASSERT_TRUE(QFile::resize(file, headerLength + 200 * recordLength)); });
+    prompts.answer(Answer::No);
+    EXPECT_FALSE(run(Entry::Probe, file, "cut"));
+    EXPECT_EQ(prompts.messages(), QStringList{"Could not convert database. It may not be a valid PROBE "
+                                              "database. Do you want to know more about this error?"});
+    const QStringList calls =
+        queryColumn(database, "SELECT Callsign FROM DefaultTable WHERE Channel > 1 ORDER BY Channel");
+    ASSERT_EQ(calls.size(), 200);
+    EXPECT_EQ(calls.last(), "K199");
+    EXPECT_FALSE(program.importSource.hasRecordset());
+}
+
 TEST_F(Convert, ASearchOrSortOnShowAppendsToTheTableBehindIt)
 {
     execOnStore(database, "INSERT INTO DefaultTable (Frequency, Radio_Stat) VALUES ('155.0', 'PP')");

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <cstring>
+
 DbaseRecordSet::DbaseRecordSet(std::shared_ptr<StoreConnection> connection, const QString &tableName)
     : m_connection(std::move(connection))
 {
@@ -160,21 +162,24 @@ int DbaseRecordSet::FieldOrdinal(const QString &name) const
     return -1;
 }
 
-const QVector<QVariant> &DbaseRecordSet::rowAt(int position) const
+const char *DbaseRecordSet::rawAt(int position) const
 {
     if (position != m_cachedPosition) {
+        // A copy: the library's buffer changes with any read of the file.
         m_cachedPosition = -1;
-        m_cachedRow = m_file->record(m_live.isEmpty() ? position : m_live[position]);
+        const char *raw = m_file->rawRecord(m_live.isEmpty() ? position : m_live[position]);
+        m_cachedRow.resize(m_file->recordLength());
+        std::memcpy(m_cachedRow.data(), raw, size_t(m_cachedRow.size()));
         m_cachedPosition = position;
     }
-    return m_cachedRow;
+    return m_cachedRow.constData();
 }
 
 QVariant DbaseRecordSet::Field(int ordinal) const
 {
     requireField(ordinal);
     requireCurrent();
-    return rowAt(m_position)[ordinal];
+    return m_file->fieldValue(rawAt(m_position), ordinal);
 }
 
 void DbaseRecordSet::setField(int ordinal, const QVariant &)
@@ -268,7 +273,7 @@ QVariant DbaseRecordSet::valueAt(int position, int ordinal) const
                        QStringLiteral("Invalid argument: there is no record at position %1 of %2.")
                            .arg(position)
                            .arg(m_count));
-    return rowAt(position)[ordinal];
+    return m_file->fieldValue(rawAt(position), ordinal);
 }
 
 void DbaseRecordSet::Close()

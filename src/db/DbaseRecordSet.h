@@ -63,7 +63,7 @@ private:
     void requireField(int ordinal) const;
     void requireCurrent() const;
     [[noreturn]] void refuseWrite() const;
-    const QVector<QVariant> &rowAt(int position) const;
+    const char *rawAt(int position) const;
     void findFrom(int position, const QString &criteria);
 
     std::shared_ptr<StoreConnection> m_connection;
@@ -76,6 +76,6 @@ private:
     bool m_noMatch = false;
     bool m_closed = false;
     mutable int m_cachedPosition = -1;
-    mutable QVector<QVariant> m_cachedRow;
+    mutable QByteArray m_cachedRow;
     std::unique_ptr<KeysetRecordSet> m_finder;
 };

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 class StoreConnection;
 
@@ -100,6 +101,8 @@ private:
     Statement m_find;
     // Prepared INSERT/UPDATE texts, kept: a bulk fill repeats the same few.
     std::map<QString, Statement> m_writes;
+    // INSERTs by the set of fields they write (bit n for field n).
+    std::unordered_map<quint64, Statement> m_inserts;
     Statement &writeStatement(const QString &sql);
     bool m_findByRowid = false;
 };

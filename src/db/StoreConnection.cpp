@@ -146,7 +146,9 @@ void StoreConnection::openSqlite()
 
     // Read-write only: SQLite must never create a missing file here.
     const int rc =
-        sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        // One thread uses the stores: SQLite need not lock around every call.
+        sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK)
         throw StoreError::fromSqlite(m_db, rc, QStringLiteral("Opening %1").arg(m_path));
     sqlite3_extended_result_codes(m_db, 1);

@@ -97,6 +97,8 @@ bool DatabaseImport::convert()
         RecordSet &destination = p.frequencySource.Recordset();
         if (total > 0)
             source.MoveFirst();
+        // One transaction for the walk: a commit waits for the disk, which would
+        // hold up the window; what was added is committed however the walk ends.
         WriteBatch batch(p.frequencySource);
         int done = 0;
         try {
@@ -116,7 +118,6 @@ bool DatabaseImport::convert()
                     throw;
                 }
                 ++done;
-                batch.written(CommitStride);
                 source.MoveNext();
                 if (probe)
                     destination.MoveLast();

@@ -12,10 +12,8 @@ class DatabaseImport
 public:
     enum class Entry { Probe, Percon, Frs, Grove, ScannerBase };
 
-    // Records converted between two looks at pending events (and Esc), and
-    // between two commits of what was added.
+    // Records converted between two looks at pending events (and Esc).
     static constexpr int EventStride = 128;
-    static constexpr int CommitStride = 65536;
 
     explicit DatabaseImport(Program &program);
 

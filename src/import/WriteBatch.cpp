@@ -20,18 +20,8 @@ WriteBatch::~WriteBatch()
     }
 }
 
-void WriteBatch::written(int size)
-{
-    if (++m_pending < size)
-        return;
-    commit();
-    m_destination.BeginTrans();
-    m_open = true;
-}
-
 void WriteBatch::commit()
 {
-    m_pending = 0;
     if (!m_open)
         return;
     m_open = false;

@@ -518,10 +518,14 @@ TEST_F(Convert, AFileCutShortDuringTheWalkKeepsTheRecordsBeforeTheCut)
     EXPECT_FALSE(run(Entry::Probe, file, "cut"));
     EXPECT_EQ(prompts.messages(), QStringList{"Could not convert database. It may not be a valid PROBE "
                                               "database. Do you want to know more about this error?"});
+    // Every record that could still be read (the reader reads a little ahead)
+    // is kept, in the source's order, and none after it.
     const QStringList calls =
         queryColumn(database, "SELECT Callsign FROM DefaultTable WHERE Channel > 1 ORDER BY Channel");
-    ASSERT_EQ(calls.size(), 200);
-    EXPECT_EQ(calls.last(), "K199");
+    EXPECT_GE(calls.size(), 200);
+    EXPECT_LT(calls.size(), 300);
+    for (int i = 0; i < calls.size(); ++i)
+        ASSERT_EQ(calls[i], QStringLiteral("K%1").arg(i));
     EXPECT_FALSE(program.importSource.hasRecordset());
 }
 

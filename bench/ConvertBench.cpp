@@ -162,7 +162,7 @@ public:
     QString chooseFile(const QString &, const QString &) override { return probeFile(); }
     QString chooseTable(const QStringList &) override { return QStringLiteral("probe"); }
     void explainError(int) override {}
-    void beep() override {}
+    void beep() override { beepTime = Clock::now(); }
     void setBusy(bool) override {}
     void processEvents() override
     {
@@ -183,13 +183,16 @@ public:
     int escAt = 0;
     bool *esc = nullptr;
     Clock::time_point escTime;
+    Clock::time_point beepTime;
 };
 
 struct Run
 {
     bool complete = false;
     qint64 added = 0;
-    double seconds = 0;
+    double seconds = 0;   // the whole conversion
+    double stopMs = 0;    // Esc to the walk's stop (its beep)
+    double durableMs = 0; // Esc to the converter's return, what was added committed
     ConvertPrompts prompts;
 };
 
@@ -216,8 +219,11 @@ void convert(Run &run, int escAt)
     const Clock::time_point end = Clock::now();
     run.seconds = std::chrono::duration<double>(end - start).count();
     run.added = program.frequencySource.Recordset().RecordCount() - 1;
-    if (escAt > 0)
-        run.seconds = std::chrono::duration<double, std::milli>(end - run.prompts.escTime).count();
+    if (escAt > 0) {
+        run.stopMs =
+            std::chrono::duration<double, std::milli>(run.prompts.beepTime - run.prompts.escTime).count();
+        run.durableMs = std::chrono::duration<double, std::milli>(end - run.prompts.escTime).count();
+    }
 }
 
 void BM_ConvertProbe(benchmark::State &state)
@@ -241,19 +247,27 @@ void BM_ConvertProbe(benchmark::State &state)
     state.counters["longest_event_gap_ms"] = gap;
 }
 
-// Esc halfway: the time from the key to the converter's return.
+// Esc halfway: the time from the key to the walk's stop, and to the return
+// with what was added committed to the disk.
 void BM_ConvertProbeEsc(benchmark::State &state)
 {
     probeFile();
+    double stop = 0;
+    double durable = 0;
+    double added = 0;
     for (auto _ : state) {
         Run run;
         convert(run, probeRecords / DatabaseImport::EventStride / 2);
         if (run.complete)
             state.SkipWithError("Esc did not stop the conversion");
-        state.SetIterationTime(run.seconds / 1000.0);
-        state.counters["esc_to_stop_ms"] = run.seconds;
-        state.counters["added"] = double(run.added);
+        state.SetIterationTime(run.durableMs / 1000.0);
+        stop = std::max(stop, run.stopMs);
+        durable = std::max(durable, run.durableMs);
+        added = double(run.added);
     }
+    state.counters["esc_to_stop_ms"] = stop;
+    state.counters["esc_to_committed_ms"] = durable;
+    state.counters["added"] = added;
 }
 
 } // namespace

@@ -23,16 +23,19 @@ export DIALOOM_BENCH_PROBE=${DIALOOM_BENCH_PROBE:-/tmp/dialoom-bench/probe-1m}
 dbf=$DIALOOM_BENCH_PROBE/probe.dbf
 
 # The benchmark generates the table on its first run.
-csv=$("$bench" --benchmark_format=csv --benchmark_filter='BM_ConvertProbe' 2>/dev/null)
-field() { # value of a column of one benchmark row (by name prefix)
-  echo "$csv" | awk -F, -v name="$1" -v col="$2" '
+# Each benchmark on its own, so that each CSV header names its own counters.
+field() { # field <benchmark> <counter>
+  awk -F, -v col="$2" '
     NR == 1 { for (i = 1; i <= NF; i++) { h = $i; gsub(/"/, "", h); if (h == col) c = i } next }
-    index($1, "\"" name "/") == 1 || index($1, name "/") == 1 { v = $c; gsub(/"/, "", v); print v; exit }'
+    c && $c != "" { v = $c; gsub(/"/, "", v); print v; exit }' <<<"$1"
 }
-ours_rate=$(field BM_ConvertProbe records_per_s)
-ours_peak=$(field BM_ConvertProbe peak_MB)
-ours_gap=$(field BM_ConvertProbe longest_event_gap_ms)
-esc=$(field BM_ConvertProbeEsc esc_to_stop_ms)
+run=$("$bench" --benchmark_format=csv --benchmark_filter='BM_ConvertProbe/' 2>/dev/null)
+esc=$("$bench" --benchmark_format=csv --benchmark_filter='BM_ConvertProbeEsc/' 2>/dev/null)
+ours_rate=$(field "$run" records_per_s)
+ours_peak=$(field "$run" peak_MB)
+ours_gap=$(field "$run" longest_event_gap_ms)
+esc_stop=$(field "$esc" esc_to_stop_ms)
+esc_committed=$(field "$esc" esc_to_committed_ms)
 
 # ogr2ogr: best of three runs, each into a fresh file.
 out=$(mktemp -d)
@@ -56,4 +59,5 @@ printf '%-34s %14.0f %14s %7.2fx   %s\n' "records per second" "$ours_rate" "$ogr
   "$(awk -v a="$ours_rate" -v b="$ogr_rate" 'BEGIN { print a / b }')" ">= 1x ogr2ogr"
 printf '%-34s %14.1f %14s %8s   %s\n' "peak memory, MB" "$ours_peak" "$ogr_peak" "-" "< 150 MB"
 printf '%-34s %14.1f %14s %8s   %s\n' "longest wait for events, ms" "$ours_gap" "-" "-" "<= 50 ms"
-printf '%-34s %14.1f %14s %8s   %s\n' "Esc to stop, ms" "$esc" "-" "-" "<= 100 ms"
+printf '%-34s %14.1f %14s %8s   %s\n' "Esc to the walk's stop, ms" "$esc_stop" "-" "-" "<= 100 ms"
+printf '%-34s %14.1f %14s %8s   %s\n' "Esc to records committed, ms" "$esc_committed" "-" "-" "-"

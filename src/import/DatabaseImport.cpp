@@ -130,6 +130,11 @@ bool DatabaseImport::convert()
                     break;
                 }
             }
+            if (destination.RecordCount() > 0)
+                destination.MoveFirst();
+            // Esc has taken effect; what was added is then made durable.
+            if (outcome == Outcome::Escaped)
+                prompts.beep();
             batch.commit();
         } catch (const RunError &e) {
             failure = e;
@@ -140,10 +145,6 @@ bool DatabaseImport::convert()
             } catch (const RunError &) {
             }
         }
-        if (!failure && destination.RecordCount() > 0)
-            destination.MoveFirst();
-        if (outcome == Outcome::Escaped)
-            prompts.beep();
         // The grid shows the added rows.
         p.window.notify();
     } catch (const RunError &e) {

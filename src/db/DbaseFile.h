@@ -6,9 +6,10 @@
 #include <QVector>
 #include <memory>
 
-// One dBase table (.dbf) opened for reading through shapelib. The header is
-// checked against the file before the library sees it, so a damaged, cut
-// short or foreign file is refused with a description instead of being read.
+// One dBase table (.dbf) opened for reading: shapelib reads its layout, the
+// records are read in blocks. The header is checked against the file before
+// the library sees it, so a damaged, cut short or foreign file is refused
+// with a description instead of being read.
 class DbaseFile
 {
 public:

@@ -109,7 +109,7 @@ bool ProbeMapImport::ProbeToChannelMap()
     return complete;
 }
 
-bool ProbeMapImport::nextChannel(int bank, double end)
+bool ProbeMapImport::nextChannel(int bank, int end)
 {
     Program &p = m_program;
     MainWindowModel &w = p.window;
@@ -136,7 +136,9 @@ ProbeMapImport::Step ProbeMapImport::fillBank(int bank, RecordSet &source, bool 
     RecordSet &map = mapSource.Recordset();
     const double perBank = p.window.channelsPerBank();
     const int first = int(roundHalfEven(perBank * (bank - 1)));
-    const double end = perBank * bank;
+    // The next bank starts where its tab does: a bank of a fractional size
+    // ends before it, so no channel belongs to two banks.
+    const int end = int(roundHalfEven(perBank * bank));
     if (first >= map.RecordCount())
         throw RunError(RunError::General, QStringLiteral("The channel map has %1 channels; bank %2 would "
                                                          "start at channel %3.")

@@ -21,7 +21,7 @@ private:
     enum class Step { Done, Escaped };
     Step fillBank(int bank, RecordSet &source, bool *sourceRanOut);
     // Moves the channel map on, paging the grid with the walk; false past the bank's end.
-    bool nextChannel(int bank, double end);
+    bool nextChannel(int bank, int end);
 
     Program &m_program;
 };

@@ -178,6 +178,17 @@ TEST(ProbeMapImport, ABankPageTurnsWithTheWalkAndTheTabFollowsTheBank)
     EXPECT_EQ(t.program.CurrentPage, 2); // the last bank was walked to its second page
 }
 
+TEST(ProbeMapImport, BanksOfAFractionalSizeStartWhereTheirTabsDo)
+{
+    ProbeMap t(200, 3); // 66.67 channels a bank: the tabs start at 0, 67 and 133
+    DbfTable probe = probeTable();
+    for (int i = 0; i < 70; ++i)
+        probe.rows.append(station(2, 150, "b"));
+    probe.rows.append(station(3, 150, "c"));
+    ASSERT_TRUE(t.run(false, t.write(probe)));
+    EXPECT_EQ(t.channels(1000), QString(67, u'.') + QString(66, u'b') + "c" + QString(66, u'.'));
+}
+
 TEST(ProbeMapImport, EscLeavesTheBanksWrittenSoFar)
 {
     ProbeMap t;

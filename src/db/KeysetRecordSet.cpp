@@ -343,6 +343,8 @@ QVariant KeysetRecordSet::converted(int ordinal, const QVariant &value) const
             throw typeMismatch(field, value);
         return blank ? QVariant() : QVariant(number);
     case FieldKind::Text:
+        if (value.typeId() == QMetaType::QString)
+            return value;
         if (value.typeId() == QMetaType::Bool)
             return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
@@ -403,7 +405,8 @@ void KeysetRecordSet::Update()
     if (m_edit == EditMode::None)
         throw RunError(StoreError::UpdateWithoutEdit, QStringLiteral("Update without AddNew or Edit."));
     const QVector<FieldDef> &fields = m_source.table.fields;
-    QVector<int> changed;
+    QVector<int> &changed = m_changed;
+    changed.clear();
     quint64 mask = 0;
     for (int i = 0; i < fields.size(); ++i) {
         if (m_dirty[i]) {

@@ -89,6 +89,7 @@ private:
     EditMode m_edit = EditMode::None;
     Row m_buffer;
     QVector<bool> m_dirty;
+    QVector<int> m_changed; // the dirty fields at Update, kept to save allocations
     bool m_noMatch = false;
     QVariant m_lastModified;
     bool m_closed = false;

@@ -97,14 +97,15 @@ QVariant FieldMapping::sourceValue(const RecordSet &source, int position)
     QVariant value = source.Field(position);
     if (value.typeId() != QMetaType::QString)
         return value;
-    QString text = value.toString();
+    const QString text = value.toString();
     qsizetype end = text.size();
     while (end > 0 && text[end - 1] == u' ')
         --end;
+    if (end == text.size())
+        return value;
     if (end == 0)
         return QVariant();
-    text.truncate(end);
-    return text;
+    return QString(text.constData(), end);
 }
 
 QVariant FieldMapping::trimmedText(const QVariant &value)

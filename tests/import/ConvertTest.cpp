@@ -221,6 +221,18 @@ TEST_F(Convert, GroveFrequencyBecomesTextWithoutLeadingBlanks)
               (QStringList{"[154.25]", "[46]", "[453.2000]", "[155.1 MHz]"}));
 }
 
+TEST_F(Convert, TextsKeepEveryCharacter)
+{
+    DbfTable probe = probeTable();
+    for (const char *name : {"Fire Department of Springfield", "Caf\xe9 M\xfcller", "Ox",
+                             "Bl\xe5"
+                             "b\xe6r"})
+        probe.rows.append(probeRow(150, "N", QString::fromLatin1(name)));
+    ASSERT_TRUE(run(Entry::Probe, write(probe, "names.dbf"), "names"));
+    EXPECT_EQ(queryColumn(database, "SELECT Callsign FROM DefaultTable WHERE Channel > 1 ORDER BY Channel"),
+              (QStringList{"Fire Dep", QString::fromUtf8("Café Mül"), "Ox", QString::fromUtf8("Blåbær")}));
+}
+
 TEST_F(Convert, ARunAsksForFileAndTableShowsTheCountAndAppends)
 {
     DbfTable probe = probeTable();

@@ -46,6 +46,22 @@ protected:
     MainWindow window{f.program};
 };
 
+TEST_F(ImportWindowTest, GroveHelpOpensModallyFromTheMenu)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QString shown;
+    QTimer::singleShot(0, &window, [&shown] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            shown = modal->windowTitle();
+            static_cast<QDialog *>(modal)->accept();
+        }
+    });
+    window.findChild<QAction *>("mnu_GroveHelp")->trigger();
+    EXPECT_EQ(shown, "Grove Import Help");
+    EXPECT_TRUE(f.t.prompts.calls().empty());
+}
+
 TEST_F(ImportWindowTest, TheStatusWindowCountsAndTakesEsc)
 {
     window.show();

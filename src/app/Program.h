@@ -83,7 +83,7 @@ public:
     bool EscPressed = false;
     bool DetailsLoading = false; // the details dialog is being filled: its handlers ignore the changes
     std::int16_t DownloadKind = 0;
-    std::int16_t ImportFormat = 0;
+    QString ImportFormat; // "PROBE", "PERCON", "FRS" or "GROVE"
     QString SelectedFile;
     QString LastImportPath;
     std::int16_t CurrentPage = 1;

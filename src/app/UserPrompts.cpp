@@ -18,3 +18,15 @@ UserPrompts::Answer UserPrompts::ask(const QString &text, const QString &title, 
     m.icon = icon;
     return messageBox(m);
 }
+
+void UserPrompts::conversionStatus(const QString &countLine, int done, int total)
+{
+    progress(QStringLiteral("Converting Database"), QStringLiteral("This may take several minutes!\n") +
+                                                        countLine +
+                                                        QStringLiteral("\n%1 of %2").arg(done).arg(total));
+}
+
+void UserPrompts::closeConversionStatus()
+{
+    progress(QString(), QString());
+}

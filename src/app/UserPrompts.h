@@ -41,6 +41,11 @@ public:
     // A modeless window with one line of text that a long command updates;
     // an empty title closes it.
     virtual void progress(const QString &title, const QString &text) = 0;
+    // "Converting Database": shown without blocking while a conversion runs,
+    // with the record count line and `done` of `total` records converted;
+    // Esc in it sets EscPressed. By default the one-line progress window.
+    virtual void conversionStatus(const QString &countLine, int done, int total);
+    virtual void closeConversionStatus();
 
     // Shorthands for the common forms.
     void show(const QString &text, const QString &title = QStringLiteral("Dialoom"), Icon icon = Icon::None);

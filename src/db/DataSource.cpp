@@ -1,5 +1,6 @@
 #include "db/DataSource.h"
 
+#include "db/DbaseRecordSet.h"
 #include "db/KeysetRecordSet.h"
 #include "db/SqlDialect.h"
 #include "db/StoreConnection.h"
@@ -63,6 +64,14 @@ void DataSource::Refresh()
     if (m_recordSource.trimmed().isEmpty())
         throw RunError(StoreError::TableNotFound,
                        QStringLiteral("No record source is set: name a table or give a SELECT text."));
+    if (const QString table = SqlDialect::tableNameOf(m_recordSource); isDbase() && !table.isEmpty()) {
+        // A whole dBase table is read from its file as it is walked, not copied first.
+        m_recordset = std::make_unique<DbaseRecordSet>(connection, table);
+        m_connection = connection;
+        m_openName = m_databaseName;
+        m_openConnect = QStringLiteral("dbase");
+        return;
+    }
     SqlDialect::Source source = SqlDialect::translateSource(
         m_recordSource, [&connection](const QString &name) { return connection->table(name); });
     auto fresh = std::make_unique<KeysetRecordSet>(connection, std::move(source));

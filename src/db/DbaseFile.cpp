@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -167,6 +169,8 @@ void DbaseFile::checkHeader()
                 .arg(needed)
                 .arg(size));
     m_records = int(records);
+    m_headerLength = headerLength;
+    m_recordLength = recordLength;
 }
 
 bool DbaseFile::isDeleted(int record) const
@@ -174,59 +178,115 @@ bool DbaseFile::isDeleted(int record) const
     return DBFIsRecordDeleted(dbf(m_handle), record) != 0;
 }
 
+QVector<int> DbaseFile::deletedRecords() const
+{
+    QVector<int> deleted;
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(m_headerLength))
+        damaged(QStringLiteral("its records could not be read"));
+    // Whole records at a time, about a megabyte each read.
+    const int perChunk = std::max(1, (1 << 20) / m_recordLength);
+    QByteArray chunk;
+    for (int first = 0; first < m_records; first += perChunk) {
+        const int count = std::min(perChunk, m_records - first);
+        chunk = file.read(qint64(count) * m_recordLength);
+        if (chunk.size() != qint64(count) * m_recordLength)
+            damaged(
+                QStringLiteral("record %1 could not be read").arg(first + chunk.size() / m_recordLength + 1));
+        for (int i = 0; i < count; ++i)
+            if (chunk[qsizetype(i) * m_recordLength] == '*')
+                deleted.append(first + i);
+    }
+    return deleted;
+}
+
+const char *DbaseFile::rawRecord(int record) const
+{
+    if (record < 0 || record >= m_records)
+        damaged(QStringLiteral("there is no record %1").arg(record + 1));
+    if (record >= m_blockFirst && record < m_blockFirst + m_blockCount)
+        return m_block.constData() + qsizetype(record - m_blockFirst) * m_recordLength;
+    if (!m_data) {
+        m_data = std::make_unique<QFile>(m_path);
+        if (!m_data->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            damaged(QStringLiteral("it could not be opened again: %1").arg(m_data->errorString()));
+    }
+    constexpr int blockBytes = 16384;
+    const int count = std::min(std::max(1, blockBytes / m_recordLength), m_records - record);
+    m_blockCount = 0;
+    m_block.resize(qsizetype(count) * m_recordLength);
+    qint64 got = -1;
+    if (m_data->seek(qint64(m_headerLength) + qint64(record) * m_recordLength))
+        got = m_data->read(m_block.data(), m_block.size());
+    if (got < m_recordLength)
+        damaged(QStringLiteral("record %1 could not be read: the file is shorter than its header says")
+                    .arg(record + 1));
+    m_blockFirst = record;
+    m_blockCount = int(got / m_recordLength);
+    return m_block.constData();
+}
+
+int DbaseFile::recordLength() const
+{
+    return m_recordLength;
+}
+
+QVariant DbaseFile::fieldValue(const char *raw, int field) const
+{
+    const Field &f = m_fields[field];
+    const char *start = raw + dbf(m_handle)->panFieldOffset[field];
+    const qsizetype length = qsizetype(strnlen(start, size_t(f.width)));
+    // The value without the blanks around it, for everything but text.
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; };
+    const char *first = start;
+    const char *last = start + length;
+    while (first < last && isBlank(*first))
+        ++first;
+    while (last > first && isBlank(last[-1]))
+        --last;
+    switch (f.type) {
+    case 'N':
+    case 'F': {
+        if (first == last || *first == '*')
+            return QVariant();
+        if (*first == '+' && last - first > 1)
+            ++first;
+        if (f.decimals == 0) {
+            qlonglong whole = 0;
+            const auto [end, error] = std::from_chars(first, last, whole);
+            if (error == std::errc() && end == last)
+                return whole == int(whole) ? QVariant(int(whole)) : QVariant(whole);
+        }
+        double number = 0;
+        const auto [end, error] = std::from_chars(first, last, number);
+        return error == std::errc() && end == last ? QVariant(number) : QVariant();
+    }
+    case 'L': {
+        const char c = first == last ? '?' : *first;
+        if (std::strchr("TtYy", c))
+            return true;
+        if (std::strchr("FfNn", c))
+            return false;
+        return QVariant();
+    }
+    case 'D':
+        if (first == last || std::all_of(first, last, [](char c) { return c == '0'; }))
+            return QVariant();
+        return QString::fromLatin1(first, last - first);
+    case 'I':
+        return f.width == 4
+                   ? QVariant(qint32(littleEndian(reinterpret_cast<const unsigned char *>(start), 4)))
+                   : QVariant();
+    default: return m_utf8 ? QString::fromUtf8(start, length) : QString::fromLatin1(start, length);
+    }
+}
+
 QVector<QVariant> DbaseFile::record(int record) const
 {
-    const char *raw = DBFReadTuple(dbf(m_handle), record);
-    if (!raw)
-        damaged(QStringLiteral("record %1 could not be read").arg(record + 1));
+    const char *raw = rawRecord(record);
     QVector<QVariant> values;
     values.reserve(m_fields.size());
-    for (int i = 0; i < m_fields.size(); ++i) {
-        const Field &f = m_fields[i];
-        const char *start = raw + dbf(m_handle)->panFieldOffset[i];
-        const QByteArray bytes(start, qsizetype(strnlen(start, size_t(f.width))));
-        const QByteArray trimmed = bytes.trimmed();
-        switch (f.type) {
-        case 'N':
-        case 'F': {
-            if (trimmed.isEmpty() || trimmed.startsWith('*')) {
-                values.append(QVariant());
-                break;
-            }
-            bool ok = false;
-            if (f.decimals == 0) {
-                const qlonglong whole = trimmed.toLongLong(&ok);
-                if (ok) {
-                    values.append(whole == int(whole) ? QVariant(int(whole)) : QVariant(whole));
-                    break;
-                }
-            }
-            const double number = trimmed.toDouble(&ok);
-            values.append(ok ? QVariant(number) : QVariant());
-            break;
-        }
-        case 'L': {
-            const char c = trimmed.isEmpty() ? '?' : trimmed[0];
-            if (std::strchr("TtYy", c))
-                values.append(true);
-            else if (std::strchr("FfNn", c))
-                values.append(false);
-            else
-                values.append(QVariant());
-            break;
-        }
-        case 'D':
-            values.append(trimmed.isEmpty() || trimmed.count('0') == trimmed.size()
-                              ? QVariant()
-                              : QVariant(QString::fromLatin1(trimmed)));
-            break;
-        case 'I':
-            values.append(f.width == 4 ? QVariant(qint32(
-                                             littleEndian(reinterpret_cast<const unsigned char *>(start), 4)))
-                                       : QVariant());
-            break;
-        default: values.append(m_utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes)); break;
-        }
-    }
+    for (int i = 0; i < m_fields.size(); ++i)
+        values.append(fieldValue(raw, i));
     return values;
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QFile>
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <memory>
 
-// One dBase table (.dbf) opened for reading through shapelib. The header is
-// checked against the file before the library sees it, so a damaged, cut
-// short or foreign file is refused with a description instead of being read.
+// One dBase table (.dbf) opened for reading: shapelib reads its layout, the
+// records are read in blocks. The header is checked against the file before
+// the library sees it, so a damaged, cut short or foreign file is refused
+// with a description instead of being read.
 class DbaseFile
 {
 public:
@@ -27,9 +30,16 @@ public:
     const QVector<Field> &fields() const { return m_fields; }
     int recordCount() const { return m_records; }
     bool isDeleted(int record) const;
+    // The numbers of the records marked deleted, read in one pass over the file.
+    QVector<int> deletedRecords() const;
     // Character fields as stored (blanks kept), numbers as int/qlonglong or
     // double, logicals as bool, dates as their text; null where the field is blank.
     QVector<QVariant> record(int record) const;
+    // A record's bytes as stored (deletion flag first), valid until the next read.
+    const char *rawRecord(int record) const;
+    int recordLength() const;
+    // One field of a record's bytes, as record() gives it.
+    QVariant fieldValue(const char *raw, int field) const;
 
 private:
     void checkHeader();
@@ -39,5 +49,13 @@ private:
     void *m_handle = nullptr; // shapelib's DBFHandle
     QVector<Field> m_fields;
     int m_records = 0;
+    int m_headerLength = 0;
+    int m_recordLength = 0;
     bool m_utf8 = false;
+    // Records read ahead in blocks: a walk through the table reads the file in
+    // large pieces instead of seeking to every record.
+    mutable std::unique_ptr<QFile> m_data;
+    mutable QByteArray m_block;
+    mutable int m_blockFirst = 0;
+    mutable int m_blockCount = 0;
 };

@@ -343,6 +343,8 @@ QVariant KeysetRecordSet::converted(int ordinal, const QVariant &value) const
             throw typeMismatch(field, value);
         return blank ? QVariant() : QVariant(number);
     case FieldKind::Text:
+        if (value.typeId() == QMetaType::QString)
+            return value;
         if (value.typeId() == QMetaType::Bool)
             return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
@@ -356,9 +358,10 @@ void KeysetRecordSet::AddNew()
 {
     requireOpen();
     requireWritable();
-    m_buffer.clear();
-    for (const FieldDef &f : m_source.table.fields)
-        m_buffer.append(f.defaultValue);
+    const QVector<FieldDef> &fields = m_source.table.fields;
+    m_buffer.resize(fields.size());
+    for (int i = 0; i < fields.size(); ++i)
+        m_buffer[i] = fields[i].defaultValue;
     m_dirty.fill(false, m_buffer.size());
     m_edit = EditMode::Adding;
 }
@@ -402,14 +405,21 @@ void KeysetRecordSet::Update()
     if (m_edit == EditMode::None)
         throw RunError(StoreError::UpdateWithoutEdit, QStringLiteral("Update without AddNew or Edit."));
     const QVector<FieldDef> &fields = m_source.table.fields;
-    QStringList names;
-    QVector<int> changed;
+    QVector<int> &changed = m_changed;
+    changed.clear();
+    quint64 mask = 0;
     for (int i = 0; i < fields.size(); ++i) {
         if (m_dirty[i]) {
-            names.append(quoteIdentifier(fields[i].name));
             changed.append(i);
+            mask |= i < 64 ? quint64(1) << i : 0;
         }
     }
+    const auto names = [&] {
+        QStringList out;
+        for (int i : changed)
+            out.append(quoteIdentifier(fields[i].name));
+        return out;
+    };
     sqlite3 *db = m_connection->db();
     const QString table = quoteIdentifier(m_source.table.name);
 
@@ -417,9 +427,10 @@ void KeysetRecordSet::Update()
         requireCurrent();
         const qint64 rowid = m_keys.rowid(m_slot);
         if (!changed.isEmpty()) {
+            const QStringList changedNames = names();
             QStringList sets;
-            for (int i = 0; i < names.size(); ++i)
-                sets.append(names[i] + QStringLiteral(" = ?") + QString::number(i + 1));
+            for (int i = 0; i < changedNames.size(); ++i)
+                sets.append(changedNames[i] + QStringLiteral(" = ?") + QString::number(i + 1));
             Statement &update = writeStatement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
                                                    .arg(table, sets.join(QStringLiteral(", ")))
                                                    .arg(changed.size() + 1));
@@ -436,20 +447,30 @@ void KeysetRecordSet::Update()
         }
         m_lastModified = qlonglong(rowid);
     } else {
-        QString sql;
-        if (changed.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
+        // A bulk fill adds record after record with the same fields set: the
+        // statement is kept by the set of fields, without building its text again.
+        const bool keyed = fields.size() <= 64;
+        auto kept = keyed ? m_inserts.find(mask) : m_inserts.end();
+        Statement *insert = nullptr;
+        if (kept != m_inserts.end()) {
+            insert = &kept->second;
         } else {
-            QStringList marks;
-            for (int i = 1; i <= changed.size(); ++i)
-                marks.append(u'?' + QString::number(i));
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+            QString sql;
+            if (changed.isEmpty()) {
+                sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
+            } else {
+                QStringList marks;
+                for (int i = 1; i <= changed.size(); ++i)
+                    marks.append(u'?' + QString::number(i));
+                sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(table, names().join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+            }
+            insert =
+                keyed ? &m_inserts.emplace(mask, Statement(db, sql)).first->second : &writeStatement(sql);
         }
-        Statement &insert = writeStatement(sql);
         for (int i = 0; i < changed.size(); ++i)
-            insert.bind(i + 1, m_buffer[changed[i]]);
-        write(insert);
+            insert->bind(i + 1, m_buffer[changed[i]]);
+        write(*insert);
         const qint64 rowid = sqlite3_last_insert_rowid(db);
         m_keys.append(rowid);
         m_lastModified = qlonglong(rowid);
@@ -591,6 +612,7 @@ void KeysetRecordSet::Close()
     m_readRow = Statement();
     m_find = Statement();
     m_writes.clear();
+    m_inserts.clear();
     m_findCriteria.clear();
     m_where = Where::Bof;
 }

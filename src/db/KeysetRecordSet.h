@@ -8,6 +8,7 @@
 #include <QHash>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 class StoreConnection;
 
@@ -88,6 +89,7 @@ private:
     EditMode m_edit = EditMode::None;
     Row m_buffer;
     QVector<bool> m_dirty;
+    QVector<int> m_changed; // the dirty fields at Update, kept to save allocations
     bool m_noMatch = false;
     QVariant m_lastModified;
     bool m_closed = false;
@@ -100,6 +102,8 @@ private:
     Statement m_find;
     // Prepared INSERT/UPDATE texts, kept: a bulk fill repeats the same few.
     std::map<QString, Statement> m_writes;
+    // INSERTs by the set of fields they write (bit n for field n).
+    std::unordered_map<quint64, Statement> m_inserts;
     Statement &writeStatement(const QString &sql);
     bool m_findByRowid = false;
 };

@@ -584,17 +584,25 @@ QString SqlDialect::Source::keysetSql() const
     return sql;
 }
 
+QString SqlDialect::tableNameOf(const QString &recordSource)
+{
+    const QString text = recordSource.trimmed();
+    if (text.startsWith(QLatin1String("select"), Qt::CaseInsensitive) &&
+        !(text.size() > 6 && (text[6].isLetterOrNumber() || text[6] == u'_')))
+        return QString();
+    // A table name, as the store spells it or in brackets.
+    if (text.size() >= 2 && text.startsWith(u'[') && text.endsWith(u']'))
+        return text.mid(1, text.size() - 2);
+    return text;
+}
+
 SqlDialect::Source SqlDialect::translateSource(const QString &recordSource, const TableLookup &lookup)
 {
     const QString text = recordSource.trimmed();
     if (!text.startsWith(QLatin1String("select"), Qt::CaseInsensitive) ||
         (text.size() > 6 && (text[6].isLetterOrNumber() || text[6] == u'_'))) {
-        // A table name, as the store spells it or in brackets.
-        QString name = text;
-        if (name.size() >= 2 && name.startsWith(u'[') && name.endsWith(u']'))
-            name = name.mid(1, name.size() - 2);
         Source source;
-        source.table = lookup(name);
+        source.table = lookup(tableNameOf(text));
         return source;
     }
     Parser parser(text, StoreError::FromSyntax);

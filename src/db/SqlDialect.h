@@ -30,6 +30,9 @@ public:
     // A table name (bare or in brackets) or "SELECT [DISTINCTROW] * From T
     // [WHERE ...] [Order by ...][;]".
     static Source translateSource(const QString &recordSource, const TableLookup &lookup);
+    // The table a record source names when it is a table name (brackets
+    // removed); "" for a SELECT text.
+    static QString tableNameOf(const QString &recordSource);
 
     // A WHERE expression such as "Priority = True", for FindFirst/FindNext.
     static QString translateCriteria(const QString &criteria, const TableSchema &table);

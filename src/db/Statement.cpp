@@ -22,7 +22,8 @@ Statement::~Statement()
 }
 
 Statement::Statement(Statement &&other) noexcept
-    : m_db(std::exchange(other.m_db, nullptr)), m_stmt(std::exchange(other.m_stmt, nullptr))
+    : m_db(std::exchange(other.m_db, nullptr)), m_stmt(std::exchange(other.m_stmt, nullptr)),
+      m_texts(std::move(other.m_texts))
 {}
 
 Statement &Statement::operator=(Statement &&other) noexcept
@@ -31,6 +32,7 @@ Statement &Statement::operator=(Statement &&other) noexcept
         sqlite3_finalize(m_stmt);
         m_db = std::exchange(other.m_db, nullptr);
         m_stmt = std::exchange(other.m_stmt, nullptr);
+        m_texts = std::move(other.m_texts);
     }
     return *this;
 }
@@ -84,8 +86,23 @@ void Statement::bind(int index, const QVariant &value)
         break;
     }
     default: {
-        const QByteArray utf8 = value.toString().toUtf8();
-        sqlite3_bind_text64(m_stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
+        if (index < 1)
+            break; // out of range: SQLite ignores it too
+        if (size_t(index) >= m_texts.size())
+            m_texts.resize(size_t(index) + 1);
+        QByteArray &utf8 = m_texts[size_t(index)];
+        const QString text = value.toString();
+        // Plain ASCII is copied into the kept buffer without a new allocation.
+        const qsizetype n = text.size();
+        utf8.resize(n);
+        const QChar *in = text.constData();
+        char *out = utf8.data();
+        qsizetype i = 0;
+        for (; i < n && in[i].unicode() < 0x80; ++i)
+            out[i] = char(in[i].unicode());
+        if (i < n)
+            utf8 = text.toUtf8();
+        sqlite3_bind_text64(m_stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_STATIC,
                             SQLITE_UTF8);
         break;
     }

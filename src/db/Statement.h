@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -39,4 +40,7 @@ public:
 private:
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
+    // The UTF-8 of each bound text, kept until it is bound again or the
+    // statement is reset, so that SQLite need not copy it.
+    std::vector<QByteArray> m_texts;
 };

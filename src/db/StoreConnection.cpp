@@ -146,7 +146,9 @@ void StoreConnection::openSqlite()
 
     // Read-write only: SQLite must never create a missing file here.
     const int rc =
-        sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        // One thread uses the stores: SQLite need not lock around every call.
+        sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK)
         throw StoreError::fromSqlite(m_db, rc, QStringLiteral("Opening %1").arg(m_path));
     sqlite3_extended_result_codes(m_db, 1);
@@ -231,14 +233,20 @@ QList<TableDef> StoreConnection::tableDefs()
     return defs;
 }
 
+QString StoreConnection::dbaseFile(const QString &tableName) const
+{
+    const QString file = dbaseFileFor(tableName);
+    if (file.isEmpty())
+        throw RunError(StoreError::TableNotFound,
+                       QStringLiteral("Cannot find the table '%1': there is no file %1.dbf in %2.")
+                           .arg(tableName, m_path));
+    return file;
+}
+
 TableSchema StoreConnection::table(const QString &name)
 {
     if (m_kind == Kind::Dbase) {
-        const QString file = dbaseFileFor(name);
-        if (file.isEmpty())
-            throw RunError(StoreError::TableNotFound,
-                           QStringLiteral("Cannot find the table '%1': there is no file %1.dbf in %2.")
-                               .arg(name, m_path));
+        const QString file = dbaseFile(name);
         const QString tableName = QFileInfo(file).fileName().chopped(4);
         const auto loaded = m_loaded.constFind(file);
         if (loaded != m_loaded.cend() && *loaded == stampOf(file))

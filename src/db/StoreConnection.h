@@ -37,6 +37,8 @@ public:
     // The layout of a table found without case; a dBase table is (re)loaded
     // from its file. Throws 3078 when there is none.
     TableSchema table(const QString &name);
+    // The file of a dBase table found without case; throws 3078 when there is none.
+    QString dbaseFile(const QString &tableName) const;
 
     // Grows with every write and rollback, so that cached rows can tell they are stale.
     quint64 changeStamp() const { return m_changes; }

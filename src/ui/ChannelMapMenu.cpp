@@ -1,5 +1,6 @@
 #include "ui/ChannelMapMenu.h"
 
+#include "import/ProbeMapImport.h"
 #include "store/ChannelMap.h"
 #include "store/DatabaseMaintenance.h"
 #include "store/SavedBanks.h"
@@ -23,8 +24,11 @@ ChannelMapMenu::ChannelMapMenu(Program &program, QMenuBar *bar, std::function<vo
                [&map] { map.openMap(); });
     QMenu *probe =
         addSubmenu(m, QStringLiteral("Import a Probe Channel Map"), QStringLiteral("mnu_ProbeMap"));
-    addPending(probe, QStringLiteral("Unsorted"), QStringLiteral("mnu_ProbeUnsorted"));
-    addPending(probe, QStringLiteral("Sort Banks by Frequency"), QStringLiteral("mnu_ProbeSorted"));
+    const auto probeImport = std::make_shared<ProbeMapImport>(program);
+    addCommand(probe, QStringLiteral("Unsorted"), QStringLiteral("mnu_ProbeUnsorted"),
+               [probeImport] { probeImport->ImportProbe2Map(false); });
+    addCommand(probe, QStringLiteral("Sort Banks by Frequency"), QStringLiteral("mnu_ProbeSorted"),
+               [probeImport] { probeImport->ImportProbe2Map(true); });
     m->addSeparator();
     addCommand(m, QStringLiteral("Save the Current Bank"), QStringLiteral("mnu_SaveBank"),
                [&banks] { banks.saveBank(); });

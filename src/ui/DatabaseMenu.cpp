@@ -1,8 +1,10 @@
 #include "ui/DatabaseMenu.h"
 
 #include "app/Program.h"
+#include "import/DatabaseImport.h"
 #include "store/DatabaseMaintenance.h"
 #include "store/FrequencyDatabase.h"
+#include "ui/GroveHelpWindow.h"
 #include "ui/OtherService.h"
 #include "ui/SearchByFreq.h"
 #include "ui/SearchByName.h"
@@ -83,13 +85,23 @@ DatabaseMenu::DatabaseMenu(Program &program, QMenuBar *bar, std::function<void()
     m->addSeparator();
 
     QMenu *import = addSubmenu(m, QStringLiteral("Import"), QStringLiteral("mnu_import"));
-    addPending(import, QStringLiteral("Probe"), QStringLiteral("mnu_ImportProbe"));
-    addPending(import, QStringLiteral("Percon"), QStringLiteral("mnu_ImportPercon"));
-    addPending(import, QStringLiteral("FRS"), QStringLiteral("mnu_ImportFRS"));
-    addPending(import, QStringLiteral("ScannerBase"), QStringLiteral("mnu_ImportScannerBase"));
+    using Entry = DatabaseImport::Entry;
+    const auto importer = std::make_shared<DatabaseImport>(program);
+    addCommand(import, QStringLiteral("Probe"), QStringLiteral("mnu_ImportProbe"),
+               [importer] { importer->importEntry(Entry::Probe); });
+    addCommand(import, QStringLiteral("Percon"), QStringLiteral("mnu_ImportPercon"),
+               [importer] { importer->importEntry(Entry::Percon); });
+    addCommand(import, QStringLiteral("FRS"), QStringLiteral("mnu_ImportFRS"),
+               [importer] { importer->importEntry(Entry::Frs); });
+    addCommand(import, QStringLiteral("ScannerBase"), QStringLiteral("mnu_ImportScannerBase"),
+               [importer] { importer->importEntry(Entry::ScannerBase); });
     QMenu *grove = addSubmenu(import, QStringLiteral("Grove"), QStringLiteral("mnu_Grove"));
-    addPending(grove, QStringLiteral("Help"), QStringLiteral("mnu_GroveHelp"));
-    addPending(grove, QStringLiteral("Import Grove"), QStringLiteral("mnu_ImportGrove"));
+    addCommand(grove, QStringLiteral("Help"), QStringLiteral("mnu_GroveHelp"), [bar] {
+        GroveHelpWindow help(bar->window());
+        help.exec();
+    });
+    addCommand(grove, QStringLiteral("Import Grove"), QStringLiteral("mnu_ImportGrove"),
+               [importer] { importer->importEntry(Entry::Grove); });
     m->addSeparator();
 
     addCommand(m, QStringLiteral("Load Current Database on Startup"), QStringLiteral("mnu_dbsave"),

@@ -1,5 +1,6 @@
 #include "ui/QtUserPrompts.h"
 
+#include "ui/ConversionStatusWindow.h"
 #include "ui/ErrorExplanationDialog.h"
 #include "ui/TableChooserDialog.h"
 
@@ -120,4 +121,25 @@ void QtUserPrompts::progress(const QString &title, const QString &text)
     m_progress->setText(text);
     m_progress->show();
     m_progress->repaint();
+}
+
+void QtUserPrompts::conversionStatus(const QString &countLine, int done, int total)
+{
+    if (!m_conversion) {
+        // A child of the main window, so that Esc in it reaches the window's key filter.
+        m_conversion = new ConversionStatusWindow(m_parent);
+        m_conversion->setAttribute(Qt::WA_DeleteOnClose);
+        m_conversion->setStatus(countLine, done, total);
+        m_conversion->placeOnScreen();
+        m_conversion->show();
+        m_conversion->repaint();
+        return;
+    }
+    // Painted when the walk next lets events run.
+    m_conversion->setStatus(countLine, done, total);
+}
+
+void QtUserPrompts::closeConversionStatus()
+{
+    delete m_conversion;
 }

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <functional>
 
+class ConversionStatusWindow;
 class QLabel;
 class QWidget;
 
@@ -26,6 +27,8 @@ public:
     void setBusy(bool busy) override;
     void processEvents() override;
     void progress(const QString &title, const QString &text) override;
+    void conversionStatus(const QString &countLine, int done, int total) override;
+    void closeConversionStatus() override;
 
     // "DataBases (*.mdb)|*.mdb" -> "DataBases (*.mdb)"
     static QString qtFilter(const QString &filter);
@@ -35,4 +38,5 @@ private:
     QPointer<QWidget> m_parent;
     int m_busyDepth = 0;
     QPointer<QLabel> m_progress;
+    QPointer<ConversionStatusWindow> m_conversion;
 };

@@ -69,21 +69,21 @@ const char *const expectedMenus = R"(DataBase [mnu_database]
     Remove Leading Zeroes [mnu_zeroes]
   -
   Import [mnu_import]
-    Probe [mnu_ImportProbe] off
-    Percon [mnu_ImportPercon] off
-    FRS [mnu_ImportFRS] off
-    ScannerBase [mnu_ImportScannerBase] off
+    Probe [mnu_ImportProbe]
+    Percon [mnu_ImportPercon]
+    FRS [mnu_ImportFRS]
+    ScannerBase [mnu_ImportScannerBase]
     Grove [mnu_Grove]
-      Help [mnu_GroveHelp] off
-      Import Grove [mnu_ImportGrove] off
+      Help [mnu_GroveHelp]
+      Import Grove [mnu_ImportGrove]
   -
   Load Current Database on Startup [mnu_dbsave]
 Channel Map [mnu_channelmap]
   Create a New Channel Map [mnu_sunew]
   Open a Channel Map [mnu_suopen]
   Import a Probe Channel Map [mnu_ProbeMap]
-    Unsorted [mnu_ProbeUnsorted] off
-    Sort Banks by Frequency [mnu_ProbeSorted] off
+    Unsorted [mnu_ProbeUnsorted]
+    Sort Banks by Frequency [mnu_ProbeSorted]
   -
   Save the Current Bank [mnu_SaveBank]
   Load a Saved Bank to the Current Bank [mnu_LoadBank]

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class Program;
+
+// The "DataBase" > "Import" entries and the converter they share: a vendor's
+// dBase station table is appended, field by field through its format's
+// mapping, to the current table of the open frequency database.
+class DatabaseImport
+{
+public:
+    enum class Entry { Probe, Percon, Frs, Grove, ScannerBase };
+
+    // Records converted between two looks at pending events (and Esc).
+    static constexpr int EventStride = 128;
+
+    explicit DatabaseImport(Program &program);
+
+    // mnu_ImportProbe, mnu_ImportPercon, mnu_ImportFRS, mnu_ImportGrove,
+    // mnu_ImportScannerBase: file, table, then the converter.
+    bool importEntry(Entry entry);
+
+    // Appends the records of the open import data source, mapped by
+    // ImportFormat, to the frequency data source's record set, and closes the
+    // source at the end whatever the outcome. True when every record was added.
+    bool convert();
+
+private:
+    bool destinationReady() const;
+
+    Program &m_program;
+};

@@ -1,0 +1,97 @@
+#include "import/ImportSource.h"
+
+#include "app/ErrorQuestion.h"
+#include "app/Program.h"
+#include "app/RunError.h"
+#include "app/UserPrompts.h"
+#include "db/DataSource.h"
+#include "db/RecordSet.h"
+#include "store/FrequencyDatabase.h"
+#include "store/GetFileName.h"
+
+#include <QRegularExpression>
+
+namespace ImportSource {
+
+QString chooseDirectory(Program &program, const QString &formatName, bool remember)
+{
+    UserPrompts &prompts = program.prompts();
+    const QString file = GetFileName(program, QStringLiteral("dbf"));
+    if (file.isEmpty())
+        return QString();
+    if (FrequencyDatabase::isReservedPath(file)) {
+        prompts.show(QStringLiteral("You cannot open the template or Default Frequency Databases. These are "
+                                    "reserved for internal use."));
+        return QString();
+    }
+    if (file.right(3).compare(QLatin1String("dbf"), Qt::CaseInsensitive) != 0) {
+        prompts.show(
+            QStringLiteral("This is not a valid ") + formatName +
+            QStringLiteral(" frequency database. Frequency databases will have \".dbf\" extensions."));
+        return QString();
+    }
+    const qsizetype slash = file.lastIndexOf(u'/');
+    const QString directory = slash > 0 ? file.left(slash) : QStringLiteral("/");
+    if (remember) {
+        program.LastImportPath = directory;
+        program.saveStartupSetting(QStringLiteral("LastImportPath"), directory);
+    }
+    return directory;
+}
+
+void open(Program &program, const QString &directory,
+          const std::function<QString(const QString &table)> &recordSourceFor)
+{
+    DataSource &source = program.importSource;
+    source.Close();
+    source.setDatabaseName(directory);
+    source.setConnect(QStringLiteral("Dbase IV"));
+    source.setRecordSource(QString());
+    const QString table = program.prompts().chooseTable(source.userTableNames());
+    source.setRecordSource(table.isEmpty() ? QString() : recordSourceFor(table));
+    source.Refresh();
+}
+
+QString tableReference(const QString &table)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return plain.match(table).hasMatch() ? table : QLatin1Char('[') + table + QLatin1Char(']');
+}
+
+int showCount(Program &program, RecordSet &source, QString *countLine)
+{
+    // A dynaset knows its full count once it has been to its last record.
+    if (source.RecordCount() > 0) {
+        source.MoveLast();
+        source.MoveFirst();
+    }
+    const int total = source.RecordCount();
+    *countLine = QString::number(total) + QStringLiteral(" Records to convert.");
+    program.prompts().conversionStatus(*countLine, 0, total);
+    return total;
+}
+
+void finish(Program &program)
+{
+    program.importSource.Close();
+    program.prompts().closeConversionStatus();
+}
+
+void askAboutLoadError(Program &program, const RunError &error, const QString &name)
+{
+    askAboutError(program.prompts(), error,
+                  QStringLiteral("Could not load database. It may not be a valid ") + name +
+                      QStringLiteral(" database. Do you want to know more about this error?"),
+                  QStringLiteral("Convert Error"), UserPrompts::Icon::Critical);
+}
+
+void askAboutConvertError(Program &program, const RunError &error)
+{
+    askAboutError(program.prompts(), error,
+                  QStringLiteral("Could not convert database. It may not be a valid ") +
+                      program.ImportFormat +
+                      QStringLiteral(" database. Do you want to know more about this error?"),
+                  QStringLiteral("Convert Error"), UserPrompts::Icon::Critical);
+}
+
+} // namespace ImportSource

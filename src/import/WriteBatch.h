@@ -1,0 +1,22 @@
+#pragma once
+
+class DataSource;
+
+// The writes of a long walk in one transaction, so that each record is not
+// waited for on the disk. Whatever was written stays: the batch is committed
+// on every way out, also when an error or Esc ends the walk.
+class WriteBatch
+{
+public:
+    explicit WriteBatch(DataSource &destination);
+    ~WriteBatch();
+    WriteBatch(const WriteBatch &) = delete;
+    WriteBatch &operator=(const WriteBatch &) = delete;
+
+    // Commits what was written; throws RunError when the store refuses.
+    void commit();
+
+private:
+    DataSource &m_destination;
+    bool m_open = false;
+};

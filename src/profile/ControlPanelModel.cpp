@@ -157,10 +157,11 @@ void ControlPanelModel::Save(Program &program)
         fitWindow(program);
         notify();
     } catch (const RunError &e) {
-        askAboutError(program.prompts(), e,
-                      QStringLiteral("An error occurred while saving the on-screen keyboard configuration. Do "
-                                     "you want to know more about this error?"),
-                      QStringLiteral("Save Panel Error"), UserPrompts::Icon::Question);
+        askAboutError(
+            program.prompts(), e,
+            QStringLiteral("An error occurred while saving the on-screen keyboard configuration. Do "
+                           "you want to know more about this error?"),
+            QStringLiteral("Save Panel Error"), UserPrompts::Icon::Question);
     }
 }
 

@@ -31,7 +31,7 @@ public:
     QStringList captions; // button i's key name; "/" = no key
     QList<bool> visible;  // one per caption
     bool layoutMode = false;
-    QSize windowTwips;    // the window's size
+    QSize windowTwips; // the window's size
     // Closed through its frame: the next show rebuilds it from the profile.
     bool discarded = false;
     // True while a click holds a key down.

@@ -135,9 +135,8 @@ void KeySetupModel::open(Program &program)
             prompts.show(QStringLiteral("Could Not Initialize the Keyboard Map. ") + program.ActiveScanner +
                          QStringLiteral(".dat may be corrupt."));
             ProfileFile(program).ReadKeyboardMap();
-            throw RunError(RunError::General,
-                           QStringLiteral("The profile has no [Keyboard Map Section]: ") +
-                               ProfileFile(program).path());
+            throw RunError(RunError::General, QStringLiteral("The profile has no [Keyboard Map Section]: ") +
+                                                  ProfileFile(program).path());
         }
     } catch (const RunError &e) {
         askAboutError(prompts, e, setupError, QStringLiteral("Setup Error"), UserPrompts::Icon::Question);
@@ -155,12 +154,9 @@ void KeySetupModel::open(Program &program)
 QStringList &KeySetupModel::list(Sequence sequence)
 {
     switch (sequence) {
-    case Scan:
-        return scanSequence;
-    case Priority:
-        return prioritySequence;
-    case Channel:
-        break;
+    case Scan: return scanSequence;
+    case Priority: return prioritySequence;
+    case Channel: break;
     }
     return channelSequence;
 }
@@ -320,7 +316,8 @@ QString KeySetupModel::badEntry() const
     if (!isCount(numberOfBanks))
         return QStringLiteral("Number of Banks must be a whole number from 1 to 32767. Nothing was saved.");
     if (!isCount(numberOfChannels))
-        return QStringLiteral("Number of Channels must be a whole number from 1 to 32767. Nothing was saved.");
+        return QStringLiteral(
+            "Number of Channels must be a whole number from 1 to 32767. Nothing was saved.");
     return QString();
 }
 
@@ -352,8 +349,9 @@ bool KeySetupModel::Save(Program &program)
         profile.ReadModeRanges();
     } else {
         const QString title = QStringLiteral("Error Intializing Keyboard Map");
-        const auto answer = prompts.ask(title + QStringLiteral(". Press Yes to continue with initialization."),
-                                        title, UserPrompts::Buttons::YesNo, UserPrompts::Icon::Question);
+        const auto answer =
+            prompts.ask(title + QStringLiteral(". Press Yes to continue with initialization."), title,
+                        UserPrompts::Buttons::YesNo, UserPrompts::Icon::Question);
         if (answer != UserPrompts::Answer::Yes)
             return false;
     }

@@ -19,7 +19,8 @@ ControlPanelWindow::ControlPanelWindow(Program &program, QWidget *parent)
 
     QMenu *define = menuBar()->addMenu(QStringLiteral("Define"));
     define->setObjectName(QStringLiteral("mnu_define"));
-    auto add = [this](QMenu *menu, const QString &caption, const QString &name, std::function<void()> action) {
+    auto add = [this](QMenu *menu, const QString &caption, const QString &name,
+                      std::function<void()> action) {
         QAction *a = menu->addAction(caption);
         a->setObjectName(name);
         connect(a, &QAction::triggered, this, std::move(action));

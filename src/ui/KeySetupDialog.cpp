@@ -21,7 +21,7 @@
 namespace {
 
 // Box size and the gaps between boxes, in twips.
-constexpr int BoxWidth = 900;
+constexpr int BoxWidth = 1000;
 constexpr int BoxHeight = 285;
 constexpr int RowGap = 120;
 constexpr int ColumnGap = 170;
@@ -30,8 +30,9 @@ constexpr int Margin = 400;
 } // namespace
 
 KeySetupDialog::KeySetupDialog(Program &program, QWidget *parent)
-    : QDialog(parent), m_program(program), m_sequences(new QGroupBox(QStringLiteral(" Programming Sequences "))),
-      m_instruction(new QLabel), m_banks(new QLineEdit), m_channels(new QLineEdit)
+    : QDialog(parent), m_program(program),
+      m_sequences(new QGroupBox(QStringLiteral(" Programming Sequences "))), m_instruction(new QLabel),
+      m_banks(new QLineEdit), m_channels(new QLineEdit)
 {
     KeySetupModel &model = m_program.keySetup;
     setObjectName(QStringLiteral("Profile"));
@@ -56,8 +57,8 @@ KeySetupDialog::KeySetupDialog(Program &program, QWidget *parent)
     for (int i = 0; i < 56; ++i) {
         auto *box = new QLineEdit(matrix);
         box->setObjectName(QStringLiteral("KeyName%1").arg(i));
-        box->setGeometry(px((i % 8) * (BoxWidth + ColumnGap) + Margin), px((i / 8) * (BoxHeight + RowGap) + Margin),
-                         px(BoxWidth), px(BoxHeight));
+        box->setGeometry(px((i % 8) * (BoxWidth + ColumnGap) + Margin),
+                         px((i / 8) * (BoxHeight + RowGap) + Margin), px(BoxWidth), px(BoxHeight));
         box->installEventFilter(this);
         connect(box, &QLineEdit::textEdited, this,
                 [this, i](const QString &text) { m_program.keySetup.keyNames[std::size_t(i)] = text; });
@@ -233,7 +234,8 @@ void KeySetupDialog::render()
         list->addItems(steps);
         list->scrollToBottom();
     }
-    m_sequences->setStyleSheet(model.frameRed ? QStringLiteral("QGroupBox::title { color: red; }") : QString());
+    m_sequences->setStyleSheet(model.frameRed ? QStringLiteral("QGroupBox::title { color: red; }")
+                                              : QString());
     const QString labels[] = {model.modeKey, model.priorityKey, model.lockoutKey, model.delayKey};
     for (int k = 0; k < 4; ++k)
         m_specialLabels[std::size_t(k)]->setText(labels[k]);

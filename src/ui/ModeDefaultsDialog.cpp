@@ -13,7 +13,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-ModeDefaultsDialog::ModeDefaultsDialog(Program &program, QWidget *parent) : QDialog(parent), m_program(program)
+ModeDefaultsDialog::ModeDefaultsDialog(Program &program, QWidget *parent)
+    : QDialog(parent), m_program(program)
 {
     setObjectName(QStringLiteral("ModeDefaults"));
     setModal(true);

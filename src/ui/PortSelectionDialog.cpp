@@ -30,15 +30,16 @@ PortSelectionDialog::PortSelectionDialog(PortSelection &selection, UserPrompts &
 
     m_delay->setObjectName(QStringLiteral("DelayFactor"));
     m_delay->setText(m_selection.delayFactor);
-    connect(m_delay, &QLineEdit::textEdited, this, [this](const QString &text) { m_selection.delayFactor = text; });
+    connect(m_delay, &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_selection.delayFactor = text; });
     auto *delay = new QVBoxLayout;
     delay->addWidget(new QLabel(QStringLiteral("Delay Factor")));
     delay->addWidget(m_delay);
     delay->addWidget(new QLabel(QStringLiteral("Typically 50 - 250 mS")));
     delay->addWidget(new QLabel(QStringLiteral("10000 - 50000 for PRO64")));
-    auto *explanation =
-        new QLabel(QStringLiteral("The Delay Factor determines how long a key is held down and the delay between "
-                                  "keypresses"));
+    auto *explanation = new QLabel(
+        QStringLiteral("The Delay Factor determines how long a key is held down and the delay between "
+                       "keypresses"));
     explanation->setWordWrap(true);
     delay->addWidget(explanation);
     delay->addStretch();

@@ -70,7 +70,8 @@ TEST(KeySetupEditor, EachModeDisablesItsButtonsAndStopEnablesAll)
         bool red;
     };
     const Case cases[] = {
-        {"record channel", [](Program &p, K &k) { k.Record(p); },
+        {"record channel",
+         [](Program &p, K &k) { k.Record(p); },
          {K::SaveButton, K::CancelButton, K::ModeKeyButton, K::PriorityKeyButton, K::LockOutKeyButton,
           K::DelayKeyButton, K::TryItButton, K::SetModeDefaultsButton, K::PortButton},
          true},
@@ -90,15 +91,18 @@ TEST(KeySetupEditor, EachModeDisablesItsButtonsAndStopEnablesAll)
          {K::SaveButton, K::CancelButton, K::PriorityKeyButton, K::LockOutKeyButton, K::DelayKeyButton,
           K::TryItButton},
          true},
-        {"capture mode", [](Program &p, K &k) { k.capture(p, K::Mode); },
-         {K::RecordButton, K::TryItButton, K::PortButton, K::SetModeDefaultsButton, K::SaveButton, K::CancelButton,
-          K::PriorityKeyButton, K::LockOutKeyButton, K::DelayKeyButton},
+        {"capture mode",
+         [](Program &p, K &k) { k.capture(p, K::Mode); },
+         {K::RecordButton, K::TryItButton, K::PortButton, K::SetModeDefaultsButton, K::SaveButton,
+          K::CancelButton, K::PriorityKeyButton, K::LockOutKeyButton, K::DelayKeyButton},
          true},
-        {"capture delay", [](Program &p, K &k) { k.capture(p, K::Delay); },
-         {K::RecordButton, K::TryItButton, K::PortButton, K::SetModeDefaultsButton, K::SaveButton, K::CancelButton,
-          K::ModeKeyButton, K::PriorityKeyButton, K::LockOutKeyButton},
+        {"capture delay",
+         [](Program &p, K &k) { k.capture(p, K::Delay); },
+         {K::RecordButton, K::TryItButton, K::PortButton, K::SetModeDefaultsButton, K::SaveButton,
+          K::CancelButton, K::ModeKeyButton, K::PriorityKeyButton, K::LockOutKeyButton},
          true},
-        {"try it", [](Program &, K &k) { k.TryIt(); },
+        {"try it",
+         [](Program &, K &k) { k.TryIt(); },
          {K::RecordButton, K::PriorityKeyButton, K::LockOutKeyButton, K::DelayKeyButton, K::TryItButton},
          false},
     };
@@ -113,8 +117,9 @@ TEST(KeySetupEditor, EachModeDisablesItsButtonsAndStopEnablesAll)
         t.editor.Stop();
         EXPECT_TRUE(t.disabled().empty());
         EXPECT_FALSE(t.editor.boxesReadOnly || t.editor.boxesRed || t.editor.frameRed || t.editor.tryIt);
-        EXPECT_EQ(t.editor.instruction, "Type the names of the keys in the X,Y coordinates to indicate how you "
-                                        "have wired the interface to the radio.");
+        EXPECT_EQ(t.editor.instruction,
+                  "Type the names of the keys in the X,Y coordinates to indicate how you "
+                  "have wired the interface to the radio.");
     }
 }
 
@@ -143,11 +148,12 @@ TEST(KeySetupEditor, AlreadyInAModeIsToldAndTheListIsKept)
     c.editor.selectSequence(K::Priority);
     c.editor.Record(c.program);
     c.editor.Record(c.program);
-    EXPECT_EQ(t.prompts.messages() + c.prompts.messages(),
-              QStringList({"You are already in the Channel Programming mode. Press \"Stop\" to end.",
-                           "You are already in the Search Range Programming mode. Press \"Stop\" to end.",
-                           "You are already in the Lockout Key Programming mode. Press \"Stop\" to end.",
-                           "You are already in the Priority Sequence Programming mode. Press \"Stop\" to end."}));
+    EXPECT_EQ(
+        t.prompts.messages() + c.prompts.messages(),
+        QStringList({"You are already in the Channel Programming mode. Press \"Stop\" to end.",
+                     "You are already in the Search Range Programming mode. Press \"Stop\" to end.",
+                     "You are already in the Lockout Key Programming mode. Press \"Stop\" to end.",
+                     "You are already in the Priority Sequence Programming mode. Press \"Stop\" to end."}));
     EXPECT_FALSE(c.editor.enabled[K::SaveButton] || c.editor.enabled[K::CancelButton]);
 }
 
@@ -278,10 +284,12 @@ TEST(KeySetupEditor, SaveRefusesWhatTheProfileCannotHold)
         {"channels fraction", [](K &k) { k.numberOfChannels = "20.5"; },
          "Number of Channels must be a whole number from 1 to 32767. Nothing was saved."},
         {"comma", [](K &k) { k.keyNames[9] = "A,B"; },
-         "The key name \"A,B\" at X,Y 1,1 cannot be stored. Key names may not contain a comma or begin with a "
+         "The key name \"A,B\" at X,Y 1,1 cannot be stored. Key names may not contain a comma or begin with "
+         "a "
          "double quote or \";\". Nothing was saved."},
         {"quote", [](K &k) { k.keyNames[0] = "\"X"; },
-         "The key name \"\"X\" at X,Y 0,0 cannot be stored. Key names may not contain a comma or begin with a "
+         "The key name \"\"X\" at X,Y 0,0 cannot be stored. Key names may not contain a comma or begin with "
+         "a "
          "double quote or \";\". Nothing was saved."},
         {"special", [](K &k) { k.delayKey = "D,L"; },
          "The special key \"D,L\" cannot be stored. Key names may not contain a comma or begin with a double "
@@ -327,7 +335,8 @@ TEST(KeySetupEditor, MapThatCannotBeReadAgainAsksWhetherToGoOn)
         EXPECT_EQ(t.editor.Save(t.program), answer == Answer::Yes);
         const auto boxes = t.prompts.messageBoxes();
         ASSERT_EQ(boxes.size(), 3u);
-        EXPECT_EQ(boxes[2].text, "Error Intializing Keyboard Map. Press Yes to continue with initialization.");
+        EXPECT_EQ(boxes[2].text,
+                  "Error Intializing Keyboard Map. Press Yes to continue with initialization.");
         EXPECT_EQ(boxes[2].title, "Error Intializing Keyboard Map");
         EXPECT_EQ(boxes[2].buttons, Buttons::YesNo);
         EXPECT_EQ(boxes[2].icon, Icon::Question);
@@ -361,8 +370,9 @@ TEST(KeySetupEditor, DamagedKeyboardSectionOpensEmptyAndSavesAWholeProfile)
         ASSERT_EQ(boxes.size(), 3u);
         EXPECT_EQ(boxes[0].text, "Could Not Initialize the Keyboard Map. GOLD.dat may be corrupt.");
         EXPECT_EQ(boxes[1].text, boxes[0].text);
-        EXPECT_EQ(boxes[2].text, "An error occurred while loading the setup form. The configuration file for this "
-                                 "scanner may be corrupt. Do you want to know more about this error?");
+        EXPECT_EQ(boxes[2].text,
+                  "An error occurred while loading the setup form. The configuration file for this "
+                  "scanner may be corrupt. Do you want to know more about this error?");
         EXPECT_EQ(boxes[2].title, "Setup Error");
         EXPECT_EQ(boxes[2].icon, Icon::Question);
         EXPECT_TRUE(std::all_of(t.editor.keyNames.begin(), t.editor.keyNames.end(),
@@ -493,7 +503,8 @@ TEST(KeySetupEditor, PortChoiceSwitchesTheSerialPortAndTakesTheDelay)
     t.editor.applyPort(t.program);
     const auto boxes = t.prompts.messageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "An error occurred while trying to open COM 1. Do you want to know more about this error?");
+    EXPECT_EQ(boxes[0].text,
+              "An error occurred while trying to open COM 1. Do you want to know more about this error?");
     EXPECT_EQ(boxes[0].title, "Initialization Error");
     EXPECT_EQ(boxes[0].icon, Icon::Critical);
 }
@@ -502,8 +513,8 @@ TEST(KeySetupEditor, DelayFactorMustBeBelow65000)
 {
     TestProgram t;
     PortSelection port;
-    const std::pair<const char *, bool> cases[] = {{"0", true},      {"64999", true}, {"65000", false},
-                                                   {"-1", false},    {"abc", false},  {"", false},
+    const std::pair<const char *, bool> cases[] = {{"0", true},    {"64999", true}, {"65000", false},
+                                                   {"-1", false},  {"abc", false},  {"", false},
                                                    {" 250 ", true}};
     for (const auto &[text, accepted] : cases) {
         port.delayFactor = QString::fromLatin1(text);
@@ -530,7 +541,7 @@ TEST(KeySetupEditor, StartUpGoesOnAfterTheEditorMendsTheMap)
     f.close();
 
     t.prompts.answer(Answer::Yes); // run the configuration utility
-    t.prompts.answer(Answer::No); // "know more" of the editor's opening
+    t.prompts.answer(Answer::No);  // "know more" of the editor's opening
     StartUp s(t.program);
     int opened = 0;
     s.openKeySetupEditor = [&] {

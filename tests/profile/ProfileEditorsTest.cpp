@@ -24,7 +24,8 @@ TEST(ModeDefaultsEditor, SaveWritesTheRowsAndReadsTheRangesAgain)
     ModeDefaultsModel &m = t.program.modeDefaults;
     m.rows[4] = {"400", "512", "AM"};
     EXPECT_TRUE(m.Save(t.program));
-    EXPECT_EQ(t.prompts.messages(), QStringList{"The default modes have been saved in " + t.install + "GOLD.dat."});
+    EXPECT_EQ(t.prompts.messages(),
+              QStringList{"The default modes have been saved in " + t.install + "GOLD.dat."});
     EXPECT_EQ(t.program.ModeRanges[4].mode, 1);
     EXPECT_EQ(t.program.ModeRanges[4].upper, QVariant(512.0));
     EXPECT_TRUE(t.profile().contains("\r\n400\r\n512\r\nAM\r\n"));
@@ -44,7 +45,9 @@ TEST(ModeDefaultsEditor, UnusableRowIsRefusedByNumberBeforeAnythingIsWritten)
         ModeDefaultsModel::Row value;
         const char *message;
     } cases[] = {
-        {6, {"174", "137", "NFM"}, "Row 7: the lower limit 174 is above the upper limit 137. Nothing was saved."},
+        {6,
+         {"174", "137", "NFM"},
+         "Row 7: the lower limit 174 is above the upper limit 137. Nothing was saved."},
         {13, {"14O", "150", "AM"}, "Row 14: \"14O\" is not a frequency in MHz. Nothing was saved."},
         {23, {"", "x", ""}, "Row 24: \"x\" is not a frequency in MHz. Nothing was saved."},
         {0, {"29", "29.7", "wfm"}, "Row 1: \"wfm\" is not one of AM, NFM or WFM. Nothing was saved."},
@@ -116,7 +119,8 @@ TEST(ControlPanel, NewWithSevenByEightGivesFiftySixEmptyButtonsThatSaveHides)
     EXPECT_FALSE(panel.layoutMode);
     EXPECT_EQ(panel.windowCaption(), "GOLD Control Panel");
     EXPECT_EQ(panel.visible, QList<bool>(56, false));
-    EXPECT_EQ(t.prompts.messages(), QStringList{"The panel configuration has been saved in " + t.install + "GOLD.dat"});
+    EXPECT_EQ(t.prompts.messages(),
+              QStringList{"The panel configuration has been saved in " + t.install + "GOLD.dat"});
     t.file().ReadPanelLayout();
     EXPECT_EQ(t.program.PanelRows, 7);
     EXPECT_EQ(t.program.PanelColumns, 8);

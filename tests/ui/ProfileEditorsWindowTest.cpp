@@ -159,7 +159,8 @@ TEST(KeySetupDialogTest, ControlPanelRendersTheGridAndPressesKeys)
     EXPECT_EQ(panel.centralWidget()->palette().color(QPalette::Window), QColor(0x80, 0x80, 0x80));
     // Buttons side by side with the gap between them; the window of a 2x5 panel.
     EXPECT_EQ(buttons[1]->x() - buttons[0]->x(), buttons[4]->x() - buttons[3]->x());
-    EXPECT_EQ(buttons[3]->y(), buttons[2]->y() + (ControlPanelModel::ButtonHeight + 170) * panel.logicalDpiY() / 1440);
+    EXPECT_EQ(buttons[3]->y(),
+              buttons[2]->y() + (ControlPanelModel::ButtonHeight + 170) * panel.logicalDpiY() / 1440);
 
     QTest::mouseClick(buttons[2], Qt::LeftButton);
     const DecodedTraffic traffic = decodeParallel(t.log, 888);

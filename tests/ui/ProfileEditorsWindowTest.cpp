@@ -92,6 +92,30 @@ TEST(KeySetupDialogTest, BoxesButtonsAndListsAreBoundToTheEditor)
     EXPECT_EQ(t.program.ChannelSequence[0], "ONE");
 }
 
+// "Port" opens the port dialog modally and the editor takes its choice after it.
+TEST(KeySetupDialogTest, PortButtonSwitchesToTheChosenSerialPort)
+{
+    Gold t;
+    KeySetupDialog dialog(t.program, nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTimer::singleShot(0, [&] {
+        auto *port = qobject_cast<PortSelectionDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(port);
+        EXPECT_TRUE(child<QRadioButton>(port, "Option1")->isChecked());
+        child<QRadioButton>(port, "Option4")->click();
+        QLineEdit *delay = child<QLineEdit>(port, "DelayFactor");
+        delay->clear();
+        QTest::keyClicks(delay, "75");
+        QTest::mouseClick(child<QPushButton>(port, "Done"), Qt::LeftButton);
+    });
+    QTest::mouseClick(child<QPushButton>(&dialog, "Port"), Qt::LeftButton);
+    EXPECT_EQ(t.program.DataPort, 2);
+    EXPECT_EQ(t.program.DelayFactor, 75);
+    EXPECT_TRUE(t.serial.isOpen());
+    EXPECT_EQ(t.serial.commPort(), 2);
+}
+
 TEST(KeySetupDialogTest, PortDialogShowsTheChoiceAndRefusesABadDelay)
 {
     TestProgram t;

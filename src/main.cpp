@@ -7,6 +7,7 @@
 #include "profile/StartUp.h"
 #include "ui/MainWindow.h"
 #include "ui/QtUserPrompts.h"
+#include "ui/SettingsMenu.h"
 #include "ui/SplashWindow.h"
 
 #include <QApplication>
@@ -45,6 +46,7 @@ int main(int argc, char **argv)
     prompts.setParentWidget(&window);
 
     StartUp startUp(program);
+    startUp.openKeySetupEditor = [&program, &window] { SettingsMenu::openKeySetupEditor(program, &window); };
     if (!startUp.run())
         return 0;
     startUp.BuildScannerMenu();

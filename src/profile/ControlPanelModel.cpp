@@ -1,8 +1,24 @@
 #include "profile/ControlPanelModel.h"
 
+#include "app/Classic.h"
+#include "app/CommandLock.h"
+#include "app/ErrorQuestion.h"
+#include "app/Program.h"
+#include "app/RunError.h"
+#include "app/UserPrompts.h"
+#include "keypad/KeyMatrixDriver.h"
+#include "profile/ProfileFile.h"
+
+namespace {
+
+const QString layoutCaption = QStringLiteral("DEFINE KEYPAD LAYOUT MODE");
+
+} // namespace
+
 ControlPanelModel::ControlPanelModel()
 {
     resetToBuiltIn();
+    windowTwips = windowSize(1, 1);
 }
 
 void ControlPanelModel::resetToBuiltIn()
@@ -12,7 +28,146 @@ void ControlPanelModel::resetToBuiltIn()
     layoutMode = false;
 }
 
+QString ControlPanelModel::windowCaption() const
+{
+    return layoutMode ? layoutCaption : caption;
+}
+
 bool ControlPanelModel::isNoKey(const QString &caption)
 {
     return caption == QLatin1String("/") || caption == QLatin1String("\\");
+}
+
+QRect ControlPanelModel::buttonRect(int index, int columns)
+{
+    const int c = columns > 0 ? columns : 1;
+    return QRect((index % c) * (ButtonWidth + HorizontalGap) + ButtonLeft,
+                 (index / c) * (ButtonHeight + VerticalGap) + ButtonTop, ButtonWidth, ButtonHeight);
+}
+
+QSize ControlPanelModel::windowSize(int rows, int columns, bool exact)
+{
+    if (!exact && !(rows >= 2 && columns >= 4)) {
+        rows = 2;
+        columns = 5;
+    }
+    return QSize(2 * ButtonLeft + 120 + columns * ButtonWidth + (columns - 1) * HorizontalGap,
+                 2 * ButtonTop + 700 + rows * ButtonHeight + (rows - 1) * VerticalGap);
+}
+
+void ControlPanelModel::fitWindow(const Program &program)
+{
+    windowTwips = windowSize(program.PanelRows, program.PanelColumns);
+}
+
+void ControlPanelModel::build(Program &program)
+{
+    ProfileFile(program).ReadPanelLayout();
+    discarded = false;
+    fitWindow(program);
+    notify();
+}
+
+void ControlPanelModel::show(Program &program)
+{
+    if (discarded)
+        build(program);
+}
+
+void ControlPanelModel::click(Program &program, int index)
+{
+    if (index < 0 || index >= captions.size())
+        return;
+    if (layoutMode) {
+        const QString name = program.prompts().inputBox(
+            QStringLiteral("Enter the name of this key exactly as it appears in the keyboard setup screen. "
+                           "Enter a \"/\" to delete a key."),
+            QStringLiteral("Define Key"), QStringLiteral("/"));
+        if (!name.isEmpty()) {
+            captions[index] = name;
+            notify();
+        }
+        return;
+    }
+    // One key at a time: the serial path lets events run while a key is
+    // held, and a walk of the main window owns the port while it runs.
+    if (pressing || program.window.commandsLocked)
+        return;
+    pressing = true;
+    {
+        CommandLock lock(program);
+        PressKey(program, captions[index]);
+    }
+    pressing = false;
+}
+
+void ControlPanelModel::New(Program &program)
+{
+    UserPrompts &prompts = program.prompts();
+    captions = captions.mid(0, 1);
+    visible = visible.mid(0, 1);
+    notify();
+    auto one = [&](const QString &message) {
+        program.PanelRows = program.PanelColumns = program.PanelKeyCount = 1;
+        prompts.show(message);
+        notify();
+    };
+    auto ask = [&](const QString &prompt, const QString &title, const QString &defaultText) {
+        const QString answer = prompts.inputBox(prompt, title, defaultText);
+        const double value = IsNumeric(answer) ? double(roundHalfEven(val(answer))) : 0;
+        return value < -32768 || value > 32767 ? 0 : int(value);
+    };
+    const int rows = ask(QStringLiteral("Enter the number of Rows in your keypad matrix."),
+                         QStringLiteral("Number of Rows?"), QStringLiteral("4"));
+    program.PanelRows = std::int16_t(rows);
+    if (rows < 1 || rows > 7)
+        return one(QStringLiteral("Number of Rows must be between 1 and 7"));
+    const int columns = ask(QStringLiteral("Enter the number of Columns in your keypad matrix."),
+                            QStringLiteral("Number of Columns?"), QStringLiteral("6"));
+    program.PanelColumns = std::int16_t(columns);
+    if (columns < 1 || columns > 8)
+        return one(QStringLiteral("Number of Columns must be between 1 and 8"));
+
+    program.PanelKeyCount = std::int16_t(rows * columns);
+    windowTwips = windowSize(rows, columns, true);
+    captions = QStringList(program.PanelKeyCount, QStringLiteral("/"));
+    visible = QList<bool>(program.PanelKeyCount, true);
+    layoutMode = true;
+    notify();
+}
+
+void ControlPanelModel::Edit()
+{
+    for (int i = 1; i < visible.size(); ++i)
+        visible[i] = true;
+    layoutMode = true;
+    notify();
+}
+
+void ControlPanelModel::Save(Program &program)
+{
+    layoutMode = false;
+    caption = program.ActiveScanner + QStringLiteral(" Control Panel");
+    notify();
+    try {
+        if (!ProfileFile(program).SaveProfile())
+            return;
+        program.prompts().show(QStringLiteral("The panel configuration has been saved in ") +
+                               program.InstallPath + program.ActiveScanner + QStringLiteral(".dat"));
+        fitWindow(program);
+        notify();
+    } catch (const RunError &e) {
+        askAboutError(
+            program.prompts(), e,
+            QStringLiteral("An error occurred while saving the on-screen keyboard configuration. Do "
+                           "you want to know more about this error?"),
+            QStringLiteral("Save Panel Error"), UserPrompts::Icon::Question);
+    }
+}
+
+void ControlPanelModel::closeThroughFrame()
+{
+    layoutMode = false;
+    discarded = true;
+    notify();
 }

@@ -2,29 +2,68 @@
 
 #include <QList>
 #include <QObject>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
+class Program;
+
 // The manual control panel's buttons as the running program keeps them:
-// caption and visibility of each, in row order. The counts PanelRows,
-// PanelColumns and PanelKeyCount are program-wide values; the panel window
-// renders this model and re-reads it on changed().
+// caption and visibility of each, in row order, and what its window does.
+// The counts PanelRows, PanelColumns and PanelKeyCount are program-wide
+// values; the panel window renders this model and re-reads it on changed().
 class ControlPanelModel : public QObject
 {
     Q_OBJECT
 public:
     ControlPanelModel();
 
+    // Geometry in twips: button 0's place and design size, and the gaps.
+    static constexpr int ButtonLeft = 100;
+    static constexpr int ButtonTop = 100;
+    static constexpr int ButtonWidth = 1000;
+    static constexpr int ButtonHeight = 400;
+    static constexpr int HorizontalGap = 120;
+    static constexpr int VerticalGap = 170;
+
     QString caption;      // "<model> Control Panel"
     QStringList captions; // button i's key name; "/" = no key
     QList<bool> visible;  // one per caption
     bool layoutMode = false;
+    QSize windowTwips; // the window's size
+    // Closed through its frame: the next show rebuilds it from the profile.
+    bool discarded = false;
+    // True while a click holds a key down.
+    bool pressing = false;
 
     // The panel before the keypad section was read: one button, "SCAN".
     void resetToBuiltIn();
 
     // "/" and "\" both mark a place without a key.
     static bool isNoKey(const QString &caption);
+    // The caption the window shows: "DEFINE KEYPAD LAYOUT MODE" in layout mode.
+    QString windowCaption() const;
+
+    static QRect buttonRect(int index, int columns);
+    // The window for a grid; panels of one row or of fewer than four columns
+    // keep the size of a 2-row, 5-column one unless `exact`.
+    static QSize windowSize(int rows, int columns, bool exact = false);
+
+    // Sizes the window for the program's counts (done after building, on
+    // activation and after "Save").
+    void fitWindow(const Program &program);
+    // Fills the panel from the profile file.
+    void build(Program &program);
+    // "Full Key Pad": rebuilds a panel that was closed through its frame.
+    void show(Program &program);
+
+    void click(Program &program, int index);
+    void New(Program &program);
+    void Edit();
+    void Save(Program &program);
+    // Closing through the frame ends layout mode and discards the grid.
+    void closeThroughFrame();
 
     void notify() { Q_EMIT changed(); }
 

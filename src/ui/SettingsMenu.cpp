@@ -1,13 +1,17 @@
 #include "ui/SettingsMenu.h"
 
+#include "ui/KeySetupDialog.h"
+
 #include <QMenu>
+#include <QMenuBar>
 
 SettingsMenu::SettingsMenu(Program &program, QMenuBar *bar)
     : MenuController(program, bar, QStringLiteral("Settings"), QStringLiteral("mnu_settings"))
 {
     QMenu *m = menu();
     m_scanners = addSubmenu(m, QStringLiteral("Select Active Scanner"), QStringLiteral("mnu_selectscanner"));
-    addPending(m, QStringLiteral("Configure Active Scanner"), QStringLiteral("mnu_configure"));
+    addCommand(m, QStringLiteral("Configure Active Scanner"), QStringLiteral("mnu_configure"),
+               [this, bar] { openKeySetupEditor(m_program, bar->window()); });
     addPending(m, QStringLiteral("Create New Scanner"), QStringLiteral("mnu_newscanner"));
     m->addSeparator();
     addPending(m, QStringLiteral("Drag-Drop Options"), QStringLiteral("mnu_dragdrop"));
@@ -28,4 +32,10 @@ void SettingsMenu::showModels(const QStringList &models)
     // Switching the model comes with the configuration commands.
     for (int i = 0; i < models.size(); ++i)
         addPending(m_scanners, models[i], QStringLiteral("mnu_scanner%1").arg(i));
+}
+
+void SettingsMenu::openKeySetupEditor(Program &program, QWidget *parent)
+{
+    KeySetupDialog dialog(program, parent);
+    dialog.exec();
 }

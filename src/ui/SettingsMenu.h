@@ -14,6 +14,10 @@ public:
     // One entry per installed model; rebuilt only when the list changed.
     void showModels(const QStringList &models);
 
+    // "Configure Active Scanner": the key setup editor, modal over parent.
+    // Start-up opens it the same way when the keyboard map cannot be read.
+    static void openKeySetupEditor(Program &program, QWidget *parent);
+
 private:
     QMenu *m_scanners;
     QStringList m_shown;

@@ -115,14 +115,14 @@ Transfer [mnu_transfer]
   Selected Bank to Scanner [mnu_selbank]
   All Banks to Scanner [mnu_allbanks]
 Manual [mnu_manual]
-  Full Key Pad [mnu_keypad] off
+  Full Key Pad [mnu_keypad]
 Limit Search [mnu_limitsearch]
   Set Search Ranges [mnu_ranges]
 Settings [mnu_settings]
   Select Active Scanner [mnu_selectscanner]
     PRO2032 [mnu_scanner0] off
     PRO64 [mnu_scanner1] off
-  Configure Active Scanner [mnu_configure] off
+  Configure Active Scanner [mnu_configure]
   Create New Scanner [mnu_newscanner] off
   -
   Drag-Drop Options [mnu_dragdrop] off

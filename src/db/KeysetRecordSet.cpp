@@ -136,15 +136,21 @@ void KeysetRecordSet::requireWritable() const
                 : QStringLiteral("Cannot update: the database %1 is read-only.").arg(m_connection->path()));
 }
 
-const KeysetRecordSet::Row *KeysetRecordSet::row(qint64 rowid) const
+const KeysetRecordSet::Row *KeysetRecordSet::cachedRow(qint64 rowid) const
 {
     if (m_cacheStamp != m_connection->changeStamp()) {
         m_cache.clear();
         m_cacheStamp = m_connection->changeStamp();
+        return nullptr;
     }
     const auto cached = m_cache.constFind(rowid);
-    if (cached != m_cache.cend())
-        return &*cached;
+    return cached != m_cache.cend() ? &*cached : nullptr;
+}
+
+const KeysetRecordSet::Row *KeysetRecordSet::row(qint64 rowid) const
+{
+    if (const Row *cached = cachedRow(rowid))
+        return cached;
     m_readRow.bindInt64(1, rowid);
     if (!m_readRow.step()) {
         m_readRow.reset();
@@ -169,6 +175,41 @@ const KeysetRecordSet::Row &KeysetRecordSet::currentRow() const
                        QStringLiteral("The current record has been deleted by another "
                                       "user of the database."));
     return *values;
+}
+
+QVariant KeysetRecordSet::currentField(int ordinal) const
+{
+    requireCurrent();
+    const qint64 rowid = m_keys.rowid(m_slot);
+    if (const Row *cached = cachedRow(rowid))
+        return (*cached)[ordinal];
+    const quint64 stamp = m_connection->changeStamp();
+    if (m_singleRead && m_singleRowid == rowid && m_singleStamp == stamp) {
+        if (ordinal == m_singleOrdinal)
+            return m_singleValue;
+        return currentRow()[ordinal]; // more than one field of this row: read it whole
+    }
+    if (m_readField.empty())
+        m_readField.resize(size_t(m_source.table.fields.size()));
+    Statement &read = m_readField[size_t(ordinal)];
+    if (!read.isValid())
+        read = Statement(m_connection->db(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
+                                                 .arg(quoteIdentifier(m_source.table.fields[ordinal].name),
+                                                      quoteIdentifier(m_source.table.name)));
+    read.bindInt64(1, rowid);
+    if (!read.step()) {
+        read.reset();
+        throw RunError(StoreError::RecordDeleted,
+                       QStringLiteral("The current record has been deleted by another "
+                                      "user of the database."));
+    }
+    m_singleValue = read.valueAt(0, m_source.table.fields[ordinal].kind);
+    read.reset();
+    m_singleRead = true;
+    m_singleRowid = rowid;
+    m_singleStamp = stamp;
+    m_singleOrdinal = ordinal;
+    return m_singleValue;
 }
 
 void KeysetRecordSet::MoveFirst()
@@ -284,7 +325,7 @@ QVariant KeysetRecordSet::Field(int ordinal) const
     requireField(ordinal);
     if (m_edit != EditMode::None)
         return m_buffer[ordinal];
-    return currentRow()[ordinal];
+    return currentField(ordinal);
 }
 
 void KeysetRecordSet::setField(int ordinal, const QVariant &value)
@@ -490,11 +531,12 @@ void KeysetRecordSet::Delete()
     requireWritable();
     m_edit = EditMode::None;
     requireCurrent();
-    Statement remove(
-        m_connection->db(),
-        QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteIdentifier(m_source.table.name)));
-    remove.bindInt64(1, m_keys.rowid(m_slot));
-    write(remove);
+    if (!m_delete.isValid())
+        m_delete = Statement(
+            m_connection->db(),
+            QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteIdentifier(m_source.table.name)));
+    m_delete.bindInt64(1, m_keys.rowid(m_slot));
+    write(m_delete);
     m_keys.remove(m_slot);
 }
 
@@ -610,6 +652,10 @@ void KeysetRecordSet::Close()
     m_keys.assign({});
     m_cache.clear();
     m_readRow = Statement();
+    m_readField.clear();
+    m_singleRead = false;
+    m_singleValue.clear();
+    m_delete = Statement();
     m_find = Statement();
     m_writes.clear();
     m_inserts.clear();

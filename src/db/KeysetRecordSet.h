@@ -77,6 +77,11 @@ private:
     // Row values by row id, null when the row no longer exists.
     const Row *row(qint64 rowid) const;
     const Row &currentRow() const;
+    // The row if it is cached and still current, else null.
+    const Row *cachedRow(qint64 rowid) const;
+    // One field of the current row read on its own (a walk that looks at one
+    // field of each record need not convert the others).
+    QVariant currentField(int ordinal) const;
     QVariant converted(int ordinal, const QVariant &value) const;
     void findAfter(int slot, const QString &criteria);
     void write(Statement &statement);
@@ -97,6 +102,16 @@ private:
     mutable Statement m_readRow;
     mutable QHash<qint64, Row> m_cache;
     mutable quint64 m_cacheStamp = 0;
+    // Statements that read one field alone, by ordinal, and the last field so
+    // read: read again it is kept, but another field of the same row reads
+    // the whole row.
+    mutable std::vector<Statement> m_readField;
+    mutable bool m_singleRead = false;
+    mutable qint64 m_singleRowid = 0;
+    mutable quint64 m_singleStamp = 0;
+    mutable int m_singleOrdinal = -1;
+    mutable QVariant m_singleValue;
+    Statement m_delete;
 
     QString m_findCriteria; // the criteria m_find was prepared for
     Statement m_find;

@@ -67,6 +67,53 @@ bool atEnd(const RecordSet &records)
     return records.IsEOF() || records.RecordCount() == 0;
 }
 
+// Digits with at most one point between digits, as nearly every stored
+// frequency is, read without the general conversion (a tenth of a walk's
+// time): with up to 15 digits both the digits and the power of ten are exact
+// doubles, so the one division gives the correctly rounded value, the same as
+// the general conversion gives.
+bool plainDecimal(const QVariant &value, double *number)
+{
+    static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (value.typeId() != QMetaType::QString)
+        return false;
+    const QString text = value.toString();
+    const qsizetype n = text.size();
+    qint64 digits = 0;
+    int count = 0;
+    int decimals = 0;
+    bool point = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++count > 15)
+                return false;
+            digits = digits * 10 + (c - u'0');
+            decimals += point ? 1 : 0;
+        } else if (c == u'.' && !point && i > 0 && i + 1 < n) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0)
+        return false;
+    *number = double(digits) / powers[decimals];
+    return true;
+}
+
+// The value of a frequency; false when it is not numeric.
+bool frequencyValue(const QVariant &frequency, double *number)
+{
+    if (plainDecimal(frequency, number))
+        return true;
+    if (!IsNumeric(frequency))
+        return false;
+    *number = val(frequency.toString());
+    return true;
+}
+
 } // namespace
 
 DatabaseMaintenance::DatabaseMaintenance(Program &program) : m_program(program) {}
@@ -137,28 +184,32 @@ void DatabaseMaintenance::walkDuplicates(RecordSet &records, BatchedWrites &batc
         batch.commit();
         return NonNumericOptions();
     };
+    // The record that ended a run of duplicates is the next kept one; its value is known.
+    bool known = false;
+    double value = 0;
     while (!atEnd(records)) {
         if (p.EscPressed) {
             prompts.beep();
             return;
         }
-        QVariant frequency = records.Field(0);
-        if (!IsNumeric(frequency)) {
+        if (!known && !frequencyValue(records.Field(0), &value)) {
             if (ask() == 1)
                 continue;
             return;
         }
-        const double kept = val(frequency.toString());
+        known = false;
+        const double kept = value;
         records.MoveNext();
         while (!records.IsEOF()) {
-            frequency = records.Field(0);
-            if (!IsNumeric(frequency)) {
+            if (!frequencyValue(records.Field(0), &value)) {
                 if (ask() == 1)
                     continue;
                 return;
             }
-            if (val(frequency.toString()) != kept)
+            if (value != kept) {
+                known = true;
                 break; // the next kept record
+            }
             batch.aboutToWrite();
             records.Delete();
             batch.wrote();

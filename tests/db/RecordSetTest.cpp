@@ -417,4 +417,69 @@ TEST_F(RecordSetTest, RefreshKeepsTheSameRecordSetObject)
     EXPECT_EQ(before->RecordCount(), 1);
 }
 
+// A walk that reads one field of each record gets exactly what a whole-row
+// read gives, and sees every write made since, through this set or another.
+TEST_F(RecordSetTest, OneFieldReadsMatchWholeRowReads)
+{
+    DataSource other;
+    other.setDatabaseName(path);
+    other.setRecordSource(QStringLiteral("DefaultTable"));
+    other.Refresh();
+    RecordSet &whole = other.Recordset();
+    RecordSet &r = rs();
+    const auto sameAsWholeRows = [&](const char *when) {
+        // Field by field across the rows (each read alone), then row by row (all fields).
+        for (int f = 0; f < r.FieldCount(); ++f) {
+            r.MoveFirst();
+            for (int p = 0; !r.IsEOF(); ++p, r.MoveNext()) {
+                const QVariant one = r.Field(f);
+                EXPECT_EQ(one.typeId(), whole.valueAt(p, f).typeId())
+                    << when << " field " << f << " row " << p;
+                EXPECT_EQ(one, whole.valueAt(p, f)) << when << " field " << f << " row " << p;
+            }
+        }
+        r.MoveFirst();
+        for (int p = 0; !r.IsEOF(); ++p, r.MoveNext())
+            for (int f = 0; f < r.FieldCount(); ++f)
+                EXPECT_EQ(r.Field(f), whole.valueAt(p, f)) << when << " field " << f << " row " << p;
+    };
+    sameAsWholeRows("as stored");
+
+    // Edited here, right after a lone read of the same field.
+    r.setAbsolutePosition(1);
+    EXPECT_EQ(r.Field(0).toString(), "155.4750");
+    r.Edit();
+    r.setField(0, QStringLiteral("155.5000"));
+    r.setField(QStringLiteral("Mode"), 2);
+    r.Update();
+    EXPECT_EQ(r.Field(0).toString(), "155.5000");
+    EXPECT_EQ(r.Field(QStringLiteral("Mode")), QVariant(2));
+
+    // Edited and deleted through another data source.
+    EXPECT_EQ(r.Field(QStringLiteral("City")).toString(), "Newton");
+    whole.setAbsolutePosition(1);
+    whole.Edit();
+    whole.setField(QStringLiteral("City"), QStringLiteral("Waltham"));
+    whole.Update();
+    EXPECT_EQ(r.Field(QStringLiteral("City")).toString(), "Waltham");
+    r.setAbsolutePosition(3);
+    EXPECT_EQ(r.Field(0).toString(), "50.0");
+    whole.MoveLast();
+    whole.Delete();
+    EXPECT_EQ(errorOf([&] { r.Field(0); }), 3167);
+    EXPECT_EQ(errorOf([&] { r.Field(1); }), 3167);
+
+    // Deleted here: the rows around it still read right.
+    r.setAbsolutePosition(0);
+    r.Delete();
+    EXPECT_EQ(errorOf([&] { r.Field(0); }), 3167);
+    open(QStringLiteral("DefaultTable"));
+    other.Refresh();
+    ASSERT_EQ(r.RecordCount(), 2);
+    sameAsWholeRows("after the writes");
+    r.MoveFirst();
+    EXPECT_EQ(r.Field(0).toString(), "155.5000");
+    EXPECT_EQ(r.Field(QStringLiteral("City")).toString(), "Waltham");
+}
+
 } // namespace

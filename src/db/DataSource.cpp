@@ -134,6 +134,17 @@ bool DataSource::InTransaction() const
     return m_connection && m_connection->transactionDepth() > 0;
 }
 
+void DataSource::RollbackAfterFailure()
+{
+    if (!InTransaction())
+        return;
+    try {
+        Rollback();
+    } catch (const RunError &) {
+        // The failure that brought us here is the one to report.
+    }
+}
+
 void DataSource::Close()
 {
     m_recordset.reset();

@@ -60,6 +60,9 @@ public:
     void Rollback();
     // False also when the engine has ended a transaction by itself after a failure.
     bool InTransaction() const;
+    // Undoes the innermost transaction after a failure inside it; quiet when
+    // the engine has already ended it.
+    void RollbackAfterFailure();
 
     // Closes the record set and the store.
     void Close();

@@ -136,12 +136,8 @@ void ChannelDetails::PriorityClicked(bool ticked)
         inTransaction = false;
         map.CommitTrans();
     } catch (const RunError &e) {
-        if (inTransaction) {
-            try {
-                map.Rollback();
-            } catch (const RunError &) {
-            }
-        }
+        if (inTransaction)
+            map.RollbackAfterFailure();
         tellError(e.number());
     }
     m_doneEnabled = true;
@@ -167,10 +163,7 @@ bool ChannelDetails::Skip()
                 writeField(records, field, 0);
             writeField(records, Lockout, true);
         } catch (const RunError &) {
-            try {
-                map.Rollback();
-            } catch (const RunError &) {
-            }
+            map.RollbackAfterFailure();
             throw;
         }
         map.CommitTrans();

@@ -119,10 +119,11 @@ void ChannelMap::addBlankChannels(int count)
         }
         map.CommitTrans();
     } catch (const RunError &) {
+        map.RollbackAfterFailure();
         try {
-            map.Rollback();
             map.Refresh(); // the record set must forget the rows rolled back
         } catch (const RunError &) {
+            // The failure being thrown is the one to report.
         }
         throw;
     }

@@ -126,13 +126,8 @@ bool TransferRecord(Program &program)
         }
         map.CommitTrans();
     } catch (const RunError &e) {
-        if (inTransaction) {
-            try {
-                map.Rollback();
-            } catch (const RunError &) {
-                // The engine has already ended the transaction.
-            }
-        }
+        if (inTransaction)
+            map.RollbackAfterFailure();
         askAboutTransferError(program, e);
         return false;
     }

@@ -1,11 +1,13 @@
 #include "ui/DefaultDirectoriesDialog.h"
 
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -51,6 +53,7 @@ DefaultDirectoriesDialog::DefaultDirectoriesDialog(Program &program, QWidget *pa
         });
     connect(m_tree, &QTreeView::activated, this, [this](const QModelIndex &index) {
         m_model.chooseDirectory(m_fileSystem->filePath(index));
+        m_pending = QDir::cleanPath(m_model.listedDirectory());
         render();
     });
     connect(done, &QPushButton::clicked, this, [this] {
@@ -58,6 +61,14 @@ DefaultDirectoriesDialog::DefaultDirectoriesDialog(Program &program, QWidget *pa
             accept();
     });
     connect(cancel, &QPushButton::clicked, this, &DefaultDirectoriesDialog::reject);
+
+    // The model reads directories in the background: follow it down to the
+    // path, and keep it in view while the directories above it fill in.
+    connect(m_fileSystem, &QFileSystemModel::directoryLoaded, this, [this](const QString &loaded) {
+        if (m_pending.isEmpty() || !(m_pending + QLatin1Char('/')).startsWith(QDir::cleanPath(loaded)))
+            return;
+        pointListAt(m_pending);
+    });
 
     m_databases->setChecked(true);
     pointListAt(m_model.listedDirectory());
@@ -81,10 +92,17 @@ void DefaultDirectoriesDialog::render()
 
 void DefaultDirectoriesDialog::pointListAt(const QString &path)
 {
-    const QModelIndex index = m_fileSystem->index(path);
+    m_pending = QDir::cleanPath(path);
+    const QModelIndex index = m_fileSystem->index(m_pending);
     if (!index.isValid())
         return;
     m_tree->setCurrentIndex(index);
     m_tree->expand(index);
-    m_tree->scrollTo(index);
+    m_tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void DefaultDirectoriesDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    QTimer::singleShot(0, this, [this] { pointListAt(m_model.listedDirectory()); });
 }

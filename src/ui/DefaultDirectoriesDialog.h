@@ -26,6 +26,9 @@ public:
 
     void reject() override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void render();
     void pointListAt(const QString &path);
@@ -35,4 +38,6 @@ private:
     QTreeView *m_tree;
     QRadioButton *m_databases;
     QRadioButton *m_maps;
+    // The directory the list should show once the file system model has read its way there.
+    QString m_pending;
 };

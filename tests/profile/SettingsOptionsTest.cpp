@@ -3,6 +3,7 @@
 #include "profile/DragDropOptions.h"
 #include "profile/StartUp.h"
 #include "profile/UnwritableSettings.h"
+#include "store/GetFileName.h"
 #include "support/InstallFixture.h"
 
 #include <QDir>
@@ -79,10 +80,16 @@ TEST(DefaultDirectories, DoneWritesTheProfileEvenUnchanged)
     }
     EXPECT_TRUE(t.profile().contains(
         (";DatabasePath\r\n" + t.databases + "\r\n;MapPath\r\n" + t.maps + "\r\n").toLocal8Bit()));
-    // A new start reads them back.
+    // A new start reads them back, and the file choosers start there.
     ASSERT_TRUE(StartUp(t.program).run());
     EXPECT_EQ(t.program.DatabasePath, t.databases);
     EXPECT_EQ(t.program.MapPath, t.maps);
+    for (const auto &[kind, directory] : {std::pair{"mdb", t.databases}, {"map", t.maps}, {"bnk", t.maps}}) {
+        t.prompts.answerFile(QString());
+        GetFileName(t.program, kind);
+        EXPECT_EQ(t.prompts.calls().back().directory, directory) << kind;
+    }
+    t.prompts.clear();
 
     // Unchanged: written all the same (the file is rewritten whole).
     QFile f(t.install + "PRO2032.dat");

@@ -28,6 +28,17 @@ void ControlPanelModel::resetToBuiltIn()
     layoutMode = false;
 }
 
+void ControlPanelModel::unload()
+{
+    resetToBuiltIn();
+    caption.clear();
+    discarded = false;
+    pressing = false;
+    windowTwips = windowSize(1, 1);
+    Q_EMIT unloaded();
+    notify();
+}
+
 QString ControlPanelModel::windowCaption() const
 {
     return layoutMode ? layoutCaption : caption;

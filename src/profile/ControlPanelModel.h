@@ -39,6 +39,9 @@ public:
 
     // The panel before the keypad section was read: one button, "SCAN".
     void resetToBuiltIn();
+    // A configuration switch drops the panel; the window hides and start-up
+    // fills the panel anew from the new profile.
+    void unload();
 
     // "/" and "\" both mark a place without a key.
     static bool isNoKey(const QString &caption);
@@ -69,4 +72,5 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void unloaded();
 };

@@ -39,9 +39,18 @@ void SettingsStore::SaveSetting(const QString &application, const QString &secti
 {
     QDir().mkpath(m_directory);
     QSettings s(fileFor(application), QSettings::IniFormat);
-    s.setValue(keyPath(section, key), value);
+    const QString at = keyPath(section, key);
+    const QVariant previous = s.value(at);
+    s.setValue(at, value);
     s.sync();
-    if (s.status() != QSettings::NoError)
+    if (s.status() != QSettings::NoError) {
+        // The settings of this process are cached: a value that could not be
+        // written must not be read back for the rest of the run.
+        if (previous.isValid())
+            s.setValue(at, previous);
+        else
+            s.remove(at);
         throw RunError(RunError::PathFileAccess,
                        QStringLiteral("The settings could not be written to ") + fileFor(application));
+    }
 }

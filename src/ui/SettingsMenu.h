@@ -19,6 +19,10 @@ public:
     static void openKeySetupEditor(Program &program, QWidget *parent);
 
 private:
+    void switchTo(const QString &model);
+    void create();
+
+    QMenuBar *m_bar;
     QMenu *m_scanners;
     QStringList m_shown;
 };

@@ -120,18 +120,18 @@ Limit Search [mnu_limitsearch]
   Set Search Ranges [mnu_ranges]
 Settings [mnu_settings]
   Select Active Scanner [mnu_selectscanner]
-    PRO2032 [mnu_scanner0] off
-    PRO64 [mnu_scanner1] off
+    PRO2032 [mnu_scanner0]
+    PRO64 [mnu_scanner1]
   Configure Active Scanner [mnu_configure]
-  Create New Scanner [mnu_newscanner] off
+  Create New Scanner [mnu_newscanner]
   -
-  Drag-Drop Options [mnu_dragdrop] off
-  Set Default Directories [mnu_directories] off
+  Drag-Drop Options [mnu_dragdrop]
+  Set Default Directories [mnu_directories]
   Screen Size [mnu_screensize]
-    640 X 480 [mnu_640] off
-    800 X 600 [mnu_800] off
+    640 X 480 [mnu_640]
+    800 X 600 [mnu_800]
   -
-  Save As Default Options [mnu_saveoptions] off
+  Save As Default Options [mnu_saveoptions]
 Help [mnu_help]
   Reset Interface [mnu_reset]
    [mnu_blank1]

@@ -164,10 +164,6 @@ void StoreConnection::openSqlite()
                                            .arg(m_path));
         throw RunError(e.number(), e.description() + QStringLiteral(" (%1)").arg(m_path));
     }
-    // A walk in another order than the rows' (frequency order, say) comes back
-    // to the same pages far apart, and a long transaction keeps its changed
-    // pages until the commit: up to 64 MiB of pages rather than SQLite's 2 MiB.
-    sqlite3_exec(m_db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
 }
 
 void StoreConnection::openDbase()

@@ -4,9 +4,8 @@
 
 #include <QDropEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
 
-ChannelGridView::ChannelGridView(QWidget *parent) : QTableView(parent)
+ChannelGridView::ChannelGridView(QWidget *parent) : GridView(parent)
 {
     setObjectName(QStringLiteral("ChannelMap"));
     setToolTip(QStringLiteral("Right click for additional information"));
@@ -51,16 +50,4 @@ void ChannelGridView::dropEvent(QDropEvent *event)
     }
     event->acceptProposedAction();
     Q_EMIT stationDropped(rowAt(event->position().toPoint().y()));
-}
-
-void ChannelGridView::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::RightButton) {
-        const int row = rowAt(int(event->position().y()));
-        if (row >= 0)
-            Q_EMIT rightClicked(row);
-        event->accept();
-        return;
-    }
-    QTableView::mousePressEvent(event);
 }

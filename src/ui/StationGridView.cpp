@@ -1,9 +1,8 @@
 #include "ui/StationGridView.h"
 
 #include <QKeyEvent>
-#include <QMouseEvent>
 
-StationGridView::StationGridView(QWidget *parent) : QTableView(parent)
+StationGridView::StationGridView(QWidget *parent) : GridView(parent)
 {
     setObjectName(QStringLiteral("FrequencyDbase"));
     setToolTip(QStringLiteral(
@@ -32,16 +31,4 @@ void StationGridView::keyPressEvent(QKeyEvent *event)
     default: break;
     }
     QTableView::keyPressEvent(event);
-}
-
-void StationGridView::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::RightButton) {
-        const int row = rowAt(int(event->position().y()));
-        if (row >= 0)
-            Q_EMIT rightClicked(row);
-        event->accept();
-        return;
-    }
-    QTableView::mousePressEvent(event);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QTableView>
+#include "ui/GridView.h"
 
 // The frequency database grid (FrequencyDbase): station rows are dragged
 // from here to the channel grid; keys are reported to the window.
-class StationGridView : public QTableView
+class StationGridView : public GridView
 {
     Q_OBJECT
 public:
@@ -12,11 +12,8 @@ public:
 
 Q_SIGNALS:
     void arrowKeyPressed();
-    // A right click on shown row `row`; none below the last row.
-    void rightClicked(int row);
     void enterPressed();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
 };

@@ -29,6 +29,25 @@ double MainWindowModel::channelsPerBank() const
     return double(m_program.NumberOfChannels) / double(m_program.NumberOfBanks);
 }
 
+bool MainWindowModel::hasBanks() const
+{
+    return m_program.NumberOfBanks > 0 && m_program.NumberOfChannels > 0;
+}
+
+QString MainWindowModel::noBanksText()
+{
+    return QStringLiteral(
+        "This scanner has no banks yet. Set its banks and channels in Settings > Configure Active Scanner.");
+}
+
+bool MainWindowModel::requireBanks()
+{
+    if (hasBanks())
+        return true;
+    m_program.prompts().show(noBanksText());
+    return false;
+}
+
 int MainWindowModel::pages() const
 {
     return RoundUp(channelsPerBank() / 20);
@@ -106,13 +125,19 @@ void MainWindowModel::askAboutScrollError(const RunError &error)
 
 void MainWindowModel::InitPrevNextControls()
 {
-    try {
-        const QString caption = channelCaption();
-        channelRowsShown = rowsShown();
-        channelGridCaption = caption;
-    } catch (const RunError &e) {
-        askAboutScrollError(e);
-        return;
+    if (!hasBanks()) {
+        // Nothing to page through: the window shows the empty area instead.
+        channelGridCaption.clear();
+        channelRowsShown = 0;
+    } else {
+        try {
+            const QString caption = channelCaption();
+            channelRowsShown = rowsShown();
+            channelGridCaption = caption;
+        } catch (const RunError &e) {
+            askAboutScrollError(e);
+            return;
+        }
     }
     notify();
     m_program.prompts().processEvents();
@@ -177,13 +202,18 @@ void MainWindowModel::PrevRows()
     moveToPage(m_program.CurrentPage - 1);
 }
 
-void MainWindowModel::selectBankTab(int t)
+bool MainWindowModel::selectBankTab(int t)
 {
     selectedBankTab = t;
+    // With no banks there is nothing to select; the window shows no tabs.
+    if (!hasBanks()) {
+        notify();
+        return false;
+    }
     if (t > m_program.NumberOfBanks - 1) {
         notify();
         m_program.prompts().show(QStringLiteral("There are not this many banks in your scanner."));
-        return;
+        return false;
     }
     try {
         const int position = int(roundHalfEven(channelsPerBank() * t));
@@ -200,17 +230,18 @@ void MainWindowModel::selectBankTab(int t)
                     "channel map and try again. The new map will have an empty record for each of the "
                     "channels in your scanner. Then, from the Channel Map menu, select \"Load this channel "
                     "map on startup.\""));
-                return;
+                return false;
             }
             rs.setAbsolutePosition(position);
             channelSelectionClearedAt = position;
         }
     } catch (const RunError &e) {
         askAboutScrollError(e);
-        return;
+        return false;
     }
     m_program.CurrentPage = 1;
     InitGridControls(m_program.ScreenMode);
     InitTabControl();
     InitPrevNextControls();
+    return true;
 }

@@ -49,12 +49,20 @@ public:
     static int RoundUp(double x);
     // Channels per bank, a real number.
     double channelsPerBank() const;
+    // A new scanner has no banks until its profile is given banks and channels.
+    bool hasBanks() const;
+    // Every command that works on a bank starts with this: false after
+    // telling the user the scanner has no banks yet.
+    bool requireBanks();
+    // What the empty channel-map area and those commands say.
+    static QString noBanksText();
     // Pages of a bank, and the rows of a last page that is not full.
     int pages() const;
     int rest() const;
 
-    // A click on bank tab t.
-    void selectBankTab(int t);
+    // A click on bank tab t. False when that bank could not be selected: the
+    // user was told why, unless the scanner has no banks at all.
+    bool selectBankTab(int t);
 
     // "Next 20 Rows" and "Previous 20 Rows": the neighbouring page of the bank.
     void NextRows();

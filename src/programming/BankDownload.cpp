@@ -82,6 +82,8 @@ bool BankDownload::confirm(const QString &question)
 void BankDownload::SelectedBankToScanner()
 {
     Program &p = m_program;
+    if (!p.window.requireBanks())
+        return;
     if (!confirm(
             QStringLiteral("You are about to begin a download of this entire bank. Once you start, pressing "
                            "ESC will abort the operation. Do you want to continue?")))
@@ -102,6 +104,8 @@ void BankDownload::SelectedBankToScanner()
 void BankDownload::AllBanksToScanner()
 {
     Program &p = m_program;
+    if (!p.window.requireBanks())
+        return;
     if (!confirm(QStringLiteral(
             "You are about to begin a download of the entire scanner. Once you start, pressing "
             "ESC will abort the operation. Do you want to continue?")))

@@ -355,6 +355,8 @@ void ChannelMap::walkToBankEnd(int code, int bank)
 bool ChannelMap::runClear(const QString &title, const QString &question, const QString &caption,
                           const std::function<void()> &clear)
 {
+    if (!m_program.window.requireBanks())
+        return false;
     if (!mapOpenOrTell(title))
         return false;
     if (!confirm(question, caption))

@@ -142,6 +142,8 @@ bool SavedBanks::saveBank()
 {
     Program &p = m_program;
     UserPrompts &prompts = p.prompts();
+    if (!p.window.requireBanks())
+        return false;
     if (!mapOpenOrTell(saveTitle))
         return false;
     const QString name = askBankName();
@@ -229,6 +231,8 @@ bool SavedBanks::loadBank()
 {
     Program &p = m_program;
     UserPrompts &prompts = p.prompts();
+    if (!p.window.requireBanks())
+        return false;
     if (prompts.ask(QStringLiteral("You have chosen to overwrite the current bank. Do you want to continue?"),
                     loadTitle, UserPrompts::Buttons::YesNo,
                     UserPrompts::Icon::Question) != UserPrompts::Answer::Yes)
@@ -336,6 +340,8 @@ bool SavedBanks::LoadBankToCurrent()
 
 bool SavedBanks::copyBank()
 {
+    if (!m_program.window.requireBanks())
+        return false;
     m_program.CopiedBank = std::int16_t(m_program.window.selectedBankTab);
     return true;
 }
@@ -344,6 +350,8 @@ bool SavedBanks::pasteBank()
 {
     Program &p = m_program;
     UserPrompts &prompts = p.prompts();
+    if (!p.window.requireBanks())
+        return false;
     if (!mapOpenOrTell(QStringLiteral("Paste Channel Bank")))
         return false;
     if (p.CopiedBank == -1) {

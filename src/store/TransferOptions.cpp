@@ -28,22 +28,36 @@ void TransferOptions::chooseOption(int option)
         m_option = option;
 }
 
+// The count box as a whole number, read like every other number typed into
+// the program ("1,000" is 1000); 0 for a text that is no count. A currency
+// sign makes no count of records.
+static int typedCount(const QString &text)
+{
+    if (!IsNumeric(text) || text.contains(u'$'))
+        return 0;
+    try {
+        return CLng(text);
+    } catch (const RunError &e) {
+        if (e.number() != RunError::Overflow)
+            throw;
+        // More than any bank holds: the walk ends at the end of the bank.
+        return text.trimmed().startsWith(u'-') ? 0 : std::numeric_limits<int>::max();
+    }
+}
+
 void TransferOptions::Transfer()
 {
     try {
         switch (m_option) {
         case FillBank: TransferRecords(m_program, -1); break;
         case ThisMany: {
-            const QString text = countText.trimmed();
+            const int count = typedCount(countText);
             // Counts below one would walk the whole bank: refused like 0.
-            const double typed = IsNumeric(text) ? val(text) : 0;
-            if (!IsNumeric(text) || text == QLatin1String("0") || roundHalfEven(typed) < 1) {
+            if (count < 1) {
                 m_program.prompts().show(QStringLiteral("You must enter a numeric value."));
                 return;
             }
-            const std::int64_t count =
-                std::min<std::int64_t>(roundHalfEven(typed), std::numeric_limits<int>::max());
-            TransferRecords(m_program, int(count));
+            TransferRecords(m_program, count);
             break;
         }
         case FillBanks: fillBanks(); break;
@@ -72,7 +86,10 @@ void TransferOptions::fillBanks()
                 p.prompts().show(QStringLiteral("     No more room in Channel Map."));
             break;
         }
-        window.selectBankTab(window.selectedBankTab + 1);
+        // A map made for fewer channels has no next bank: the user has been
+        // told, and the walk must not go on in the bank it just filled.
+        if (!window.selectBankTab(window.selectedBankTab + 1))
+            break;
         p.CurrentPage = 1;
         // An Esc between two banks would be lost when the next walk starts.
         p.prompts().processEvents();

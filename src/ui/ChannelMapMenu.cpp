@@ -1,5 +1,6 @@
 #include "ui/ChannelMapMenu.h"
 
+#include "app/Program.h"
 #include "import/ProbeMapImport.h"
 #include "store/ChannelMap.h"
 #include "store/DatabaseMaintenance.h"
@@ -25,10 +26,16 @@ ChannelMapMenu::ChannelMapMenu(Program &program, QMenuBar *bar, std::function<vo
     QMenu *probe =
         addSubmenu(m, QStringLiteral("Import a Probe Channel Map"), QStringLiteral("mnu_ProbeMap"));
     const auto probeImport = std::make_shared<ProbeMapImport>(program);
-    addCommand(probe, QStringLiteral("Unsorted"), QStringLiteral("mnu_ProbeUnsorted"),
-               [probeImport] { probeImport->ImportProbe2Map(false); });
+    // The import fills the map bank by bank.
+    addCommand(probe, QStringLiteral("Unsorted"), QStringLiteral("mnu_ProbeUnsorted"), [this, probeImport] {
+        if (m_program.window.requireBanks())
+            probeImport->ImportProbe2Map(false);
+    });
     addCommand(probe, QStringLiteral("Sort Banks by Frequency"), QStringLiteral("mnu_ProbeSorted"),
-               [probeImport] { probeImport->ImportProbe2Map(true); });
+               [this, probeImport] {
+                   if (m_program.window.requireBanks())
+                       probeImport->ImportProbe2Map(true);
+               });
     m->addSeparator();
     addCommand(m, QStringLiteral("Save the Current Bank"), QStringLiteral("mnu_SaveBank"),
                [&banks] { banks.saveBank(); });
@@ -67,10 +74,12 @@ ChannelMapMenu::ChannelMapMenu(Program &program, QMenuBar *bar, std::function<vo
     m->addSeparator();
     QMenu *print = addSubmenu(m, QStringLiteral("Print"), QStringLiteral("mnu_print"));
     addCommand(print, QStringLiteral("Current Bank"), QStringLiteral("mnu_PrintBank"), [this, bar] {
-        ChannelMapPrintPreview::exec(m_program, ChannelMapPrint::Scope::CurrentBank, bar->window());
+        if (m_program.window.requireBanks())
+            ChannelMapPrintPreview::exec(m_program, ChannelMapPrint::Scope::CurrentBank, bar->window());
     });
     addCommand(print, QStringLiteral("All Banks"), QStringLiteral("mnu_PrintAll"), [this, bar] {
-        ChannelMapPrintPreview::exec(m_program, ChannelMapPrint::Scope::AllBanks, bar->window());
+        if (m_program.window.requireBanks())
+            ChannelMapPrintPreview::exec(m_program, ChannelMapPrint::Scope::AllBanks, bar->window());
     });
     m->addSeparator();
     addCommand(m, QStringLiteral("Load Current Channel Map on Startup"), QStringLiteral("mnu_DefaultFile"),

@@ -138,6 +138,12 @@ void MainWindow::buildGrids(QWidget *central)
     m_bankTabs->setExpanding(true);
     m_bankTabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 2px; }"));
 
+    m_noBanks = new QLabel(MainWindowModel::noBanksText(), central);
+    m_noBanks->setObjectName(QStringLiteral("NoBanks"));
+    m_noBanks->setAlignment(Qt::AlignCenter);
+    m_noBanks->setWordWrap(true);
+    m_noBanks->hide();
+
     connect(m_stationGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 if (!m_rendering && current.isValid())
@@ -249,6 +255,8 @@ void MainWindow::buildMenus()
 
 void MainWindow::openTransferOptions()
 {
+    if (!m_program.window.requireBanks())
+        return;
     TransferOptionsDialog dialog(m_program, this);
     dialog.exec();
 }
@@ -286,6 +294,7 @@ void MainWindow::render()
     m_channelModel->sync();
     if (m_shownEditing != m_program.EditingDatabase)
         showEditMode(m_program.EditingDatabase);
+    showBankArea();
     followCurrentRecords();
     if (m_program.EditingDatabase)
         renderEditControls();
@@ -355,6 +364,17 @@ void MainWindow::showEditMode(bool editing)
         m_stationGrid->clearSelection();
 }
 
+void MainWindow::showBankArea()
+{
+    const bool editing = m_program.EditingDatabase;
+    const bool banks = m_program.window.hasBanks();
+    for (QWidget *map : {static_cast<QWidget *>(m_channelCaption), static_cast<QWidget *>(m_channelGrid),
+                         static_cast<QWidget *>(m_bankTabs), static_cast<QWidget *>(m_prevRows),
+                         static_cast<QWidget *>(m_nextRows)})
+        map->setVisible(!editing && banks);
+    m_noBanks->setVisible(!editing && !banks);
+}
+
 void MainWindow::renderEditControls()
 {
     m_navigator->setCaption(m_editor->navigatorCaption());
@@ -411,6 +431,8 @@ void MainWindow::dropStationOnChannelRow(int row)
 void MainWindow::showDetails(bool channelView, int row)
 {
     if (m_program.window.commandsLocked || (!channelView && m_program.EditingDatabase))
+        return;
+    if (channelView && !m_program.window.requireBanks())
         return;
     // The clicked row becomes the current record the dialog shows.
     if (channelView) {
@@ -524,6 +546,7 @@ void MainWindow::placeControls()
     m_channelCaption->setGeometry(left, channelTop, width, bandHeight);
     m_channelGrid->setGeometry(left, channelTop + bandHeight, width, shownHeight - bandHeight);
     m_bankTabs->setGeometry(left, channelTop + shownHeight, width, tabHeight);
+    m_noBanks->setGeometry(left, channelTop, width, channelGridHeight(fullChannelRows()) + tabHeight);
 
     const int buttonWidth = m_prevRows->sizeHint().width();
     // The caption is centred between the buttons, not under them.

@@ -51,6 +51,8 @@ private:
     void buildEditControls(QWidget *central);
     void buildMenus();
     void showEditMode(bool editing);
+    // A scanner without banks shows one line in place of the map, its tabs and paging.
+    void showBankArea();
     void renderEditControls();
     void renderCommandLock(bool locked);
     // A bank tab chosen by the user.
@@ -79,6 +81,7 @@ private:
     QPushButton *m_prevRows = nullptr;
     QPushButton *m_nextRows = nullptr;
     QTabBar *m_bankTabs = nullptr;
+    QLabel *m_noBanks = nullptr;
 
     QWidget *m_editPanel = nullptr;
     RecordNavigator *m_navigator = nullptr;

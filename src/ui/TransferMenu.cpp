@@ -1,5 +1,6 @@
 #include "ui/TransferMenu.h"
 
+#include "app/Program.h"
 #include "programming/BankDownload.h"
 #include "programming/ChannelDownload.h"
 
@@ -8,8 +9,11 @@
 TransferMenu::TransferMenu(Program &program, QMenuBar *bar, std::function<void()> focusChannelGrid)
     : MenuController(program, bar, QStringLiteral("Transfer"), QStringLiteral("mnu_transfer"))
 {
-    addCommand(menu(), QStringLiteral("Selected Channel to Scanner"), QStringLiteral("mnu_selchan"),
-               [this] { ChannelDownload(m_program).SelectedChannelToScanner(); });
+    addCommand(menu(), QStringLiteral("Selected Channel to Scanner"), QStringLiteral("mnu_selchan"), [this] {
+        // The selected channel is a row of the bank the window shows.
+        if (m_program.window.requireBanks())
+            ChannelDownload(m_program).SelectedChannelToScanner();
+    });
     auto bankDownload = [this, focusChannelGrid] {
         BankDownload download(m_program);
         download.focusChannelGrid = focusChannelGrid;

@@ -89,3 +89,30 @@ TEST(MainWindowModel, BankTabMovesToTheBanksFirstChannel)
     EXPECT_TRUE(t.prompts.messages().first().startsWith("It appears that the Channel Map was not created"));
     EXPECT_EQ(t.program.channelMapSource.Recordset().AbsolutePosition(), 17);
 }
+
+// A profile without banks or without channels (a new scanner's) has nothing to
+// page through or select: the layout asks nothing, and bank commands are told.
+TEST(MainWindowModel, ScannerWithoutBanksIsLaidOutQuietlyAndRefusesBankCommands)
+{
+    const std::pair<int, int> profiles[] = {{0, 0}, {200, 0}, {0, 10}};
+    for (const auto &[channels, banks] : profiles) {
+        SCOPED_TRACE(std::to_string(channels) + " channels in " + std::to_string(banks) + " banks");
+        TestProgram t;
+        openMap(t);
+        t.program.NumberOfChannels = std::int16_t(channels);
+        t.program.NumberOfBanks = std::int16_t(banks);
+        MainWindowModel &w = t.program.window;
+        EXPECT_FALSE(w.hasBanks());
+        w.channelGridCaption = "Bank 1 of an earlier profile";
+        w.InitPrevNextControls();
+        EXPECT_EQ(w.channelGridCaption, "");
+        EXPECT_EQ(w.channelRowsShown, 0);
+        EXPECT_FALSE(w.selectBankTab(0));
+        EXPECT_TRUE(t.prompts.messages().isEmpty());
+        EXPECT_FALSE(w.requireBanks());
+        EXPECT_EQ(t.prompts.messages(), QStringList{MainWindowModel::noBanksText()});
+    }
+    TestProgram t;
+    EXPECT_TRUE(t.program.window.requireBanks());
+    EXPECT_TRUE(t.prompts.calls().empty());
+}

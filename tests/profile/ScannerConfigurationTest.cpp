@@ -211,8 +211,7 @@ TEST(ScannerConfiguration, CreateCopiesTheTemplateSwitchesAndListsTheModel)
     ScannerConfiguration configuration(t.program);
     int opened = 0;
     configuration.openKeySetupEditor = [&] { ++opened; };
-    t.prompts.answer(Answer::No);
-    configuration.CreateConfiguration();
+    EXPECT_TRUE(configuration.CreateConfiguration());
     const auto &calls = t.prompts.calls();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls[0].kind, ScriptedPrompts::Kind::Input);
@@ -227,9 +226,10 @@ TEST(ScannerConfiguration, CreateCopiesTheTemplateSwitchesAndListsTheModel)
     EXPECT_EQ(t.program.window.caption, "BC9000 Programming Panel");
     EXPECT_FALSE(t.program.endRequested());
     EXPECT_EQ(opened, 0);
-    // The template's keypad has no banks yet: paging says so, once.
-    EXPECT_EQ(t.prompts.messages(), QStringList{"An error occurred while trying to place the bank scroll "
-                                                "controls. Do you want to know more about this error?"});
+    // The template has no banks yet: nothing to page through, and nothing asked.
+    EXPECT_TRUE(t.prompts.messages().isEmpty()) << t.prompts.messages().join('\n').toStdString();
+    EXPECT_FALSE(t.program.window.hasBanks());
+    EXPECT_EQ(t.program.window.channelGridCaption, "");
     EXPECT_EQ(t.program.window.scannerModels, (QStringList{"AOR8000", "BC9000", "PRO2032", "PRO64"}));
 }
 

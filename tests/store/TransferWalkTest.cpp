@@ -12,6 +12,13 @@ namespace {
 
 const QString bankFull = QStringLiteral("           No more room in this bank");
 const QString allDone = QStringLiteral("      All Records Have Been Transferred");
+const QString notMadeForThisProfile = QStringLiteral(
+    "It appears that the Channel Map was not created to store the number of channels for which the SW is "
+    "now configured. This is normal if you are switching the active scanner to one for which you have not "
+    "created a channel map and chosen to load it as the default. After settting #channels and #banks on the "
+    "setting screen, create a new channel map and try again. The new map will have an empty record for each "
+    "of the channels in your scanner. Then, from the Channel Map menu, select \"Load this channel map on "
+    "startup.\"");
 
 // Stations C01..Cnn in a database and a copy of the delivered 200-channel map
 // (10 banks of 20), both open; no mode key, so no mode messages.
@@ -41,6 +48,13 @@ struct Walk
         p.frequencySource.setDatabaseName(stations);
         p.frequencySource.setRecordSource(recordSource);
         p.frequencySource.Refresh();
+    }
+
+    // A map made for `channels` channels: one record more, as the delivered map holds.
+    void mapOf(int channels)
+    {
+        execOnStore(map, QString("DELETE FROM DefaultTable WHERE Channel > %1").arg(channels + 1));
+        t.program.channelMapSource.Refresh();
     }
 
     // Starts in bank `bank` (0-based) at map position `position`.
@@ -237,6 +251,9 @@ TEST(TransferOptionsTest, CountBoxTexts)
         {"3.5", 4, "       4 Records Transferred"},
         {" 7 ", 7, "       7 Records Transferred"},
         {"99999999999", 20, "           No more room in this bank"},
+        {"1,000", 20, "           No more room in this bank"},
+        {"$5", 0, refused},
+        {"5 records", 0, refused},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -261,6 +278,7 @@ TEST(TransferOptionsTest, FillBanksWalksOnWithTheNextStationAndEndsOnTheFirstTab
         int written;
         QString lastWritten;
         QStringList messages;
+        int mapChannels = 200;
     } cases[] = {
         {"runs out of stations in bank 3", 45, 0, 45, "45:C45", {"      All Records Have Been Transferred"}},
         {"bank 2 ends with the last station",
@@ -270,11 +288,14 @@ TEST(TransferOptionsTest, FillBanksWalksOnWithTheNextStationAndEndsOnTheFirstTab
          "40:C40",
          {"      All Records Have Been Transferred"}},
         {"no room after bank 10", 50, 8, 40, "200:C40", {"     No more room in Channel Map."}},
+        // A map made for 99 channels holds 100 records: bank 6 cannot be selected.
+        {"map ends after bank 5", 150, 3, 40, "100:C40", {notMadeForThisProfile}, 99},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         Walk w;
         w.stationsOf(c.stations);
+        w.mapOf(c.mapChannels);
         w.t.program.window.selectBankTab(c.firstTab);
         TransferOptions options(w.t.program);
         options.open();

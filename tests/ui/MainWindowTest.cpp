@@ -1,8 +1,11 @@
 #include "WindowFixture.h"
 
 #include "db/RecordSet.h"
+#include "profile/ScannerConfiguration.h"
+#include "profile/StartUp.h"
 #include "store/ChannelTableModel.h"
 #include "store/StationTableModel.h"
+#include "support/InstallFixture.h"
 #include "ui/MainWindow.h"
 
 #include <QAbstractButton>
@@ -10,6 +13,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -546,6 +550,57 @@ TEST_F(MainWindowTest, TransferOptionsDialogDrivesTheWalkAndLocksDuringIt)
     EXPECT_TRUE(ran);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(window.menuBar()->isEnabled());
+}
+
+// A scanner made from the template has no banks until its profile is given
+// some: the map area says where to set them, and every command that works on
+// a bank says the scanner has none, without asking or writing anything.
+TEST(MainWindowWithoutBanks, NewScannerShowsWhereToSetBanksAndRefusesBankCommands)
+{
+    InstallFixture t;
+    ASSERT_TRUE(StartUp(t.program).run());
+    MainWindow window{t.program};
+    auto *line = window.findChild<QLabel *>("NoBanks");
+    ASSERT_TRUE(line);
+    EXPECT_FALSE(line->isVisibleTo(&window));
+    EXPECT_TRUE(window.findChild<QWidget *>("ChannelMap")->isVisibleTo(&window));
+
+    t.prompts.clear();
+    t.prompts.answerInput("BC9000");
+    ASSERT_TRUE(ScannerConfiguration(t.program).CreateConfiguration());
+    EXPECT_TRUE(t.prompts.messageBoxes().empty());
+    EXPECT_TRUE(line->isVisibleTo(&window));
+    EXPECT_EQ(line->text(), "This scanner has no banks yet. Set its banks and channels in Settings > "
+                            "Configure Active Scanner.");
+    for (const char *name : {"ChannelMapCaption", "ChannelMap", "BankTabs", "PrevRows", "NextRows"})
+        EXPECT_FALSE(window.findChild<QWidget *>(name)->isVisibleTo(&window)) << name;
+
+    // Everything the prompts saw, but the pending-event calls.
+    auto said = [&] {
+        QStringList out;
+        for (const auto &call : t.prompts.calls())
+            if (call.kind != ScriptedPrompts::Kind::Events)
+                out << QString::number(int(call.kind)) + ": " + call.message.text;
+        return out;
+    };
+    const QStringList noBanks{"0: " + line->text()};
+    const char *const commands[] = {
+        "mnu_selchan",  "mnu_selbank",       "mnu_allbanks",   "mnu_SaveBank",       "mnu_LoadBank",
+        "mnu_CopyBank", "mnu_PasteBank",     "mnu_Empty1",     "mnu_skip1",          "mnu_Empty2",
+        "mnu_Skip2",    "mnu_Empty3",        "mnu_Skip3",      "mnu_TransferDialog", "mnu_PrintBank",
+        "mnu_PrintAll", "mnu_ProbeUnsorted", "mnu_ProbeSorted"};
+    for (const char *name : commands) {
+        t.prompts.clear();
+        auto *action = window.findChild<QAction *>(name);
+        ASSERT_TRUE(action) << name;
+        action->trigger();
+        EXPECT_EQ(said(), noBanks) << name;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << name;
+    }
+    t.prompts.clear();
+    window.showDetails(true, 0);
+    EXPECT_EQ(said(), noBanks) << "details";
+    EXPECT_EQ(t.program.CopiedBank, -1);
 }
 
 } // namespace

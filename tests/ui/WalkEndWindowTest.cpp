@@ -6,6 +6,8 @@
 #include "ui/MainWindow.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QMenuBar>
 #include <QTest>
 #include <functional>
@@ -119,4 +121,36 @@ TEST(WalkEndWindow, ClosingTheWindowStopsAWalkKeepsWhatItWroteAndEndsTheProgram)
                           i < cleared ? QStringLiteral("Empty") : QStringLiteral("155.%1").arg(i + 1));
         }
     }
+}
+
+TEST(WalkEndWindow, ClosingTheWindowWhileANewMapIsFilledKeepsTheChannelsAddedSoFar)
+{
+    SerialWindow w;
+    w.p.InstallPath = w.f.t.path("install/");
+    QDir().mkpath(w.p.InstallPath);
+    for (const QString name : {"template.map", "default.map"}) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(DIALOOM_TEST_DATA "/") + name, w.p.InstallPath + name));
+        QFile(w.p.InstallPath + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    w.f.t.prompts.answerInput("Club");
+    w.f.t.prompts.atEvents(w.f.t.prompts.eventCount() + 5, [&] { w.window.close(); });
+    w.trigger("mnu_sunew");
+
+    EXPECT_TRUE(w.p.endRequested());
+    EXPECT_EQ(w.ends, 1);
+    EXPECT_FALSE(w.window.isVisible());
+    EXPECT_FALSE(w.p.window.commandsLocked);
+    EXPECT_TRUE(w.f.t.prompts.allAnswersUsed());
+    // No question about further maps; the progress window closes and stays closed.
+    EXPECT_TRUE(w.f.t.prompts.messages().isEmpty());
+    QStringList progress;
+    for (const ScriptedPrompts::Call &call : w.f.t.prompts.calls())
+        if (call.kind == Kind::Progress)
+            progress << call.filter;
+    ASSERT_GE(progress.size(), 2);
+    EXPECT_EQ(progress.back(), QString());
+    // The template's record and one channel for each progress line shown.
+    const QStringList count = queryColumn(w.p.InstallPath + "Club.map", "SELECT count(*) FROM DefaultTable");
+    EXPECT_EQ(count, QStringList{QString::number(progress.size())});
+    EXPECT_LT(progress.size(), 20);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MainWindowModel.h"
+#include "app/UserPrompts.h"
 #include "db/DataSource.h"
 #include "profile/ControlPanelModel.h"
 #include "profile/KeySetupModel.h"
@@ -16,7 +17,6 @@
 class Clock;
 class ParallelPort;
 class SerialPort;
-class UserPrompts;
 
 // One frequency range of the profile and the mode the scanner picks in it.
 struct ModeRange
@@ -24,6 +24,34 @@ struct ModeRange
     QVariant lower; // number in MHz as typed, or null when unused
     QVariant upper;
     int mode = 0; // 0 none, 1 AM, 2 NFM, 3 WFM
+};
+
+// The prompts as commands see them: once the program's end has been requested
+// (the user closed the window in the middle of a walk, or a fatal error was
+// told) a walk that is still unwinding asks and shows nothing more. Questions
+// then take their most cautious answer (Cancel, else No), choosers come back
+// empty, no progress window opens; closing windows and the busy pointer still
+// reach the window side.
+class EndAwarePrompts : public UserPrompts
+{
+public:
+    EndAwarePrompts(UserPrompts &prompts, const bool &ended) : m_prompts(prompts), m_ended(ended) {}
+
+    Answer messageBox(const Message &message) override;
+    QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
+    QString chooseFile(const QString &filter, const QString &startDirectory) override;
+    QString chooseTable(const QStringList &tables) override;
+    void explainError(int errorNumber) override;
+    void beep() override;
+    void setBusy(bool busy) override;
+    void processEvents() override;
+    void progress(const QString &title, const QString &text) override;
+    void conversionStatus(const QString &countLine, int done, int total) override;
+    void closeConversionStatus() override;
+
+private:
+    UserPrompts &m_prompts;
+    const bool &m_ended;
 };
 
 // The program-wide record: profile values, settings read at start-up, shared
@@ -36,7 +64,7 @@ public:
     Program(UserPrompts &prompts, SerialPort &serial, ParallelPort &parallel, Clock &clock,
             const QString &settingsDirectory = SettingsStore::defaultDirectory());
 
-    UserPrompts &prompts() { return m_prompts; }
+    UserPrompts &prompts() { return m_endAware; }
     SerialPort &serial() { return m_serial; }
     ParallelPort &parallel() { return m_parallel; }
     Clock &clock() { return m_clock; }
@@ -102,7 +130,8 @@ public:
     ModeDefaultsModel modeDefaults;
 
     // Ending the program: commands ask for it and return; the window side
-    // carries it out. Never exit() from inside a command.
+    // carries it out. Never exit() from inside a command. From then on no key
+    // is sent and prompts() asks nothing more.
     void requestEnd();
     bool endRequested() const { return m_endRequested; }
     std::function<void()> onEndRequested;
@@ -114,4 +143,5 @@ private:
     Clock &m_clock;
     SettingsStore m_settings;
     bool m_endRequested = false;
+    EndAwarePrompts m_endAware{m_prompts, m_endRequested};
 };

@@ -1,5 +1,6 @@
 #include "keypad/KeyMatrixDriver.h"
 
+#include "app/CommandLock.h"
 #include "app/Program.h"
 #include "app/RunError.h"
 #include "app/UserPrompts.h"
@@ -125,6 +126,8 @@ std::int64_t DelayLoop(Program &program, int count)
 
 void ResetInterface(Program &program)
 {
+    // About 12 s of keys, with events running after every serial byte.
+    const CommandLock lock(program);
     for (int index = 0; index < keyCount; ++index)
         if (!SendKeyCode(program, index))
             return;

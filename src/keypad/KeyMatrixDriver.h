@@ -28,5 +28,6 @@ bool TypeKeys(Program &program, const QString &text);
 // many it made.
 std::int64_t DelayLoop(Program &program, int count);
 
-// One press and release of every crossing, stopping at the first that fails.
+// One press and release of every crossing, stopping at the first that fails,
+// under the command lock.
 void ResetInterface(Program &program);

@@ -238,6 +238,9 @@ void ChannelMapPrint::composePages(QPainter &painter, Scope scope)
                 PrintBank(painter, i - 1, half);
             }
             p.prompts().processEvents();
+            // The program is ending: the pages composed so far are what it prints.
+            if (p.endRequested())
+                break;
         }
     }
 }

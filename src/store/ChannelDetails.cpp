@@ -69,8 +69,15 @@ void ChannelDetails::tellError(int number)
     m_program.prompts().show(QStringLiteral("There was an error ") + QString::number(number));
 }
 
+bool ChannelDetails::locked() const
+{
+    return m_program.window.commandsLocked;
+}
+
 bool ChannelDetails::Done()
 {
+    if (locked())
+        return false;
     m_clearEnabled = true;
     if (!editable())
         return true;
@@ -103,7 +110,7 @@ bool ChannelDetails::Done()
 void ChannelDetails::PriorityClicked(bool ticked)
 {
     Program &p = m_program;
-    if (p.DetailsLoading || !editable())
+    if (p.DetailsLoading || !editable() || locked())
         return;
     priority = ticked;
     if (!ticked)
@@ -148,7 +155,7 @@ void ChannelDetails::PriorityClicked(bool ticked)
 bool ChannelDetails::Skip()
 {
     Program &p = m_program;
-    if (!editable())
+    if (!editable() || locked())
         return false;
     DataSource &map = p.channelMapSource;
     try {
@@ -179,7 +186,7 @@ bool ChannelDetails::Skip()
 
 void ChannelDetails::Clear()
 {
-    if (!editable())
+    if (!editable() || locked())
         return;
     try {
         ChannelMap(m_program).ClearChannel(1);
@@ -192,6 +199,8 @@ void ChannelDetails::Clear()
 void ChannelDetails::Preview()
 {
     Program &p = m_program;
+    if (locked())
+        return;
     // The keys let events run on a serial port: nothing else may start meanwhile.
     const CommandLock lock(p);
     p.EscPressed = false;

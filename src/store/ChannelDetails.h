@@ -38,7 +38,8 @@ public:
     bool delay = false;
     int mode = 0; // 1 AM, 2 NFM, 3 WFM, anything else none
 
-    // Each returns true when the dialog closes.
+    // While a command holds the lock (a preview's keys are going out) every
+    // button and box does nothing. Each returns true when the dialog closes.
     bool Done();
     bool Skip();
     // The "Priority" box changed: ticking it makes this the map's one priority channel.
@@ -48,6 +49,7 @@ public:
     void Preview();
 
 private:
+    bool locked() const;
     RecordSet &channel();
     void tellError(int number);
 

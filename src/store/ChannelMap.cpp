@@ -116,6 +116,9 @@ void ChannelMap::addBlankChannels(int count)
             prompts.progress(creatingTitle, QStringLiteral("Created ") + QString::number(i) +
                                                 QStringLiteral(" Records of ") + total + u'.');
             prompts.processEvents();
+            // The program is ending: the channels added so far are kept.
+            if (m_program.endRequested())
+                break;
         }
         map.CommitTrans();
     } catch (const RunError &) {
@@ -341,6 +344,8 @@ void ChannelMap::walkToBankEnd(int code, int bank)
         }
         records.MoveNext();
         p.prompts().processEvents();
+        if (p.endRequested())
+            return;
         const int position = records.AbsolutePosition();
         if (position >= 0 && p.CurrentPage < pages &&
             position == roundHalfEven(perBank * bank + 20.0 * p.CurrentPage)) {
@@ -401,9 +406,11 @@ bool ChannelMap::ClearEntireMap(int code)
         QStringLiteral("Clear Entire Map"),
         QStringLiteral("This operation will clear the entire Channel Map. Do you really want to do this?"),
         QStringLiteral("About to Clear Channel Map!!!"), [&] {
-            for (int bank = 0; bank < p.NumberOfBanks; ++bank) {
+            for (int bank = 0; bank < p.NumberOfBanks && !p.endRequested(); ++bank) {
                 p.window.selectBankTab(bank);
                 p.prompts().processEvents();
+                if (p.endRequested())
+                    break;
                 goToBankStart(bank);
                 clearToBankEnd(code, bank);
             }

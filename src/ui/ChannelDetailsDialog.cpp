@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -98,7 +99,7 @@ ChannelDetailsDialog::ChannelDetailsDialog(Program &program, ChannelDetails::Vie
         if (!m_program.DetailsLoading && on)
             m_details.mode = k;
     });
-    connect(m_preview, &QPushButton::clicked, this, [this] { m_details.Preview(); });
+    connect(m_preview, &QPushButton::clicked, this, &ChannelDetailsDialog::preview);
     connect(m_clear, &QPushButton::clicked, this, [this] {
         m_details.Clear();
         renderButtons();
@@ -113,6 +114,7 @@ ChannelDetailsDialog::ChannelDetailsDialog(Program &program, ChannelDetails::Vie
         else
             renderButtons();
     });
+    connect(&program.window, &MainWindowModel::changed, this, &ChannelDetailsDialog::renderButtons);
 }
 
 bool ChannelDetailsDialog::load()
@@ -127,12 +129,6 @@ bool ChannelDetailsDialog::load()
 
 void ChannelDetailsDialog::fill()
 {
-    const bool editable = m_details.editable();
-    for (QWidget *control : {static_cast<QWidget *>(m_clear), static_cast<QWidget *>(m_skip),
-                             static_cast<QWidget *>(m_priority), static_cast<QWidget *>(m_lockout),
-                             static_cast<QWidget *>(m_delay), static_cast<QWidget *>(m_mode[0]),
-                             static_cast<QWidget *>(m_mode[1]), static_cast<QWidget *>(m_mode[2])})
-        control->setEnabled(editable);
     for (int row = 0; row < ChannelDetails::shownRows; ++row) {
         m_names[size_t(row)]->setText(m_details.name(row));
         m_values[size_t(row)]->setText(m_details.value(row));
@@ -152,6 +148,46 @@ void ChannelDetailsDialog::fill()
 
 void ChannelDetailsDialog::renderButtons()
 {
-    m_done->setEnabled(m_details.doneEnabled());
-    m_clear->setEnabled(m_details.clearEnabled());
+    const bool free = !m_program.window.commandsLocked;
+    const bool editable = m_details.editable() && free;
+    for (QWidget *control : {static_cast<QWidget *>(m_skip), static_cast<QWidget *>(m_priority),
+                             static_cast<QWidget *>(m_lockout), static_cast<QWidget *>(m_delay),
+                             static_cast<QWidget *>(m_mode[0]), static_cast<QWidget *>(m_mode[1]),
+                             static_cast<QWidget *>(m_mode[2])})
+        control->setEnabled(editable);
+    m_preview->setEnabled(free);
+    m_done->setEnabled(m_details.doneEnabled() && free);
+    m_clear->setEnabled(m_details.clearEnabled() && free);
+}
+
+void ChannelDetailsDialog::preview()
+{
+    if (m_previewing)
+        return;
+    m_previewing = true;
+    m_details.Preview();
+    m_previewing = false;
+    renderButtons();
+    if (m_closeAfterPreview)
+        QDialog::reject();
+}
+
+void ChannelDetailsDialog::reject()
+{
+    if (m_previewing) {
+        m_program.EscPressed = true;
+        m_closeAfterPreview = true;
+        return;
+    }
+    QDialog::reject();
+}
+
+void ChannelDetailsDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Esc during a preview stops the preview, not the dialog.
+    if (event->key() == Qt::Key_Escape && m_previewing) {
+        m_program.EscPressed = true;
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

@@ -7,13 +7,15 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 
 // "Additional Station Information": binds the details model's rows, boxes
 // and buttons to widgets. Filling the boxes runs with DetailsLoading set, so
-// that their handlers ignore it.
+// that their handlers ignore it. While a command holds the lock (the preview's
+// keys let events run) every control is disabled.
 class ChannelDetailsDialog : public QDialog
 {
     Q_OBJECT
@@ -24,7 +26,14 @@ public:
     bool load();
     ChannelDetails &details() { return m_details; }
 
+    // Closing while a preview runs stops it after the key going out, then closes.
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    void preview();
     void fill();
     void renderButtons();
 
@@ -41,4 +50,6 @@ private:
     QPushButton *m_clear;
     QPushButton *m_skip;
     QPushButton *m_done;
+    bool m_previewing = false;
+    bool m_closeAfterPreview = false;
 };

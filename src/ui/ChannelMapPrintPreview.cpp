@@ -3,11 +3,13 @@
 #include "app/Program.h"
 #include "app/UserPrompts.h"
 
+#include <QAction>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QToolBar>
 
 bool ChannelMapPrintPreview::printTo(Program &program, ChannelMapPrint::Scope scope, QPrinter &printer)
 {
@@ -38,7 +40,32 @@ void ChannelMapPrintPreview::exec(Program &program, ChannelMapPrint::Scope scope
     preview.setObjectName(QStringLiteral("PrintPreview"));
     preview.setWindowTitle(scope == ChannelMapPrint::Scope::AllBanks ? QStringLiteral("Print All Banks")
                                                                      : QStringLiteral("Print Current Bank"));
+    // Composing lets events run: a zoom, page or orientation click meanwhile
+    // would start a second layout on the printer the first is still painting.
+    bool composing = false;
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&program, scope](QPrinter *target) { printTo(program, scope, *target); });
+                     [&program, scope, &preview, &composing](QPrinter *target) {
+                         if (composing)
+                             return;
+                         composing = true;
+                         QList<QPair<QAction *, bool>> actions;
+                         for (QAction *action : preview.findChildren<QAction *>()) {
+                             actions.append({action, action->isEnabled()});
+                             action->setEnabled(false);
+                         }
+                         QList<QWidget *> bars;
+                         for (QToolBar *bar : preview.findChildren<QToolBar *>()) {
+                             if (bar->isEnabled()) {
+                                 bar->setEnabled(false);
+                                 bars.append(bar);
+                             }
+                         }
+                         printTo(program, scope, *target);
+                         for (QWidget *bar : bars)
+                             bar->setEnabled(true);
+                         for (const auto &[action, enabled] : actions)
+                             action->setEnabled(enabled);
+                         composing = false;
+                     });
     preview.exec();
 }

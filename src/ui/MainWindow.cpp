@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -572,6 +573,17 @@ void MainWindow::changeEvent(QEvent *event)
         m_program.window.InitTabControl();
     if (event->type() == QEvent::WindowStateChange)
         m_program.window.minimized = isMinimized();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_program.window.commandsLocked) {
+        // The walk stops after its current record or key and keeps what it
+        // wrote; it asks nothing more, and the program ends when it has unwound.
+        m_program.EscPressed = true;
+        m_program.requestEnd();
+    }
+    QMainWindow::closeEvent(event);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)

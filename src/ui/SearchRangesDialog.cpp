@@ -55,15 +55,18 @@ SearchRangesDialog::SearchRangesDialog(Program &program, SearchRanges &ranges, Q
     connect(m_done, &QPushButton::clicked, this, &SearchRangesDialog::done);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
-                // The grid's current row is the table's current record.
-                if (current.isValid() && current.row() < m_model->records())
+                // The grid's current row is the table's current record, except
+                // while a download walks the records: then the walk moves it.
+                if (current.isValid() && current.row() < m_model->records() && !m_ranges.running())
                     m_ranges.source().Recordset().setAbsolutePosition(current.row());
             });
     // A range typed into the blank row stays the current row, so its next cell can follow.
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first) {
         const int column = m_grid->currentIndex().column();
         QTimer::singleShot(0, this, [this, first, column] {
-            m_grid->setCurrentIndex(m_model->index(first, std::max(column, 1)));
+            // A download that started meanwhile places the grid itself when it ends.
+            if (!m_ranges.running())
+                m_grid->setCurrentIndex(m_model->index(first, std::max(column, 1)));
         });
     });
     connect(&program.window, &MainWindowModel::changed, this, &SearchRangesDialog::showLock);

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -277,6 +278,41 @@ TEST(ChannelDetails, EscStopsPreviewBeforeItsNextKey)
     EXPECT_EQ(bytes, 7); // MAN, nothing after it
     EXPECT_EQ(t.prompts.count(Kind::Beep), 1);
     EXPECT_FALSE(t.program.window.commandsLocked);
+}
+
+TEST(ChannelDetails, ButtonsAndBoxesDoNothingWhileAPreviewKeyIsGoingOut)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(ChannelDetails &)> click;
+    } cases[] = {
+        {"Preview", [](ChannelDetails &d) { d.Preview(); }},
+        {"Done", [](ChannelDetails &d) { EXPECT_FALSE(d.Done()); }},
+        {"Skip", [](ChannelDetails &d) { EXPECT_FALSE(d.Skip()); }},
+        {"Clear", [](ChannelDetails &d) { d.Clear(); }},
+        {"Priority", [](ChannelDetails &d) { d.PriorityClicked(true); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Details t;
+        t.program.DataPort = 1;
+        t.serial.open();
+        t.on(5);
+        ChannelDetails d(t.program, View::Channel);
+        ASSERT_TRUE(d.load());
+        d.lockout = true;
+        const QStringList before = t.stored("Frequency || Lockout || Priority");
+        t.prompts.atEvents(3, [&] { c.click(d); }); // inside the first key
+        d.Preview();
+        // One clean preview of channel 5: MAN 2 0 0 PGM 1 5 5 . 5 0 0 0 E MODE L/O.
+        const DecodedTraffic traffic = decodeSerial(serialBytes(t.log));
+        EXPECT_TRUE(traffic.faults.isEmpty()) << traffic.faults.join('\n').toStdString();
+        EXPECT_EQ(traffic.presses.size(), 16u);
+        EXPECT_EQ(t.stored("Frequency || Lockout || Priority"), before);
+        EXPECT_TRUE(t.prompts.messages().isEmpty());
+        EXPECT_FALSE(t.program.window.commandsLocked);
+    }
 }
 
 TEST(ChannelDetails, TheDefaultMapIsShownButNeverWritten)

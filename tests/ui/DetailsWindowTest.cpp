@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include "db/RecordSet.h"
+#include "programming/KeypadDownloadFixture.h"
 #include "ui/ChannelDetailsDialog.h"
 #include "ui/MainWindow.h"
 
@@ -10,9 +11,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -175,4 +178,66 @@ TEST_F(DetailsWindowTest, DuplicatesWalkLocksTheWindowAgainstOtherCommands)
               QStringList{"0155.0000"});
     EXPECT_EQ(f.program.frequencySource.RecordSource(), "DefaultTable");
     EXPECT_TRUE(window.menuBar()->isEnabled());
+}
+
+TEST_F(DetailsWindowTest, PreviewOnASerialPortHoldsTheDialogUntilItsKeyIsOut)
+{
+    Program &p = f.program;
+    const QStringList names = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", ".", "MAN", "PGM", "E"};
+    for (int i = 0; i < names.size(); ++i)
+        p.KeyName[i] = names[i];
+    setSteps(p.ChannelSequence, {"MAN", "Enter Channel", "PGM", "Enter Frequency", "E"});
+    p.DataPort = 1;
+    f.t.serial.open();
+    execOnStore(f.map, "UPDATE DefaultTable SET Frequency = '155.' || Channel");
+    p.channelMapSource.Refresh();
+    p.window.notify();
+    const QString shown = "SELECT group_concat(Frequency || Lockout || Priority) FROM DefaultTable";
+
+    // What a click lands on in the middle of the first key, and whether it closes the dialog.
+    const struct
+    {
+        const char *name;
+        std::function<void()> act;
+        bool closes;
+    } cases[] = {
+        {"Preview", [this] { QTest::mouseClick(in("Preview"), Qt::LeftButton); }, false},
+        {"Done", [this] { QTest::mouseClick(in("Done"), Qt::LeftButton); }, false},
+        {"Skip", [this] { QTest::mouseClick(in("Skip"), Qt::LeftButton); }, false},
+        {"Clear", [this] { QTest::mouseClick(in("Clear"), Qt::LeftButton); }, false},
+        {"Priority", [this] { QTest::mouseClick(in("Priority"), Qt::LeftButton); }, false},
+        {"Esc", [this] { QTest::keyClick(dialog(), Qt::Key_Escape); }, false},
+        {"close box", [this] { dialog()->close(); }, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        rightClick(grid("ChannelMap"), 3);
+        ASSERT_TRUE(dialog());
+        const QPointer<ChannelDetailsDialog> opened = dialog();
+        const QString before = stored(shown);
+        f.t.log.clear();
+        f.t.prompts.clear();
+        bool disabled = false;
+        f.t.prompts.atEvents(f.t.prompts.eventCount() + 3, [&] {
+            disabled = true;
+            for (const char *name : {"Preview", "Done", "Skip", "Clear", "Priority", "Lockout", "AM"})
+                disabled = disabled && !in(name)->isEnabled();
+            c.act();
+        });
+        QTest::mouseClick(in("Preview"), Qt::LeftButton);
+
+        // One clean preview into channel 200, or its first key alone when stopped.
+        const bool stopped = std::string(c.name) == "Esc" || c.closes;
+        const DecodedTraffic traffic = decodeSerial(serialBytes(f.t.log));
+        EXPECT_TRUE(traffic.faults.isEmpty()) << traffic.faults.join('\n').toStdString();
+        EXPECT_EQ(traffic.presses.size(), stopped ? 1u : 11u); // MAN 2 0 0 PGM 1 5 5 . 4 E
+        EXPECT_TRUE(disabled);
+        EXPECT_EQ(stored(shown), before);
+        EXPECT_TRUE(f.t.prompts.messages().isEmpty());
+        EXPECT_FALSE(f.program.window.commandsLocked);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->isVisible(), !c.closes);
+        EXPECT_TRUE(in("Preview")->isEnabled() || c.closes);
+        delete opened;
+    }
 }

@@ -5,10 +5,13 @@
 #include "ui/MainWindow.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPageLayout>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
@@ -152,4 +155,75 @@ TEST(PrintAndRangesWindow, EscInTheRangesWindowStopsDownloadAll)
     EXPECT_EQ(pressedNames(f.t.log, 888, f.program.KeyName).join(' '), QStringLiteral("PGM 1 5 1 E 1 5 2 E"));
     EXPECT_TRUE(f.t.prompts.messages().isEmpty());
     EXPECT_EQ(f.t.prompts.count(ScriptedPrompts::Kind::Beep), 1);
+}
+
+TEST(PrintAndRangesWindow, PreviewClicksWhileAllBanksIsLaidOutStartNoSecondLayout)
+{
+    WindowFixture f;
+    MainWindow window(f.program);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QStringList triggered;
+    f.t.prompts.atEvents(2, [&] {
+        auto *preview = window.findChild<QPrintPreviewDialog *>();
+        ASSERT_TRUE(preview);
+        for (QAction *action : preview->findChildren<QAction *>()) {
+            const QString text = action->text().remove(u'&');
+            if (text.contains("Landscape", Qt::CaseInsensitive) ||
+                text.contains("Zoom in", Qt::CaseInsensitive) ||
+                text.contains("Next page", Qt::CaseInsensitive)) {
+                triggered << text;
+                action->trigger();
+            }
+        }
+    });
+    int pages = -1;
+    QPageLayout::Orientation orientation = QPageLayout::Landscape;
+    whenModalShows<QPrintPreviewDialog>([&](QPrintPreviewDialog *preview) {
+        pages = preview->findChild<QPrintPreviewWidget *>()->pageCount();
+        orientation = preview->printer()->pageLayout().orientation();
+        preview->reject();
+    });
+    window.findChild<QAction *>("mnu_PrintAll")->trigger();
+
+    EXPECT_EQ(triggered.size(), 3) << triggered.join(", ").toStdString();
+    EXPECT_TRUE(f.t.prompts.messages().isEmpty()); // no "Printer Error"
+    EXPECT_EQ(pages, 5);
+    EXPECT_EQ(orientation, QPageLayout::Portrait);
+    EXPECT_TRUE(window.menuBar()->isEnabled());
+}
+
+TEST(PrintAndRangesWindow, ARowJustTypedDoesNotMoveTheRecordsDownloadAllWalks)
+{
+    WindowFixture f;
+    Program &p = f.program;
+    setUpRanges(f, "(1, 'NOAA', 162.4, 162.55), (2, 'Air', 118, 137)");
+    MainWindow window(p);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    int rows = 0;
+    whenModalShows<QDialog>([&](QDialog *dialog) {
+        auto *grid = dialog->findChild<QTableView *>();
+        // A lower limit typed into the blank row, its cell editor still open.
+        const QModelIndex blank = grid->model()->index(2, 2);
+        grid->setCurrentIndex(blank);
+        grid->edit(blank);
+        auto *editor = grid->viewport()->findChild<QLineEdit *>();
+        ASSERT_TRUE(editor);
+        QTest::keyClicks(editor, "150");
+        // Pressing DOWNLOAD ALL takes the focus: the editor hands its text over first.
+        Q_EMIT grid->itemDelegate()->commitData(editor);
+        Q_EMIT grid->itemDelegate()->closeEditor(editor);
+        f.t.prompts.atEvents(f.t.prompts.eventCount() + 1, [] { QApplication::processEvents(); });
+        dialog->findChild<QPushButton *>("DownloadAll")->click();
+        rows = grid->model()->rowCount();
+        dialog->reject();
+    });
+    window.findChild<QAction *>("mnu_ranges")->trigger();
+
+    EXPECT_EQ(rows, 4); // the new range and the blank row
+    // The new range has no description and stores nothing; both others go out.
+    EXPECT_EQ(pressedNames(f.t.log, 888, p.KeyName).join(' '),
+              QStringLiteral("PGM 1 6 2 . 4 E 1 6 2 . 5 5 E PGM 1 1 8 E 1 3 7 E"));
+    EXPECT_EQ(f.t.prompts.messages(), QStringList{"      Download Complete"});
 }

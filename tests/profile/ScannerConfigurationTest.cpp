@@ -95,7 +95,7 @@ TEST(ScannerConfiguration, SwitchToPro64AndBackFollowsEachProfile)
     // Left from working with PRO2032: the audit's copy of its keys, a panel in layout mode.
     ASSERT_TRUE(AuditKeyboardMap(t.program));
     ASSERT_TRUE(t.program.keySetup.loaded);
-    t.program.controlPanel.Edit();
+    t.program.controlPanel.Edit(t.program);
     t.program.window.selectedBankTab = 4;
     t.program.CurrentPage = 2;
     int hidden = 0;

@@ -307,6 +307,7 @@ void ProfileFile::ReadPanelLayout()
     Program &p = m_program;
     ControlPanelModel &panel = p.controlPanel;
     panel.resetToBuiltIn();
+    panel.loaded = false;
     panel.caption = p.ActiveScanner + QStringLiteral(" Control Panel");
     try {
         std::optional<FieldReader> section =
@@ -316,7 +317,6 @@ void ProfileFile::ReadPanelLayout()
             return;
         }
         FieldReader &reader = *section;
-        panel.loaded = true;
         p.PanelRows = reader.readInt16();
         p.PanelColumns = reader.readInt16();
         const int count = int(p.PanelRows) * int(p.PanelColumns);
@@ -339,6 +339,8 @@ void ProfileFile::ReadPanelLayout()
                 panel.visible.append(true);
             }
         }
+        // Read whole: a save writes the panel from here, else as the file has it.
+        panel.loaded = true;
     } catch (const RunError &) {
         p.prompts().show(QStringLiteral("An error occured while initializing the Manual Control Panel. ") +
                          p.InstallPath + p.ActiveScanner + QStringLiteral(".dat may be corrupt."));

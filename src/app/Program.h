@@ -94,6 +94,16 @@ public:
     QString DatabasePath;
     QString MapPath;
     std::array<ModeRange, 25> ModeRanges;
+    // The parts of the active profile read into memory since it became active,
+    // or set anew by the user. The writer keeps every other part as the file
+    // has it: a save before start-up has read them must not wipe them.
+    struct ProfileParts
+    {
+        bool databases = false;
+        bool paths = false;
+        bool keyboard = false; // the keyboard map, counts and special keys
+        bool port = false;     // DATAPORT and DelayFactor
+    } profileRead;
 
     // Settings read at start-up and other program-wide values
     QString InstallPath; // ends in "/"

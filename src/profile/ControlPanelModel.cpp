@@ -32,6 +32,8 @@ void ControlPanelModel::unload()
 {
     resetToBuiltIn();
     caption.clear();
+    loaded = false;
+    unsaved = false;
     discarded = false;
     pressing = false;
     windowTwips = windowSize(1, 1);
@@ -74,6 +76,7 @@ void ControlPanelModel::fitWindow(const Program &program)
 void ControlPanelModel::build(Program &program)
 {
     ProfileFile(program).ReadPanelLayout();
+    unsaved = false;
     discarded = false;
     fitWindow(program);
     notify();
@@ -83,6 +86,11 @@ void ControlPanelModel::show(Program &program)
 {
     if (discarded)
         build(program);
+}
+
+bool ControlPanelModel::busy(const Program &program) const
+{
+    return pressing || program.window.commandsLocked;
 }
 
 void ControlPanelModel::click(Program &program, int index)
@@ -96,24 +104,36 @@ void ControlPanelModel::click(Program &program, int index)
             QStringLiteral("Define Key"), QStringLiteral("/"));
         if (!name.isEmpty()) {
             captions[index] = name;
+            unsaved = true;
             notify();
         }
         return;
     }
     // One key at a time: the serial path lets events run while a key is
     // held, and a walk of the main window owns the port while it runs.
-    if (pressing || program.window.commandsLocked)
+    if (busy(program))
         return;
     pressing = true;
     {
         CommandLock lock(program);
-        PressKey(program, captions[index]);
+        const QString key = captions[index];
+        PressKey(program, key);
     }
     pressing = false;
+    if (discarded)
+        build(program);
+    else
+        notify();
 }
 
 void ControlPanelModel::New(Program &program)
 {
+    // A prompt opened under a held key, or a layout changed under a walk,
+    // would let the user act in the middle of it.
+    if (busy(program))
+        return;
+    loaded = true;
+    unsaved = true;
     UserPrompts &prompts = program.prompts();
     captions = captions.mid(0, 1);
     visible = visible.mid(0, 1);
@@ -147,8 +167,11 @@ void ControlPanelModel::New(Program &program)
     notify();
 }
 
-void ControlPanelModel::Edit()
+void ControlPanelModel::Edit(Program &program)
 {
+    if (busy(program))
+        return;
+    unsaved = true;
     for (int i = 1; i < visible.size(); ++i)
         visible[i] = true;
     layoutMode = true;
@@ -157,12 +180,15 @@ void ControlPanelModel::Edit()
 
 void ControlPanelModel::Save(Program &program)
 {
+    if (busy(program))
+        return;
     layoutMode = false;
     caption = program.ActiveScanner + QStringLiteral(" Control Panel");
     notify();
     try {
         if (!ProfileFile(program).SaveProfile())
             return;
+        unsaved = false;
         program.prompts().show(QStringLiteral("The panel configuration has been saved in ") +
                                program.InstallPath + program.ActiveScanner + QStringLiteral(".dat"));
         fitWindow(program);
@@ -176,9 +202,17 @@ void ControlPanelModel::Save(Program &program)
     }
 }
 
-void ControlPanelModel::closeThroughFrame()
+void ControlPanelModel::closeThroughFrame(Program &program)
 {
     layoutMode = false;
+    if (!unsaved) {
+        notify();
+        return;
+    }
     discarded = true;
-    notify();
+    // The button whose click is running stays until its key is out.
+    if (pressing)
+        notify();
+    else
+        build(program);
 }

@@ -32,7 +32,13 @@ public:
     QList<bool> visible;  // one per caption
     bool layoutMode = false;
     QSize windowTwips; // the window's size
-    // Closed through its frame: the next show rebuilds it from the profile.
+    // Filled from the active profile, or defined anew by "New": the writer
+    // takes the keypad from here, and otherwise keeps the file's.
+    bool loaded = false;
+    // Changed by "New", "Edit" or a key defined since it was read or saved.
+    bool unsaved = false;
+    // Closed through its frame while its own key press ran: rebuilt from
+    // the profile once the press ends, or at the next show.
     bool discarded = false;
     // True while a click holds a key down.
     bool pressing = false;
@@ -61,12 +67,17 @@ public:
     // "Full Key Pad": rebuilds a panel that was closed through its frame.
     void show(Program &program);
 
+    // A walk of the main window or a key press of the panel is running: the
+    // keys and the "Define" menu wait for it.
+    bool busy(const Program &program) const;
+
     void click(Program &program, int index);
     void New(Program &program);
-    void Edit();
+    void Edit(Program &program);
     void Save(Program &program);
-    // Closing through the frame ends layout mode and discards the grid.
-    void closeThroughFrame();
+    // Closing through the frame ends layout mode and throws away a layout
+    // that was not saved: the panel is rebuilt from the profile.
+    void closeThroughFrame(Program &program);
 
     void notify() { Q_EMIT changed(); }
 

@@ -1,6 +1,7 @@
 #include "profile/KeySetupModel.h"
 
 #include "app/Classic.h"
+#include "app/CommandLock.h"
 #include "app/ErrorQuestion.h"
 #include "app/FieldReader.h"
 #include "app/Program.h"
@@ -8,6 +9,7 @@
 #include "app/UserPrompts.h"
 #include "keypad/KeyMatrixDriver.h"
 #include "keypad/SerialPort.h"
+#include "profile/KeyboardAudit.h"
 #include "profile/ProfileFile.h"
 
 #include <initializer_list>
@@ -66,10 +68,10 @@ bool KeySetupModel::load(Program &program)
     lockoutKey = program.LockoutKey;
     priorityKey = program.PriorityKey;
     delayKey = program.DelayKey;
-    return loadFromProfile(ProfileFile(program).path());
+    return loadFromProfile(ProfileFile(program).path(), !program.profileRead.keyboard);
 }
 
-bool KeySetupModel::loadFromProfile(const QString &path)
+bool KeySetupModel::loadFromProfile(const QString &path, bool counts)
 {
     loaded = false;
     keyNames.fill(QString());
@@ -93,6 +95,17 @@ bool KeySetupModel::loadFromProfile(const QString &path)
         for (QString item = reader.readField(); !item.startsWith(QLatin1Char(';')); item = reader.readField())
             list->append(item);
     }
+    if (counts) {
+        try {
+            for (QString *value :
+                 {&numberOfBanks, &numberOfChannels, &modeKey, &priorityKey, &lockoutKey, &delayKey}) {
+                reader.readField(); // label
+                *value = reader.readField();
+            }
+        } catch (const RunError &) {
+            // A section cut short: the rest keep what memory gave them.
+        }
+    }
     loaded = true;
     return true;
 }
@@ -111,9 +124,9 @@ void KeySetupModel::unload()
     delayKey.clear();
     loaded = false;
     selected = Channel;
+    pressing = false;
     Stop();
     instruction.clear();
-    pressing = false;
 }
 
 QString KeySetupModel::openingInstruction()
@@ -143,10 +156,6 @@ void KeySetupModel::open(Program &program)
     }
     // Open with whatever was filled; a save then writes a complete section.
     loaded = true;
-    modeKey = program.ModeKey;
-    lockoutKey = program.LockoutKey;
-    priorityKey = program.PriorityKey;
-    delayKey = program.DelayKey;
     selected = Channel;
     instruction = openingInstruction();
 }
@@ -175,6 +184,8 @@ void KeySetupModel::startRecordingLook()
 
 void KeySetupModel::Record(Program &program)
 {
+    if (pressing)
+        return;
     disable({SaveButton, CancelButton});
     const Sequence s = selected;
     if (recording[s]) {
@@ -195,6 +206,8 @@ void KeySetupModel::Record(Program &program)
 
 void KeySetupModel::capture(Program &program, SpecialKey key)
 {
+    if (pressing)
+        return;
     if (capturing[key]) {
         program.prompts().show(QStringLiteral("You are already in the ") + QLatin1String(captureName[key]) +
                                QStringLiteral(" Key Programming mode. Press \"Stop\" to end."));
@@ -215,9 +228,9 @@ void KeySetupModel::clickBox(Program &program, int index)
     if (index < 0 || index >= int(keyNames.size()) || pressing)
         return;
     const QString t = keyNames[std::size_t(index)];
-    for (int s = 0; s < 3; ++s)
-        if (recording[s])
-            list(Sequence(s)).append(t);
+    // A box without a name is no key: as a step it would stop a download.
+    if (!t.isEmpty())
+        append(t);
 
     struct Capture
     {
@@ -240,16 +253,21 @@ void KeySetupModel::clickBox(Program &program, int index)
     }
 
     if (tryIt) {
-        // The serial path lets events run while the key is held; a second
-        // click then must not put its bytes between this key's.
+        // The serial path lets events run while the key is held: nothing
+        // else may reach the port or the editor until its bytes are out.
         pressing = true;
-        SendKeyCode(program, index);
+        {
+            CommandLock lock(program);
+            SendKeyCode(program, index);
+        }
         pressing = false;
     }
 }
 
 void KeySetupModel::append(const QString &step)
 {
+    if (pressing)
+        return;
     for (int s = 0; s < 3; ++s)
         if (recording[s])
             list(Sequence(s)).append(step);
@@ -272,6 +290,8 @@ void KeySetupModel::Digits()
 
 void KeySetupModel::TryIt()
 {
+    if (pressing)
+        return;
     instruction = QStringLiteral("Use the boxes above to manually control your radio.");
     tryIt = true;
     boxesReadOnly = true;
@@ -280,6 +300,8 @@ void KeySetupModel::TryIt()
 
 void KeySetupModel::Stop()
 {
+    if (pressing)
+        return;
     enabled.fill(true);
     boxesReadOnly = false;
     boxesRed = false;
@@ -313,6 +335,9 @@ QString KeySetupModel::badEntry() const
     for (const QString *label : {&modeKey, &priorityKey, &lockoutKey, &delayKey})
         if (unreadable(*label))
             return QStringLiteral("The special key \"%1\" cannot be stored.").arg(*label) + rule;
+    const QString sequence = SequenceFault(*this);
+    if (!sequence.isEmpty())
+        return sequence + QStringLiteral(" Nothing was saved.");
     if (!isCount(numberOfBanks))
         return QStringLiteral("Number of Banks must be a whole number from 1 to 32767. Nothing was saved.");
     if (!isCount(numberOfChannels))
@@ -370,12 +395,18 @@ bool KeySetupModel::Save(Program &program)
 
 void KeySetupModel::Cancel()
 {
+    if (pressing)
+        return;
     unload();
 }
 
 void KeySetupModel::applyPort(Program &program)
 {
+    // Closing the port under a held key would leave it down on the scanner.
+    if (pressing)
+        return;
     SerialPort &serial = program.serial();
+    program.profileRead.port = true;
     try {
         if (program.DataPort < 5 && serial.isOpen())
             serial.close();

@@ -62,7 +62,8 @@ public:
     bool boxesRed = false; // the recording look
     bool frameRed = false; // the " Programming Sequences " caption
     QString instruction;
-    // True while Try It! holds a key down: other clicks wait for it.
+    // True while Try It! sends a key: it holds the command lock, and every
+    // other click of the editor is ignored until the key is out.
     bool pressing = false;
 
     PortSelection port;
@@ -73,12 +74,15 @@ public:
     // names and sequences from the profile file of the active model. False
     // when the file has no keyboard section (the boxes stay empty). Throws
     // RunError when the file cannot be read; the model then stays unloaded.
+    // While the program has not read the keyboard map (the start-up repair),
+    // memory holds no counts or special keys: they come from the file too.
     bool load(Program &program);
 
     // Fills the boxes and lists from "[Keyboard Map Section]" of the file by
-    // field reading; "/" leaves a box empty. False when the section is missing.
-    // Throws RunError.
-    bool loadFromProfile(const QString &path);
+    // field reading; "/" leaves a box empty; with `counts`, also the counts
+    // and special keys that follow, as far as the file holds them. False
+    // when the section is missing. Throws RunError.
+    bool loadFromProfile(const QString &path, bool counts = false);
 
     // Back to the state of an editor that was never opened.
     void unload();
@@ -88,7 +92,11 @@ public:
     void open(Program &program);
 
     QStringList &list(Sequence sequence);
-    void selectSequence(Sequence sequence) { selected = sequence; }
+    void selectSequence(Sequence sequence)
+    {
+        if (!pressing)
+            selected = sequence;
+    }
 
     void Record(Program &program);
     void capture(Program &program, SpecialKey key);

@@ -6,6 +6,53 @@
 
 #include <algorithm>
 
+namespace {
+
+// A sequence holds at most 24 steps: its terminator must fit in entry 24.
+constexpr int MaxSteps = 24;
+
+struct SequenceNames
+{
+    const char *name;      // as the sentence names it
+    const char *reprogram; // as the editor's option names it
+};
+
+const SequenceNames sequenceNames[] = {
+    {"channel sequence", "Channel Sequence"},
+    {"scan sequence", "Scan Range Sequence"},
+    {"priority sequence", "Priority Sequence"},
+};
+
+QString listFault(const QStringList &steps, const SequenceNames &names)
+{
+    const QString again =
+        QStringLiteral(" Please reprogram the ") + QLatin1String(names.reprogram) + QLatin1Char('.');
+    if (steps.size() > MaxSteps)
+        return QStringLiteral("Your %1 has %2 steps, but a sequence can hold at most %3.")
+                   .arg(QLatin1String(names.name))
+                   .arg(steps.size())
+                   .arg(MaxSteps) +
+               again;
+    for (qsizetype i = 0; i < steps.size(); ++i)
+        if (steps[i].isEmpty())
+            return QStringLiteral("Step %1 of your %2 is empty.").arg(i + 1).arg(QLatin1String(names.name)) +
+                   again;
+    return QString();
+}
+
+} // namespace
+
+QString SequenceFault(const KeySetupModel &editor)
+{
+    const QStringList *lists[] = {&editor.channelSequence, &editor.scanSequence, &editor.prioritySequence};
+    for (std::size_t s = 0; s < std::size(lists); ++s) {
+        const QString fault = listFault(*lists[s], sequenceNames[s]);
+        if (!fault.isEmpty())
+            return fault;
+    }
+    return QString();
+}
+
 bool AuditKeyboardMap(Program &program)
 {
     KeySetupModel &editor = program.keySetup;
@@ -31,7 +78,13 @@ bool AuditKeyboardMap(Program &program)
              " in your PRIORITY sequence cannot be found in any of the 54 keyname boxes in "
              "the matrix. Please reprogram the Priority Sequence."},
         };
-        for (const auto &list : lists) {
+        for (std::size_t s = 0; s < std::size(lists); ++s) {
+            const auto &list = lists[s];
+            const QString fault = listFault(list.steps, sequenceNames[s]);
+            if (!fault.isEmpty()) {
+                program.prompts().show(fault);
+                return false;
+            }
             for (const QString &step : list.steps) {
                 if (placeholders.contains(step))
                     continue;

@@ -1,9 +1,17 @@
 #pragma once
 
+#include <QString>
+
+class KeySetupModel;
 class Program;
 
 // Checks the key setup editor's three sequence lists against its key-name
 // boxes before a profile is saved, loading the editor's state from the profile
-// file when it was never loaded. At the first step that names no box it tells
-// the user which sequence to record again and returns false.
+// file when it was never loaded. At the first sequence that the profile cannot
+// hold or the players cannot use, or the first step that names no box, it
+// tells the user which sequence to record again and returns false.
 bool AuditKeyboardMap(Program &program);
+
+// Why one of the editor's sequences cannot be saved: more than 24 steps, or
+// an empty step. Empty when all three can.
+QString SequenceFault(const KeySetupModel &editor);

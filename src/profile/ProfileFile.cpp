@@ -12,6 +12,7 @@
 #include "store/FrequencyDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -57,22 +58,107 @@ std::optional<FieldReader> openSection(Program &p, const QString &path, const QS
     return std::nullopt;
 }
 
+// A sequence the players cannot use; the reader names it to the user.
+struct BadSequence
+{
+    QString message;
+};
+
 // Reads one sequence after its label into a fixed table of 25 entries. The
 // entry that begins with ";" is stored too: it marks the end for the players.
-void readSequence(FieldReader &reader, std::array<QString, 25> &sequence)
+// Throws BadSequence for a sequence of more than 24 steps or with an empty step.
+void readSequence(FieldReader &reader, std::array<QString, 25> &sequence, const QString &model,
+                  const char *name, const char *reprogram)
 {
+    const QString where = QStringLiteral(" of the ") + QLatin1String(name) + QStringLiteral(" in ") + model +
+                          QStringLiteral(".dat");
+    const QString again =
+        QStringLiteral(" Please reprogram the ") + QLatin1String(reprogram) + QLatin1Char('.');
     reader.readField(); // label
     for (std::size_t k = 0;; ++k) {
         const QString entry = reader.readField();
-        if (k >= sequence.size())
-            throw RunError(SubscriptOutOfRange,
-                           QStringLiteral("Subscript out of range: a sequence holds at most 24 steps and its "
-                                          "terminator \";\""));
-        sequence[k] = entry;
-        if (entry.startsWith(QLatin1Char(';')))
+        if (entry.startsWith(QLatin1Char(';'))) {
+            sequence[k] = entry;
             return;
+        }
+        if (k + 1 >= sequence.size())
+            throw BadSequence{QStringLiteral("The ") + QLatin1String(name) + QStringLiteral(" in ") + model +
+                              QStringLiteral(".dat has more than 24 steps; a sequence can hold at most 24.") +
+                              again};
+        // An empty step would stop a download midway as a key the matrix lacks.
+        if (entry.isEmpty())
+            throw BadSequence{QStringLiteral("Step %1").arg(k + 1) + where + QStringLiteral(" is empty.") +
+                              again};
+        sequence[k] = entry;
     }
 }
+
+// "~" and "~/..." name the user's home directory: a profile delivered for
+// every user cannot name it otherwise.
+QString expandHome(const QString &path)
+{
+    if (path == QLatin1String("~"))
+        return QDir::homePath();
+    if (path.startsWith(QLatin1String("~/")))
+        return QDir::homePath() + path.mid(1);
+    return path;
+}
+
+// The profile file as it stands on disk, line by line, for the parts of the
+// profile the program never read: the writer keeps those as they are.
+class DiskProfile
+{
+public:
+    explicit DiskProfile(const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray content = file.readAll();
+        // Lines end in CR LF, LF or CR, as the readers take them.
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < content.size(); ++i) {
+            const char c = content[i];
+            if (c != '\r' && c != '\n')
+                continue;
+            m_lines.append(content.mid(start, i - start));
+            if (c == '\r' && i + 1 < content.size() && content[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+        if (start < content.size())
+            m_lines.append(content.mid(start));
+    }
+
+    // The lines after `header`, at most `count` (all when negative), ending
+    // early at the next line that looks like a section header; none when
+    // the header is missing.
+    std::optional<QList<QByteArray>> section(const QString &header, qsizetype count = -1) const
+    {
+        const qsizetype at = m_lines.indexOf(header.toLatin1());
+        if (at < 0)
+            return std::nullopt;
+        QList<QByteArray> lines;
+        for (qsizetype i = at + 1; i < m_lines.size() && (count < 0 || lines.size() < count); ++i) {
+            if (m_lines[i].startsWith('[') && m_lines[i].endsWith(']'))
+                break;
+            lines.append(m_lines[i]);
+        }
+        return lines;
+    }
+
+    // The value line after the first label line equal to `label`.
+    std::optional<QByteArray> valueAfter(const QByteArray &label) const
+    {
+        const qsizetype at = m_lines.indexOf(label);
+        if (at < 0 || at + 1 >= m_lines.size())
+            return std::nullopt;
+        return m_lines[at + 1];
+    }
+
+private:
+    QList<QByteArray> m_lines;
+};
 
 // A limit is kept as read: a number when it is one, nothing when the field is empty.
 QVariant modeLimit(const QString &field)
@@ -183,8 +269,9 @@ bool ProfileFile::ReadKeyboardMap()
         FieldReader &reader = *section;
         for (int i = 0; i < 56; ++i)
             p.KeyName[i] = reader.readField();
-        for (auto *sequence : {&p.ChannelSequence, &p.ScanSequence, &p.PrioritySequence})
-            readSequence(reader, *sequence);
+        readSequence(reader, p.ChannelSequence, p.ActiveScanner, "channel sequence", "Channel Sequence");
+        readSequence(reader, p.ScanSequence, p.ActiveScanner, "scan sequence", "Scan Range Sequence");
+        readSequence(reader, p.PrioritySequence, p.ActiveScanner, "priority sequence", "Priority Sequence");
         reader.readField();
         p.NumberOfBanks = reader.readInt16();
         reader.readField();
@@ -197,6 +284,11 @@ bool ProfileFile::ReadKeyboardMap()
         p.DataPort = reader.readInt16();
         reader.readField();
         p.DelayFactor = reader.readInt32();
+        p.profileRead.keyboard = true;
+        p.profileRead.port = true;
+    } catch (const BadSequence &bad) {
+        p.prompts().show(bad.message);
+        return false;
     } catch (const RunError &e) {
         askAboutError(
             p.prompts(), e,
@@ -215,6 +307,7 @@ void ProfileFile::ReadPanelLayout()
     Program &p = m_program;
     ControlPanelModel &panel = p.controlPanel;
     panel.resetToBuiltIn();
+    panel.loaded = false;
     panel.caption = p.ActiveScanner + QStringLiteral(" Control Panel");
     try {
         std::optional<FieldReader> section =
@@ -246,6 +339,8 @@ void ProfileFile::ReadPanelLayout()
                 panel.visible.append(true);
             }
         }
+        // Read whole: a save writes the panel from here, else as the file has it.
+        panel.loaded = true;
     } catch (const RunError &) {
         p.prompts().show(QStringLiteral("An error occured while initializing the Manual Control Panel. ") +
                          p.InstallPath + p.ActiveScanner + QStringLiteral(".dat may be corrupt."));
@@ -324,9 +419,10 @@ void ProfileFile::ReadDefaultPaths()
             return;
         FieldReader &reader = *section;
         reader.readLine();
-        p.DatabasePath = reader.readLine();
+        p.DatabasePath = expandHome(reader.readLine());
         reader.readLine();
-        p.MapPath = reader.readLine();
+        p.MapPath = expandHome(reader.readLine());
+        p.profileRead.paths = true;
 
         const struct
         {
@@ -395,8 +491,11 @@ void ProfileFile::OpenDefaultDatabases()
         if (!section)
             return;
         FieldReader &reader = *section;
+        // From here on the settings carry this profile's databases.
+        p.profileRead.databases = true;
         // The profile names the delivered stores without a directory: they live in InstallPath.
-        auto resolved = [&p](const QString &file) {
+        auto resolved = [&p](const QString &name) {
+            const QString file = expandHome(name);
             return QDir::isRelativePath(file) ? p.InstallPath + file : file;
         };
 
@@ -520,17 +619,32 @@ bool ProfileFile::SaveProfile()
     Part part = Part::Other;
     int row = 0;
     const QString target = path();
+    // What the program never read is written back as the file has it.
+    const DiskProfile disk(target);
     // Written aside and renamed over the old file on commit: a failure
     // midway leaves the previous profile as it was. Unbuffered, with every
     // write's count checked: buffered, a short write at the final flush went
     // unnoticed and a cut file was committed; and a failure is reported for
     // the part it belongs to.
     QSaveFile file(target);
-    auto put = [&](const QString &line) {
-        const QByteArray bytes = line.toLocal8Bit() + "\r\n";
+    auto putBytes = [&](const QByteArray &line) {
+        const QByteArray bytes = line + "\r\n";
         errno = 0;
         if (file.write(bytes) != bytes.size())
             throw fileError(file, target);
+    };
+    auto put = [&](const QString &line) { putBytes(line.toLocal8Bit()); };
+    // The section as the file has it when the program holds no copy of its own.
+    auto putKept = [&](bool held, const QString &header, qsizetype count = -1) {
+        if (held)
+            return false;
+        const std::optional<QList<QByteArray>> lines = disk.section(header, count);
+        if (!lines)
+            return false;
+        put(header);
+        for (const QByteArray &line : *lines)
+            putBytes(line);
+        return true;
     };
     try {
         errno = 0;
@@ -539,23 +653,36 @@ bool ProfileFile::SaveProfile()
 
         put(QStringLiteral("This file is automatically created. DO NOT EDIT THIS FILE MANUALLY"));
 
-        put(databasesHeader);
-        const std::pair<const char *, const char *> databases[] = {
-            {"DefaultDatabase", "default.mdb"},
-            {"DefaultDatabaseTableName", "DefaultTable"},
-            {"DefaultChannelMap", "Default.map"},
-            {"DefaultChannelMapTableName", "DefaultTable"},
-        };
-        for (const auto &[key, defaultValue] : databases) {
-            put(QLatin1Char(';') + QLatin1String(key));
-            put(p.startupSetting(QLatin1String(key), QLatin1String(defaultValue)));
+        if (!putKept(p.profileRead.databases, databasesHeader, 8)) {
+            put(databasesHeader);
+            const std::pair<const char *, const char *> databases[] = {
+                {"DefaultDatabase", "default.mdb"},
+                {"DefaultDatabaseTableName", "DefaultTable"},
+                {"DefaultChannelMap", "Default.map"},
+                {"DefaultChannelMapTableName", "DefaultTable"},
+            };
+            for (const auto &[key, defaultValue] : databases) {
+                put(QLatin1Char(';') + QLatin1String(key));
+                put(p.startupSetting(QLatin1String(key), QLatin1String(defaultValue)));
+            }
         }
 
-        put(pathsHeader);
-        put(QStringLiteral(";DatabasePath"));
-        put(p.DatabasePath);
-        put(QStringLiteral(";MapPath"));
-        put(p.MapPath);
+        if (!putKept(p.profileRead.paths, pathsHeader, 4)) {
+            // A directory the file names from the home directory keeps that form.
+            const QList<QByteArray> kept = disk.section(pathsHeader, 4).value_or(QList<QByteArray>());
+            auto putPath = [&](qsizetype line, const QString &directory) {
+                if (line < kept.size() && kept[line].startsWith('~') &&
+                    expandHome(QString::fromLocal8Bit(kept[line])) == directory)
+                    putBytes(kept[line]);
+                else
+                    put(directory);
+            };
+            put(pathsHeader);
+            put(QStringLiteral(";DatabasePath"));
+            putPath(1, p.DatabasePath);
+            put(QStringLiteral(";MapPath"));
+            putPath(3, p.MapPath);
+        }
 
         const KeySetupModel &keys = p.keySetup;
         put(keyboardHeader);
@@ -584,36 +711,57 @@ bool ProfileFile::SaveProfile()
             put(QLatin1String(label));
             put(*value);
         }
+        const std::optional<QByteArray> keptPort =
+            p.profileRead.port ? std::nullopt : disk.valueAfter(";DATAPORT");
+        const std::optional<QByteArray> keptFactor =
+            p.profileRead.port ? std::nullopt : disk.valueAfter(";DelayFactor");
         put(QStringLiteral(";DATAPORT"));
-        put(numericPrintForm(p.DataPort));
+        putBytes(keptPort.value_or(numericPrintForm(p.DataPort).toLocal8Bit()));
         put(QStringLiteral(";DelayFactor"));
-        put(numericPrintForm(p.DelayFactor));
+        putBytes(keptFactor.value_or(numericPrintForm(p.DelayFactor).toLocal8Bit()));
 
         part = Part::Keypad;
         ControlPanelModel &panel = p.controlPanel;
-        put(keypadHeader);
-        put(numericPrintForm(p.PanelRows));
-        put(numericPrintForm(p.PanelColumns));
-        panel.visible.resize(panel.captions.size());
-        for (int i = 0; i < p.PanelKeyCount; ++i) {
-            // A keypad read that stopped early has fewer buttons than PanelKeyCount.
-            if (i >= panel.captions.size())
-                throw RunError(
-                    SubscriptOutOfRange,
-                    QStringLiteral("Subscript out of range: the control panel has no button %1").arg(i));
-            panel.visible[i] = !ControlPanelModel::isNoKey(panel.captions[i]);
-            put(panel.captions[i]);
+        // Rows and columns, then one caption per button.
+        qsizetype keptKeys = -1;
+        if (const auto counts = disk.section(keypadHeader, 2); counts && counts->size() == 2) {
+            try {
+                FieldReader reader(counts->join('\n'));
+                const int rows = reader.readInt16();
+                const int columns = reader.readInt16();
+                if (rows >= 0 && columns >= 0)
+                    keptKeys = 2 + qsizetype(rows) * columns;
+            } catch (const RunError &) {
+                // Damaged counts: the section is kept up to the next one.
+            }
         }
-        panel.notify();
+        if (!putKept(panel.loaded, keypadHeader, keptKeys)) {
+            put(keypadHeader);
+            put(numericPrintForm(p.PanelRows));
+            put(numericPrintForm(p.PanelColumns));
+            panel.visible.resize(panel.captions.size());
+            for (int i = 0; i < p.PanelKeyCount; ++i) {
+                // A keypad read that stopped early has fewer buttons than PanelKeyCount.
+                if (i >= panel.captions.size())
+                    throw RunError(
+                        SubscriptOutOfRange,
+                        QStringLiteral("Subscript out of range: the control panel has no button %1").arg(i));
+                panel.visible[i] = !ControlPanelModel::isNoKey(panel.captions[i]);
+                put(panel.captions[i]);
+            }
+            panel.notify();
+        }
 
         part = Part::Other;
-        put(modesHeader);
-        part = Part::ModeRows;
-        for (row = 0; row < int(p.modeDefaults.rows.size()); ++row) {
-            const ModeDefaultsModel::Row &r = p.modeDefaults.rows[std::size_t(row)];
-            put(r.lower);
-            put(r.upper);
-            put(r.mode);
+        if (!putKept(p.modeDefaults.loaded, modesHeader, 3 * qsizetype(p.modeDefaults.rows.size()))) {
+            put(modesHeader);
+            part = Part::ModeRows;
+            for (row = 0; row < int(p.modeDefaults.rows.size()); ++row) {
+                const ModeDefaultsModel::Row &r = p.modeDefaults.rows[std::size_t(row)];
+                put(r.lower);
+                put(r.upper);
+                put(r.mode);
+            }
         }
 
         part = Part::Other;

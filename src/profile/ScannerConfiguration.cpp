@@ -72,6 +72,8 @@ void ScannerConfiguration::unloadProfile()
     }
     p.ModeRanges.fill(ModeRange());
     p.PanelRows = p.PanelColumns = p.PanelKeyCount = 0;
+    // Nothing of the next profile is read yet: a save keeps its file's values.
+    p.profileRead = {};
 }
 
 bool ScannerConfiguration::SwitchConfiguration(const QString &name)

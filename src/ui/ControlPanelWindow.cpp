@@ -17,7 +17,8 @@ ControlPanelWindow::ControlPanelWindow(Program &program, QWidget *parent)
     m_grid->setAutoFillBackground(true);
     ControlPanelModel &model = m_program.controlPanel;
 
-    QMenu *define = menuBar()->addMenu(QStringLiteral("Define"));
+    m_define = menuBar()->addMenu(QStringLiteral("Define"));
+    QMenu *define = m_define;
     define->setObjectName(QStringLiteral("mnu_define"));
     auto add = [this](QMenu *menu, const QString &caption, const QString &name,
                       std::function<void()> action) {
@@ -29,7 +30,8 @@ ControlPanelWindow::ControlPanelWindow(Program &program, QWidget *parent)
         model.New(m_program);
         fit();
     });
-    add(define, QStringLiteral("Edit"), QStringLiteral("mnu_edit"), [&model] { model.Edit(); });
+    add(define, QStringLiteral("Edit"), QStringLiteral("mnu_edit"),
+        [this, &model] { model.Edit(m_program); });
     add(define, QStringLiteral("Save"), QStringLiteral("mnu_save"), [this, &model] {
         model.Save(m_program);
         fit();
@@ -79,7 +81,8 @@ void ControlPanelWindow::render()
         m_buttons.append(b);
     }
     const int columns = m_program.PanelColumns;
-    const bool locked = m_program.window.commandsLocked || model.pressing;
+    const bool locked = model.busy(m_program);
+    m_define->setEnabled(!locked);
     for (int i = 0; i < m_buttons.size(); ++i) {
         QPushButton *b = m_buttons[i];
         const QRect r = ControlPanelModel::buttonRect(i, columns);
@@ -112,7 +115,7 @@ bool ControlPanelWindow::event(QEvent *event)
 
 void ControlPanelWindow::closeEvent(QCloseEvent *event)
 {
-    m_program.controlPanel.closeThroughFrame();
+    m_program.controlPanel.closeThroughFrame(m_program);
     if (QWidget *main = parentWidget()) {
         main->show();
         main->raise();

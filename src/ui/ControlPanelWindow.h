@@ -4,6 +4,7 @@
 #include <QMainWindow>
 
 class Program;
+class QMenu;
 class QPushButton;
 
 // The manual control panel (the form Scanner): renders the program's
@@ -30,5 +31,6 @@ private:
 
     Program &m_program;
     QWidget *m_grid;
+    QMenu *m_define;
     QList<QPushButton *> m_buttons;
 };

@@ -44,9 +44,13 @@ KeySetupDialog::KeySetupDialog(Program &program, QWidget *parent)
         b->setAutoDefault(false);
         return b;
     };
-    // Each forwarded action is followed by a render of the model.
+    // Each forwarded action is followed by a render of the model. While
+    // Try It! sends a key, clicks are ignored: a nested dialog would hold the
+    // key down, and "Port" would close the port under it.
     auto bind = [this](QPushButton *b, std::function<void()> action) {
         connect(b, &QPushButton::clicked, this, [this, action = std::move(action)] {
+            if (m_program.keySetup.pressing)
+                return;
             action();
             render();
         });
@@ -94,6 +98,7 @@ KeySetupDialog::KeySetupDialog(Program &program, QWidget *parent)
             m_program.keySetup.selectSequence(KeySetupModel::Sequence(s));
             render();
         });
+        m_pressLocked.append(option);
         m_options[std::size_t(s)] = option;
         sequenceLayout->addWidget(option, s, 0);
         auto *list = new QListWidget;
@@ -109,6 +114,7 @@ KeySetupDialog::KeySetupDialog(Program &program, QWidget *parent)
     sequenceLayout->addLayout(recordRow, 3, 0);
     bind(record, [this, &model] { model.Record(m_program); });
     bind(stop, [&model] { model.Stop(); });
+    m_pressLocked << stop << pause << enterFreq << enterCh;
 
     // Special keys.
     auto *special = new QGridLayout;
@@ -145,6 +151,7 @@ KeySetupDialog::KeySetupDialog(Program &program, QWidget *parent)
             [this](const QString &text) { m_program.keySetup.numberOfBanks = text; });
     connect(m_channels, &QLineEdit::textEdited, this,
             [this](const QString &text) { m_program.keySetup.numberOfChannels = text; });
+    m_pressLocked << m_banks << m_channels;
 
     // The dialog's commands.
     auto *tryIt = button(QStringLiteral("Try It!"), QStringLiteral("TryIt"));
@@ -164,6 +171,8 @@ KeySetupDialog::KeySetupDialog(Program &program, QWidget *parent)
         dialog.exec();
     });
     connect(save, &QPushButton::clicked, this, [this, &model] {
+        if (model.pressing)
+            return;
         if (model.Save(m_program))
             accept();
         else
@@ -196,6 +205,8 @@ KeySetupDialog::KeySetupDialog(Program &program, QWidget *parent)
     layout->addWidget(matrix, 0, Qt::AlignHCenter);
     layout->addLayout(lower);
 
+    // Try It! takes the command lock: the controls follow it while the key goes out.
+    connect(&m_program.window, &MainWindowModel::changed, this, &KeySetupDialog::renderControls);
     model.open(m_program);
     setWindowTitle(m_program.ActiveScanner + QStringLiteral(" Key Matrix Assignments and Setup"));
     for (int i = 0; i < 56; ++i)
@@ -239,8 +250,16 @@ void KeySetupDialog::render()
     const QString labels[] = {model.modeKey, model.priorityKey, model.lockoutKey, model.delayKey};
     for (int k = 0; k < 4; ++k)
         m_specialLabels[std::size_t(k)]->setText(labels[k]);
+    renderControls();
+}
+
+void KeySetupDialog::renderControls()
+{
+    const KeySetupModel &model = m_program.keySetup;
     for (std::size_t b = 0; b < m_buttons.size(); ++b)
         m_buttons[b]->setEnabled(model.enabled[b] && !model.pressing);
+    for (QWidget *control : std::as_const(m_pressLocked))
+        control->setEnabled(!model.pressing);
 }
 
 bool KeySetupDialog::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <array>
 
 class Program;
@@ -29,6 +30,8 @@ protected:
 
 private:
     void render();
+    // Enables the controls for the editor's modes and disables them all while a key goes out.
+    void renderControls();
     int px(int twips) const;
 
     Program &m_program;
@@ -41,4 +44,6 @@ private:
     QLabel *m_instruction;
     QLineEdit *m_banks;
     QLineEdit *m_channels;
+    // The controls the modes leave enabled, disabled while a key goes out.
+    QList<QWidget *> m_pressLocked;
 };

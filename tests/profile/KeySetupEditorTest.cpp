@@ -181,8 +181,8 @@ TEST(KeySetupEditor, ClicksAndPlaceholdersAppendToEveryRecordingList)
     k.clickBox(t.program, PGM);
     k.EnterFreq();
     k.AddDelay();
-    k.clickBox(t.program, 5); // an empty box records an empty step
-    const QStringList expected = {"MAN", "MAN", "Enter Channel", "PGM", "Enter Frequency", "Pause100mS", ""};
+    k.clickBox(t.program, 5); // an empty box is no key: nothing is recorded
+    const QStringList expected = {"MAN", "MAN", "Enter Channel", "PGM", "Enter Frequency", "Pause100mS"};
     EXPECT_EQ(k.channelSequence, expected);
     EXPECT_EQ(k.prioritySequence, expected);
     k.Stop();
@@ -294,6 +294,13 @@ TEST(KeySetupEditor, SaveRefusesWhatTheProfileCannotHold)
         {"special", [](K &k) { k.delayKey = "D,L"; },
          "The special key \"D,L\" cannot be stored. Key names may not contain a comma or begin with a double "
          "quote or \";\". Nothing was saved."},
+        {"25 steps", [](K &k) { k.scanSequence = QStringList(25, "MAN"); },
+         "Your scan sequence has 25 steps, but a sequence can hold at most 24. Please reprogram the Scan "
+         "Range "
+         "Sequence. Nothing was saved."},
+        {"empty step", [](K &k) { k.channelSequence.insert(2, QString()); },
+         "Step 3 of your channel sequence is empty. Please reprogram the Channel Sequence. Nothing was "
+         "saved."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -322,17 +329,23 @@ TEST(KeySetupEditor, WriterRefusalKeepsTheEditorOpen)
     EXPECT_EQ(t.editor.scanSequence.last(), "NOKEY");
 }
 
-// The file written reads back fine, but a map that then fails to read asks;
-// No keeps the editor open, Yes closes it.
+// A map that cannot be read again after the save asks whether to go on; No
+// keeps the editor open, Yes closes it. A delay factor damaged on disk does
+// that: no editor changed it, so the save writes it back as it was.
 TEST(KeySetupEditor, MapThatCannotBeReadAgainAsksWhetherToGoOn)
 {
     for (const Answer answer : {Answer::No, Answer::Yes}) {
-        EditorFixture t;
-        // 25 recorded steps: the editor writes them, the program-wide reader cannot take them.
-        t.editor.prioritySequence = QStringList(25, "MAN");
+        ProfileFixture t(QStringLiteral("GOLD"));
+        t.replaceInProfile(";DelayFactor\r\n 150 \r\n", ";DelayFactor\r\nfast\r\n");
+        t.prompts.answer(Answer::No); // "know more" of the start-up read
+        ASSERT_FALSE(t.file().ReadKeyboardMap());
+        K &editor = t.program.keySetup;
+        editor.open(t.program);
+        t.prompts.clear();
         t.prompts.answer(Answer::No); // "know more" of the reader's failure
         t.prompts.answer(answer);
-        EXPECT_EQ(t.editor.Save(t.program), answer == Answer::Yes);
+        EXPECT_EQ(editor.Save(t.program), answer == Answer::Yes);
+        EXPECT_TRUE(t.profile().contains(";DelayFactor\r\nfast\r\n"));
         const auto boxes = t.prompts.messageBoxes();
         ASSERT_EQ(boxes.size(), 3u);
         EXPECT_EQ(boxes[2].text,
@@ -340,7 +353,7 @@ TEST(KeySetupEditor, MapThatCannotBeReadAgainAsksWhetherToGoOn)
         EXPECT_EQ(boxes[2].title, "Error Intializing Keyboard Map");
         EXPECT_EQ(boxes[2].buttons, Buttons::YesNo);
         EXPECT_EQ(boxes[2].icon, Icon::Question);
-        EXPECT_EQ(t.editor.loaded, answer == Answer::No);
+        EXPECT_EQ(editor.loaded, answer == Answer::No);
     }
 }
 
@@ -435,8 +448,9 @@ TEST(KeySetupEditor, TryItPressesOnARealSerialLine)
     EXPECT_EQ(seen, QByteArray("\x01\x93\x92\x93\x91\x90\x91", 7));
 }
 
-// The serial path lets events run while a key is held: a click on another
-// box then, or a "Save", must not come between the key's bytes.
+// The serial path lets events run while a key is held. The key holds the
+// command lock, and nothing the editor offers comes between its bytes: not a
+// click on another box, not "Save", "Port", "Stop", "Record" or "Try It!".
 TEST(KeySetupEditor, SecondClickWhileAKeyIsHeldIsIgnored)
 {
     EditorFixture t;
@@ -446,19 +460,36 @@ TEST(KeySetupEditor, SecondClickWhileAKeyIsHeldIsIgnored)
     t.log.clear();
     t.editor.TryIt();
     bool saved = true;
+    bool locked = false;
     t.prompts.atEvents(t.prompts.eventCount() + 2, [&] {
+        locked = t.program.window.commandsLocked;
         t.editor.clickBox(t.program, 0);
         saved = t.editor.Save(t.program);
+        t.editor.port.selected = 4; // COM2
+        t.editor.applyPort(t.program);
+        t.editor.Stop();
+        t.editor.TryIt();
+        t.editor.Record(t.program);
+        t.editor.Cancel();
     });
     t.editor.clickBox(t.program, 9);
     QByteArray seen;
-    for (const PortLog::Entry &e : t.log.entries)
+    for (const PortLog::Entry &e : t.log.entries) {
+        EXPECT_NE(e.kind, PortLog::Kind::SerialClose);
         if (e.kind == PortLog::Kind::Serial)
             seen += e.bytes;
+    }
     EXPECT_EQ(seen, QByteArray("\x01\x93\x92\x93\x91\x90\x91", 7));
+    EXPECT_TRUE(locked);
+    EXPECT_FALSE(t.program.window.commandsLocked);
     EXPECT_FALSE(saved);
     EXPECT_TRUE(t.editor.loaded);
     EXPECT_FALSE(t.editor.pressing);
+    EXPECT_TRUE(t.editor.tryIt);
+    EXPECT_FALSE(t.editor.recording[K::Channel]);
+    EXPECT_EQ(t.program.DataPort, 1);
+    EXPECT_EQ(t.serial.commPort(), 1);
+    EXPECT_TRUE(t.serial.isOpen());
 }
 
 TEST(KeySetupEditor, PortChoiceSwitchesTheSerialPortAndTakesTheDelay)
@@ -558,4 +589,52 @@ TEST(KeySetupEditor, StartUpGoesOnAfterTheEditorMendsTheMap)
     EXPECT_EQ(t.program.KeyName[9], "9");
     EXPECT_EQ(t.program.window.caption, "PRO2032 Programming Panel");
     EXPECT_TRUE(t.prompts.allAnswersUsed());
+}
+
+// The start-up repair: a channel sequence too long to read, Yes, a sequence
+// recorded afresh, Save. Only that sequence changes: what start-up had not
+// read yet (databases, paths, port and delay, keypad, mode rows) is written
+// back as the file has it, not from a program that never read it nor from
+// the settings another model left behind.
+TEST(KeySetupEditor, RepairAtStartUpChangesOnlyTheSequenceRecorded)
+{
+    InstallFixture t;
+    const QString profile = t.install + "PRO2032.dat";
+    const QByteArray channel = ";Channel\r\nMAN\r\nEnter Channel\r\nPGM\r\nEnter Frequency\r\nE\r\nMODE\r\n"
+                               "L/O\r\nDELAY\r\n;\r\n";
+    const QByteArray good = ProfileFixture::read(profile);
+    ASSERT_TRUE(good.contains(channel));
+    QByteArray damaged = good;
+    damaged.replace(channel, ";Channel\r\n" + QByteArray("MAN\r\n").repeated(25) + ";\r\n");
+    {
+        QFile f(profile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(damaged);
+    }
+    t.program.saveStartupSetting("DefaultDatabase", "other.mdb");
+    t.program.saveStartupSetting("DefaultChannelMap", "other.map");
+
+    t.prompts.answer(Answer::Yes); // run the configuration utility
+    StartUp s(t.program);
+    s.openKeySetupEditor = [&] {
+        K &k = t.program.keySetup;
+        k.open(t.program);
+        k.Record(t.program);
+        k.clickBox(t.program, 4); // MAN
+        k.Digits();
+        k.clickBox(t.program, 19); // PGM
+        k.EnterFreq();
+        k.clickBox(t.program, 20); // E
+        k.Stop();
+        EXPECT_TRUE(k.Save(t.program)) << t.prompts.messages().join('\n').toStdString();
+    };
+    EXPECT_TRUE(s.run());
+    EXPECT_EQ(t.prompts.messages().first(),
+              "The channel sequence in PRO2032.dat has more than 24 steps; a sequence can hold at most 24. "
+              "Please reprogram the Channel Sequence.");
+    QByteArray expected = good;
+    expected.replace(channel, ";Channel\r\nMAN\r\nEnter Channel\r\nPGM\r\nEnter Frequency\r\nE\r\n;\r\n");
+    EXPECT_EQ(ProfileFixture::read(profile), expected);
+    EXPECT_EQ(t.program.PanelKeyCount, 30);
+    EXPECT_EQ(t.program.DelayFactor, 100);
 }

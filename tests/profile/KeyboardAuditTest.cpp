@@ -31,6 +31,18 @@ TEST(KeyboardAudit, ReportsTheFirstStepThatNoBoxHolds)
         {{"MAN"}, {"scan"}, {}, "The keyword scan" + scanEnding},
         {{"MAN"}, {"SCAN"}, {"PRI "}, "The keyword PRI " + priorityEnding},
         {{"Enter channel"}, {"LIMIT"}, {"X"}, "The keyword Enter channel" + channelEnding},
+        // The golden map has empty boxes: an empty step matches one, yet presses no key.
+        {{"MAN"},
+         {"SCAN", "", "LIMIT"},
+         {},
+         "Step 2 of your scan sequence is empty. Please reprogram the "
+         "Scan Range Sequence."},
+        {{"MAN"}, {"SCAN"}, QStringList(24, "PRI"), {}},
+        {{"MAN"},
+         {"SCAN"},
+         QStringList(25, "PRI"),
+         "Your priority sequence has 25 steps, but a sequence can "
+         "hold at most 24. Please reprogram the Priority Sequence."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message.toStdString());

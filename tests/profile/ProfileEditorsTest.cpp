@@ -167,7 +167,7 @@ TEST(ControlPanel, ClickPressesTheKeyAndInLayoutModeDefinesIt)
     EXPECT_EQ(traffic.presses[0].index, 27);
     EXPECT_FALSE(t.program.window.commandsLocked);
 
-    panel.Edit();
+    panel.Edit(t.program);
     EXPECT_EQ(panel.visible, QList<bool>(6, true));
     t.log.clear();
     t.prompts.clear();
@@ -182,13 +182,76 @@ TEST(ControlPanel, ClickPressesTheKeyAndInLayoutModeDefinesIt)
     EXPECT_EQ(calls[0].message.title, "Define Key");
     EXPECT_EQ(calls[0].filter, "/");
 
-    // Saved and closed through the frame, the next show rebuilds from the file.
+    // Saved, then changed and closed through the frame: the change is thrown
+    // away at once, the panel is the file's again.
     panel.Save(t.program);
-    panel.captions[1] = "CHANGED";
-    panel.closeThroughFrame();
-    panel.show(t.program);
+    panel.Edit(t.program);
+    t.prompts.answerInput("CHANGED");
+    panel.click(t.program, 1);
+    panel.closeThroughFrame(t.program);
     EXPECT_EQ(panel.captions, QStringList({"SCAN", "MAN", "PRI", "1", "2", "/"}));
+    EXPECT_EQ(panel.visible, QList<bool>({true, true, true, true, true, false}));
+    EXPECT_FALSE(panel.layoutMode);
     EXPECT_FALSE(panel.discarded);
+}
+
+// A layout made with "New" and closed through the frame never reaches the
+// file, whichever editor saves next; nor does one cut to a single button by
+// a refused "New".
+TEST(ControlPanel, LayoutClosedThroughTheFrameIsNotSavedByAnotherEditor)
+{
+    for (const QStringList &answers : {QStringList{"4", "6"}, QStringList{"9"}}) {
+        SCOPED_TRACE(answers.join(' ').toStdString());
+        GoldFixture t;
+        const QByteArray before = t.profile();
+        ControlPanelModel &panel = t.program.controlPanel;
+        for (const QString &a : answers)
+            t.prompts.answerInput(a);
+        panel.New(t.program);
+        panel.closeThroughFrame(t.program);
+        EXPECT_EQ(panel.captions, QStringList({"SCAN", "/", "PRI", "1", "2", "/"}));
+        EXPECT_EQ(t.program.PanelKeyCount, 6);
+        t.prompts.clear();
+        ASSERT_TRUE(t.program.modeDefaults.Save(t.program));
+        EXPECT_EQ(t.profile(), before);
+    }
+}
+
+// "New", "Edit" and "Save" of the "Define" menu wait for a walk of the main
+// window and for the panel's own key press: no prompt opens under a held key,
+// no layout changes, nothing is written.
+TEST(ControlPanel, DefineMenuDoesNothingDuringAWalkOrAKeyPress)
+{
+    GoldFixture t;
+    ControlPanelModel &panel = t.program.controlPanel;
+    const QByteArray before = t.profile();
+    auto defineAll = [&] {
+        panel.New(t.program);
+        panel.Edit(t.program);
+        panel.Save(t.program);
+    };
+    auto unchanged = [&] {
+        EXPECT_EQ(panel.captions, QStringList({"SCAN", "/", "PRI", "1", "2", "/"}));
+        EXPECT_EQ(panel.visible, QList<bool>({true, false, true, true, true, false}));
+        EXPECT_FALSE(panel.layoutMode);
+        EXPECT_EQ(t.program.PanelKeyCount, 6);
+        EXPECT_EQ(t.profile(), before);
+        EXPECT_EQ(t.prompts.count(ScriptedPrompts::Kind::Input), 0);
+        EXPECT_EQ(t.prompts.count(ScriptedPrompts::Kind::Message), 0);
+    };
+
+    t.program.window.commandsLocked = true;
+    defineAll();
+    unchanged();
+    t.program.window.commandsLocked = false;
+
+    t.program.DataPort = 1;
+    t.serial.setCommPort(1);
+    t.serial.open();
+    t.prompts.atEvents(t.prompts.eventCount() + 2, defineAll);
+    panel.click(t.program, 2);
+    unchanged();
+    EXPECT_FALSE(panel.pressing);
 }
 
 // A key no box carries ends the program, as every press of an unknown key does.

@@ -170,6 +170,20 @@ TEST_P(ProfileDelivered, SaveWithoutChangesKeepsTheFile)
 INSTANTIATE_TEST_SUITE_P(Profile, ProfileDelivered,
                          ::testing::Values("PRO2032", "PRO64", "AOR8000", "template"));
 
+// A keypad that could not be read whole is no copy the program holds: a save
+// from another editor writes it back as the file has it, not the part read.
+TEST(ProfileSave, KeypadReadOnlyInPartIsWrittenBackAsItWas)
+{
+    ProfileFixture t(QStringLiteral("GOLD"));
+    t.replaceInProfile("Section]\r\n 2 \r\n 3 \r\n", "Section]\r\n 2 \r\nthree\r\n");
+    const QByteArray before = t.profile();
+    t.readAll();
+    ASSERT_FALSE(t.program.controlPanel.loaded);
+    t.prompts.clear();
+    ASSERT_TRUE(t.file().SaveProfile());
+    EXPECT_EQ(t.profile(), before);
+}
+
 // The audit runs on the editor's lists, so an unsaved bad step stops the save
 // before the file is touched.
 TEST(ProfileSave, UnknownStepLeavesTheFileAndTellsWhy)

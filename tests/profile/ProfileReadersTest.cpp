@@ -1,6 +1,7 @@
 #include "db/RecordSet.h"
 #include "profile/ProfileFixture.h"
 #include "store/FrequencyDatabase.h"
+#include "store/StationStore.h"
 
 #include <QFileInfo>
 
@@ -17,16 +18,30 @@ QByteArray steps(int count)
 } // namespace
 
 // The terminator must fit in entry 24: 24 steps are the most a sequence holds.
-TEST(ProfileKeyboardMap, SequenceHoldsAtMost24Steps)
+// A longer sequence, or an empty step (it would stop a download midway), is
+// refused with the sequence named.
+TEST(ProfileKeyboardMap, SequenceHoldsAtMost24StepsAndNoEmptyOne)
 {
-    for (const auto &[count, reads] : {std::pair{24, true}, std::pair{25, false}}) {
-        SCOPED_TRACE(count);
+    const struct
+    {
+        const char *name;
+        QByteArray priority;
+        QString message; // empty: the map reads
+    } cases[] = {
+        {"24 steps", steps(24), {}},
+        {"25 steps", steps(25),
+         "The priority sequence in GOLD.dat has more than 24 steps; a sequence can hold at most 24. Please "
+         "reprogram the Priority Sequence."},
+        {"empty step", "MAN\r\n \r\nPRI\r\n",
+         "Step 2 of the priority sequence in GOLD.dat is empty. Please reprogram the Priority Sequence."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         ProfileFixture t(QStringLiteral("GOLD"));
-        t.replaceInProfile(";Priority\r\n;\r\n", ";Priority\r\n" + steps(count) + ";\r\n");
-        if (!reads)
-            t.prompts.answer(UserPrompts::Answer::No);
+        t.replaceInProfile(";Priority\r\n;\r\n", ";Priority\r\n" + c.priority + ";\r\n");
+        const bool reads = c.message.isEmpty();
         EXPECT_EQ(t.file().ReadKeyboardMap(), reads);
-        EXPECT_EQ(t.prompts.count(ScriptedPrompts::Kind::Message), reads ? 0 : 1);
+        expectShown(t.prompts, reads ? std::vector<Shown>{} : std::vector<Shown>{{c.message}});
         if (reads) {
             EXPECT_EQ(t.program.PrioritySequence[23], "Pause100mS");
             EXPECT_EQ(t.program.PrioritySequence[24], ";");
@@ -118,4 +133,46 @@ TEST(ProfileDatabases, OpensTheNamedStoresFromTheInstallDirectory)
     t.program.ScreenMode = 0;
     ShowDatabaseCaption(t.program);
     EXPECT_EQ(t.program.window.databaseGridCaption, "Frequency Database of " + database);
+}
+
+// A profile copied by hand from the delivered files names its directories
+// from the home directory ("~/..."): they are read as the user's home, and a
+// save writes them back in that form while they stay; a directory chosen
+// elsewhere is written as it is. A store named from home opens from there.
+TEST(ProfileDefaultPaths, HomeDirectoryFormIsReadAndKept)
+{
+    ProfileFixture t;
+    struct RestoreHome
+    {
+        QByteArray saved = qgetenv("HOME");
+        ~RestoreHome() { qputenv("HOME", saved); }
+    } restoreHome;
+    const QString home = t.path("home");
+    qputenv("HOME", home.toLocal8Bit());
+    ASSERT_TRUE(QDir().mkpath(home + "/.local/share/Dialoom"));
+    ASSERT_TRUE(QDir().mkpath(t.path("maps")));
+    const QByteArray delivered = ProfileFixture::read(QStringLiteral(DIALOOM_TEST_DATA "/PRO2032.dat"));
+    ASSERT_TRUE(delivered.contains(";DatabasePath\r\n~/.local/share/Dialoom/\r\n"));
+    t.setProfile(delivered);
+
+    t.readAll();
+    EXPECT_TRUE(t.prompts.messages().isEmpty()) << t.prompts.messages().join('\n').toStdString();
+    EXPECT_EQ(t.program.DatabasePath, home + "/.local/share/Dialoom/");
+    EXPECT_EQ(t.program.MapPath, home + "/.local/share/Dialoom/");
+    ASSERT_TRUE(t.file().SaveProfile());
+    EXPECT_EQ(t.profile(), delivered);
+
+    t.program.MapPath = t.path("maps");
+    ASSERT_TRUE(t.file().SaveProfile());
+    EXPECT_TRUE(t.profile().contains(
+        (";DatabasePath\r\n~/.local/share/Dialoom/\r\n;MapPath\r\n" + t.path("maps") + "\r\n")
+            .toLocal8Bit()));
+
+    createStationStore(home + "/stations.mdb",
+                       {{"154.4300", "KA1", "Fire", "Boston", "Suffolk", "MA", "PF"}});
+    t.replaceInProfile("\r\ndefault.mdb\r\n", "\r\n~/stations.mdb\r\n");
+    t.file().OpenDefaultDatabases();
+    EXPECT_TRUE(t.prompts.messages().isEmpty()) << t.prompts.messages().join('\n').toStdString();
+    EXPECT_EQ(t.program.frequencySource.DatabaseName(), home + "/stations.mdb");
+    EXPECT_EQ(t.program.startupSetting("DefaultDatabase", ""), "~/stations.mdb");
 }

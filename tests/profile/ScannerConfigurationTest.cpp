@@ -95,7 +95,7 @@ TEST(ScannerConfiguration, SwitchToPro64AndBackFollowsEachProfile)
     // Left from working with PRO2032: the audit's copy of its keys, a panel in layout mode.
     ASSERT_TRUE(AuditKeyboardMap(t.program));
     ASSERT_TRUE(t.program.keySetup.loaded);
-    t.program.controlPanel.Edit();
+    t.program.controlPanel.Edit(t.program);
     t.program.window.selectedBankTab = 4;
     t.program.CurrentPage = 2;
     int hidden = 0;
@@ -176,6 +176,53 @@ TEST(ScannerConfiguration, DamagedProfileOffersTheEditorAndNoEndsTheProgram)
     // Nothing of the other profiles was touched.
     EXPECT_EQ(contents(t.install + "PRO2032.dat"), pro2032);
     EXPECT_EQ(contents(t.install + "BROKEN.dat"), text);
+}
+
+// A switch to a model whose channel sequence has an empty step: the repair
+// in the editor changes that sequence and nothing else of the new profile;
+// the paths, keypad, mode rows and databases of the model left behind are
+// not written into it.
+TEST(ScannerConfiguration, RepairAfterASwitchKeepsTheNewProfilesOtherSections)
+{
+    InstallFixture t;
+    ASSERT_TRUE(StartUp(t.program).run());
+    const QString profile = t.install + "PRO64.dat";
+    const QByteArray channel = ";Channel\r\nMAN\r\nEnter Channel\r\nPGM\r\nEnter Frequency\r\nE\r\n"
+                               "Pause100mS\r\nMODE\r\nL/O\r\nDLY\r\n;\r\n";
+    QByteArray good = contents(profile);
+    good.replace(";DatabasePath\r\n" + t.install.toLocal8Bit(),
+                 ";DatabasePath\r\n" + t.path("pro64").toLocal8Bit());
+    ASSERT_TRUE(QDir().mkpath(t.path("pro64")));
+    ASSERT_TRUE(good.contains(channel));
+    QByteArray damaged = good;
+    damaged.replace(channel, QByteArray(channel).replace("Enter Channel", ""));
+    {
+        QFile f(profile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(damaged);
+    }
+    ScannerConfiguration configuration(t.program);
+    configuration.openKeySetupEditor = [&] {
+        KeySetupModel &k = t.program.keySetup;
+        k.open(t.program);
+        k.Record(t.program);
+        k.clickBox(t.program, 4); // MAN
+        k.Digits();
+        k.clickBox(t.program, 19); // PGM
+        k.EnterFreq();
+        k.clickBox(t.program, 20); // E
+        k.Stop();
+        EXPECT_TRUE(k.Save(t.program)) << t.prompts.messages().join('\n').toStdString();
+    };
+    t.prompts.clear();
+    t.prompts.answer(Answer::Yes); // run the configuration utility
+    EXPECT_TRUE(configuration.SwitchConfiguration("PRO64"));
+    EXPECT_EQ(t.prompts.messages().first(),
+              "Step 2 of the channel sequence in PRO64.dat is empty. Please reprogram the Channel Sequence.");
+    QByteArray expected = good;
+    expected.replace(channel, ";Channel\r\nMAN\r\nEnter Channel\r\nPGM\r\nEnter Frequency\r\nE\r\n;\r\n");
+    EXPECT_EQ(contents(profile), expected);
+    EXPECT_EQ(t.program.DatabasePath, t.path("pro64"));
 }
 
 TEST(ScannerConfiguration, UnwritableSettingsLeaveTheActiveModelAsItWas)

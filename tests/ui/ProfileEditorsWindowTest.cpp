@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -90,6 +91,59 @@ TEST(KeySetupDialogTest, BoxesButtonsAndListsAreBoundToTheEditor)
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(t.program.KeyName[0], "ONE");
     EXPECT_EQ(t.program.ChannelSequence[0], "ONE");
+}
+
+// On a serial port Try It! lets window events run while the key goes out:
+// every control of the editor is disabled meanwhile, so a click on "Port",
+// "Try It!", "Stop", an option or another box leaves the key's frame whole
+// and the port as it was.
+TEST(KeySetupDialogTest, ControlsWaitWhileTryItSendsAKey)
+{
+    Gold t;
+    t.program.DataPort = 1;
+    t.serial.setCommPort(1);
+    t.serial.open();
+    KeySetupDialog dialog(t.program, nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mouseClick(child<QPushButton>(&dialog, "TryIt"), Qt::LeftButton);
+    t.log.clear();
+
+    bool portEnabled = true;
+    t.prompts.atEvents(t.prompts.eventCount() + 2, [&] {
+        portEnabled = child<QPushButton>(&dialog, "Port")->isEnabled();
+        // Should a port dialog open, it switches to COM2.
+        QTimer::singleShot(0, [] {
+            if (auto *port = qobject_cast<PortSelectionDialog *>(QApplication::activeModalWidget())) {
+                child<QRadioButton>(port, "Option4")->click();
+                QTest::mouseClick(child<QPushButton>(port, "Done"), Qt::LeftButton);
+            }
+        });
+        for (const char *name : {"Port", "TryIt", "Stop", "Save", "Quit"})
+            QTest::mouseClick(child<QPushButton>(&dialog, name), Qt::LeftButton);
+        QTest::mouseClick(child<QRadioButton>(&dialog, "Option2"), Qt::LeftButton);
+        QTest::mouseClick(dialog.box(0), Qt::LeftButton);
+    });
+    QTest::mouseClick(dialog.box(9), Qt::LeftButton);
+
+    QByteArray seen;
+    for (const PortLog::Entry &e : t.log.entries) {
+        EXPECT_NE(e.kind, PortLog::Kind::SerialClose);
+        EXPECT_NE(e.kind, PortLog::Kind::SerialOpen);
+        if (e.kind == PortLog::Kind::Serial)
+            seen += e.bytes;
+    }
+    EXPECT_EQ(seen, QByteArray("\x01\x93\x92\x93\x91\x90\x91", 7));
+    EXPECT_FALSE(portEnabled);
+    EXPECT_EQ(t.program.DataPort, 1);
+    EXPECT_TRUE(t.serial.isOpen());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(t.program.keySetup.tryIt);
+    EXPECT_TRUE(child<QListWidget>(&dialog, "List1")->isVisible());
+    // The key out, the controls are back.
+    EXPECT_TRUE(child<QPushButton>(&dialog, "Port")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(&dialog, "Stop")->isEnabled());
+    EXPECT_FALSE(t.program.window.commandsLocked);
 }
 
 // "Port" opens the port dialog modally and the editor takes its choice after it.
@@ -225,5 +279,40 @@ TEST(KeySetupDialogTest, MenuEntriesOpenTheEditorAndThePanel)
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->windowTitle(), "GOLD Control Panel");
     panel->close();
-    EXPECT_TRUE(t.program.controlPanel.discarded);
+    EXPECT_FALSE(panel->isVisible());
+}
+
+// A layout defined with "New" and closed with the frame's close button is
+// thrown away at once: a save from another editor keeps the file's keypad.
+// While a walk runs the "Define" menu is disabled.
+TEST(KeySetupDialogTest, ControlPanelClosedThroughTheFrameDropsItsNewLayout)
+{
+    Gold t;
+    const QByteArray before = t.profile();
+    ControlPanelWindow panel(t.program, nullptr);
+    panel.showPanel();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    t.prompts.answerInput("4");
+    t.prompts.answerInput("6");
+    child<QAction>(&panel, "mnu_new")->trigger();
+    ASSERT_EQ(panel.buttons().size(), 24);
+    panel.close();
+    EXPECT_EQ(panel.buttons().size(), 6);
+    EXPECT_EQ(panel.windowTitle(), "GOLD Control Panel");
+
+    ModeDefaultsDialog modes(t.program, nullptr);
+    modes.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&modes));
+    QTest::mouseClick(child<QPushButton>(&modes, "Save"), Qt::LeftButton);
+    EXPECT_EQ(t.profile(), before);
+
+    QMenu *define = child<QMenu>(&panel, "mnu_define");
+    EXPECT_TRUE(define->isEnabled());
+    t.program.window.commandsLocked = true;
+    t.program.window.notify();
+    EXPECT_FALSE(define->isEnabled());
+    EXPECT_FALSE(panel.buttons()[0]->isEnabled());
+    t.program.window.commandsLocked = false;
+    t.program.window.notify();
+    EXPECT_TRUE(define->isEnabled());
 }

@@ -81,15 +81,15 @@ bool FrequencyDatabase::createDatabase()
     UserPrompts &prompts = p.prompts();
     const QString name = prompts.inputBox(QStringLiteral("Enter a name for the new Frequency Database"),
                                           QStringLiteral("Create New Frequency Database"), QString());
-    if (name.isEmpty()) {
+    switch (judgeNewFileName(name)) {
+    case NewFileName::NotAFileName:
         prompts.show(QStringLiteral("You did not enter a valid name for the new Frequency Database."));
         return false;
-    }
-    if (name.compare(QLatin1String("template"), Qt::CaseInsensitive) == 0 ||
-        name.compare(QLatin1String("default"), Qt::CaseInsensitive) == 0) {
+    case NewFileName::Reserved:
         prompts.show(QStringLiteral(
             "You cannot create a Frequency Database called template or Default. Try a different name."));
         return false;
+    case NewFileName::Valid: break;
     }
 
     DataSource &source = p.frequencySource;

@@ -67,8 +67,8 @@ DbaseFile::DbaseFile(const QString &path) : m_path(path)
     const QByteArray native = QFile::encodeName(path);
     t_target = native.constData();
     t_libraryError.clear();
-    m_handle = DBFOpenLL(native.constData(), "rb", &hooks);
-    const DBFHandle h = dbf(m_handle);
+    m_handle.reset(DBFOpenLL(native.constData(), "rb", &hooks));
+    const DBFHandle h = dbf(m_handle.get());
     t_target = nullptr;
     if (!m_handle)
         damaged(t_libraryError.isEmpty() ? QStringLiteral("the dBase library could not read it")
@@ -83,10 +83,11 @@ DbaseFile::DbaseFile(const QString &path) : m_path(path)
     m_utf8 = codePage && (strcasecmp(codePage, "UTF-8") == 0 || strcasecmp(codePage, "UTF8") == 0);
 }
 
-DbaseFile::~DbaseFile()
+DbaseFile::~DbaseFile() = default;
+
+void DbaseFile::CloseHandle::operator()(void *handle) const
 {
-    if (m_handle)
-        DBFClose(dbf(m_handle));
+    DBFClose(dbf(handle));
 }
 
 void DbaseFile::damaged(const QString &why) const
@@ -175,7 +176,7 @@ void DbaseFile::checkHeader()
 
 bool DbaseFile::isDeleted(int record) const
 {
-    return DBFIsRecordDeleted(dbf(m_handle), record) != 0;
+    return DBFIsRecordDeleted(dbf(m_handle.get()), record) != 0;
 }
 
 QVector<int> DbaseFile::deletedRecords() const
@@ -234,7 +235,7 @@ int DbaseFile::recordLength() const
 QVariant DbaseFile::fieldValue(const char *raw, int field) const
 {
     const Field &f = m_fields[field];
-    const char *start = raw + dbf(m_handle)->panFieldOffset[field];
+    const char *start = raw + dbf(m_handle.get())->panFieldOffset[field];
     const qsizetype length = qsizetype(strnlen(start, size_t(f.width)));
     // The value without the blanks around it, for everything but text.
     const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; };

@@ -46,7 +46,13 @@ private:
     [[noreturn]] void damaged(const QString &why) const;
 
     QString m_path;
-    void *m_handle = nullptr; // shapelib's DBFHandle
+    // shapelib's DBFHandle, closed however the object ends: a constructor
+    // that refuses the file after the library opened it runs no destructor.
+    struct CloseHandle
+    {
+        void operator()(void *handle) const;
+    };
+    std::unique_ptr<void, CloseHandle> m_handle;
     QVector<Field> m_fields;
     int m_records = 0;
     int m_headerLength = 0;

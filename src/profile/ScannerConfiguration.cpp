@@ -8,6 +8,7 @@
 #include "keypad/SerialPort.h"
 #include "profile/ProfileFile.h"
 #include "profile/StartUp.h"
+#include "store/GetFileName.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -107,10 +108,13 @@ QString ScannerConfiguration::nameRefusal(const QString &name)
     if (name.isEmpty())
         return QStringLiteral("You did not enter a valid name for the new Scanner Configuration.");
     // Compared without case: the model list never shows a "TEMPLATE.DAT".
-    for (const char *reserved : {"template", "default"})
-        if (name.compare(QLatin1String(reserved), Qt::CaseInsensitive) == 0)
-            return QStringLiteral("You cannot create a configuration file named template. Try a different "
-                                  "name.");
+    switch (judgeNewFileName(name)) {
+    case NewFileName::Reserved:
+        return QStringLiteral("You cannot create a configuration file named template. Try a different "
+                              "name.");
+    case NewFileName::NotAFileName: return copyFailureMessage(InvalidName, QString(), name);
+    case NewFileName::Valid: break;
+    }
     for (const QChar c : name)
         if (isForbidden(c))
             return copyFailureMessage(InvalidName, QString(), name);

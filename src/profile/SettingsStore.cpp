@@ -39,6 +39,11 @@ void SettingsStore::SaveSetting(const QString &application, const QString &secti
 {
     QDir().mkpath(m_directory);
     QSettings s(fileFor(application), QSettings::IniFormat);
+    // A file that cannot be read would be replaced by one holding this key
+    // alone, or keep the change waiting in the process's cache.
+    if (s.status() == QSettings::AccessError)
+        throw RunError(RunError::PathFileAccess,
+                       QStringLiteral("The settings could not be read from ") + fileFor(application));
     const QString at = keyPath(section, key);
     const QVariant previous = s.value(at);
     s.setValue(at, value);

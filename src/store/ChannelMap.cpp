@@ -8,8 +8,8 @@
 #include "app/UserPrompts.h"
 #include "db/DataSource.h"
 #include "db/RecordSet.h"
+#include "db/StoreError.h"
 #include "db/StoreFiles.h"
-#include "profile/ProfileFile.h"
 #include "store/FrequencyDatabase.h"
 #include "store/GetFileName.h"
 
@@ -67,15 +67,15 @@ QString ChannelMap::askMapName()
     UserPrompts &prompts = m_program.prompts();
     const QString name = prompts.inputBox(QStringLiteral("Enter a name for the new channel map"),
                                           QStringLiteral("Create New Channel Map"), QString());
-    if (name.isEmpty()) {
+    switch (judgeNewFileName(name)) {
+    case NewFileName::NotAFileName:
         prompts.show(QStringLiteral("You did not enter a valid name for the new channel map."));
         return QString();
-    }
-    if (name.compare(QLatin1String("template"), Qt::CaseInsensitive) == 0 ||
-        name.compare(QLatin1String("default"), Qt::CaseInsensitive) == 0) {
+    case NewFileName::Reserved:
         prompts.show(QStringLiteral(
             "You cannot create a Channel Map called template or Default. Try a different name."));
         return QString();
+    case NewFileName::Valid: break;
     }
     return name;
 }
@@ -150,7 +150,10 @@ void ChannelMap::tellCreationError(const RunError &error, const QString &target)
     Program &p = m_program;
     QString text;
     switch (error.number()) {
-    case RunError::DiskFull: text = QStringLiteral("The disk is full."); break;
+    case RunError::DiskFull:
+    case StoreError::DiskFull: // the engine's, while the channels are added
+        text = QStringLiteral("The disk is full.");
+        break;
     case RunError::PermissionDenied:
         text = QStringLiteral("Permission Denied - The file may already exist.");
         break;
@@ -255,9 +258,9 @@ bool ChannelMap::openMap()
 bool ChannelMap::setDefaultMap()
 {
     Program &p = m_program;
-    p.saveStartupSetting(QStringLiteral("DefaultChannelMap"), p.channelMapSource.DatabaseName());
-    p.saveStartupSetting(QStringLiteral("DefaultChannelMapTableName"), p.channelMapSource.RecordSource());
-    return ProfileFile(p).SaveProfile();
+    return saveStartupDefault(p, QStringLiteral("DefaultChannelMap"),
+                              QStringLiteral("DefaultChannelMapTableName"), QStringLiteral("Default.map"),
+                              p.channelMapSource.DatabaseName(), p.channelMapSource.RecordSource());
 }
 
 // --- Clearing ---------------------------------------------------------------

@@ -81,15 +81,15 @@ bool FrequencyDatabase::createDatabase()
     UserPrompts &prompts = p.prompts();
     const QString name = prompts.inputBox(QStringLiteral("Enter a name for the new Frequency Database"),
                                           QStringLiteral("Create New Frequency Database"), QString());
-    if (name.isEmpty()) {
+    switch (judgeNewFileName(name)) {
+    case NewFileName::NotAFileName:
         prompts.show(QStringLiteral("You did not enter a valid name for the new Frequency Database."));
         return false;
-    }
-    if (name.compare(QLatin1String("template"), Qt::CaseInsensitive) == 0 ||
-        name.compare(QLatin1String("default"), Qt::CaseInsensitive) == 0) {
+    case NewFileName::Reserved:
         prompts.show(QStringLiteral(
             "You cannot create a Frequency Database called template or Default. Try a different name."));
         return false;
+    case NewFileName::Valid: break;
     }
 
     DataSource &source = p.frequencySource;
@@ -276,20 +276,15 @@ bool FrequencyDatabase::sortBy(const QString &field)
     return SortFreqDb();
 }
 
-bool FrequencyDatabase::setDefaultDatabase()
+bool saveStartupDefault(Program &p, const QString &fileKey, const QString &tableKey, const QString &unsetFile,
+                        const QString &file, const QString &table)
 {
-    Program &p = m_program;
-    const QString databaseKey = QStringLiteral("DefaultDatabase");
-    const QString tableKey = QStringLiteral("DefaultDatabaseTableName");
     // With the profile writer's defaults, so that putting them back changes nothing it writes.
-    const QString keptDatabase = p.startupSetting(databaseKey, QStringLiteral("default.mdb"));
+    const QString keptFile = p.startupSetting(fileKey, unsetFile);
     const QString keptTable = p.startupSetting(tableKey, QStringLiteral("DefaultTable"));
-    // The table, not the search or sort shown: every preset and sort of the
-    // next run is built on it.
-    const QString table = tableOf(p.frequencySource.RecordSource());
     bool saved = false;
     try {
-        p.saveStartupSetting(databaseKey, p.frequencySource.DatabaseName());
+        p.saveStartupSetting(fileKey, file);
         p.saveStartupSetting(tableKey, table);
         saved = ProfileFile(p).SaveProfile();
     } catch (const RunError &e) {
@@ -301,10 +296,20 @@ bool FrequencyDatabase::setDefaultDatabase()
     if (!saved) {
         // The profile was not written: the settings keep the default it names.
         try {
-            p.saveStartupSetting(databaseKey, keptDatabase);
+            p.saveStartupSetting(fileKey, keptFile);
             p.saveStartupSetting(tableKey, keptTable);
         } catch (const RunError &) {
         }
     }
     return saved;
+}
+
+bool FrequencyDatabase::setDefaultDatabase()
+{
+    Program &p = m_program;
+    // The table, not the search or sort shown: every preset and sort of the
+    // next run is built on it.
+    return saveStartupDefault(p, QStringLiteral("DefaultDatabase"),
+                              QStringLiteral("DefaultDatabaseTableName"), QStringLiteral("default.mdb"),
+                              p.frequencySource.DatabaseName(), tableOf(p.frequencySource.RecordSource()));
 }

@@ -9,6 +9,13 @@ class RunError;
 // source's database file.
 void ShowDatabaseCaption(Program &program);
 
+// Stores a file and its record source as the start-up default under the two
+// settings, then rewrites the profile. When either cannot be written the
+// settings are put back (to `unsetFile` and "DefaultTable" where they were not
+// set) and a settings failure is asked about. True when both were written.
+bool saveStartupDefault(Program &program, const QString &fileKey, const QString &tableKey,
+                        const QString &unsetFile, const QString &file, const QString &table);
+
 // The commands of the "DataBase" menu on the frequency data source: create,
 // open (with the table chooser), edit mode, show all, preset searches, sorts
 // and the start-up default. Each returns true when it did its work; refusals

@@ -26,3 +26,15 @@ QString GetFileName(Program &program, const QString &kind)
     }
     return program.prompts().chooseFile(filter, directory);
 }
+
+NewFileName judgeNewFileName(const QString &name)
+{
+    // A NUL would end the path the system sees in the middle of the name.
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(u'/') ||
+        name.contains(QChar(0)))
+        return NewFileName::NotAFileName;
+    for (const char *reserved : {"default", "template"})
+        if (name.compare(QLatin1String(reserved), Qt::CaseInsensitive) == 0)
+            return NewFileName::Reserved;
+    return NewFileName::Valid;
+}

@@ -10,3 +10,13 @@ class Program;
 // names are case-sensitive; callers compare without case where they must.
 // "dbf" starts in the stored "LastImportPath" and keeps it in LastImportPath.
 QString GetFileName(Program &program, const QString &kind);
+
+// What a name typed for a new file of the data directory amounts to. The
+// directory and the extension are added to it, so it must be a plain file
+// name, and it must not make one of the reserved files over again.
+enum class NewFileName {
+    Valid,
+    NotAFileName, // empty, "." or "..", or holding a separator or a NUL
+    Reserved,     // "default" or "template", in any letter case
+};
+NewFileName judgeNewFileName(const QString &name);

@@ -125,12 +125,13 @@ QString SavedBanks::askBankName()
     const QString name =
         prompts.inputBox(QStringLiteral("Enter a name for the bank to save"), saveTitle, QString());
     // The bank goes into the install directory: a name cannot lead out of it.
-    if (name.isEmpty() || name.contains(u'/') || name == QLatin1String("..")) {
+    const NewFileName judged = judgeNewFileName(name);
+    if (judged == NewFileName::NotAFileName) {
         prompts.show(QStringLiteral("You did not enter a valid name for the bank."));
         return QString();
     }
     // A name holding a reserved word could never be loaded again.
-    if (FrequencyDatabase::isReservedPath(name)) {
+    if (judged == NewFileName::Reserved || FrequencyDatabase::isReservedPath(name)) {
         prompts.show(
             QStringLiteral("You cannot save a banks called template or Default. Try a different name."));
         return QString();

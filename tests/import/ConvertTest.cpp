@@ -9,7 +9,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -98,6 +104,13 @@ enum Probe {
     PLat = 16,
     PLong = 17
 };
+
+// The files this process holds open.
+int openFiles()
+{
+    return int(
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+}
 
 QVector<QVariant> probeRow(double frequency, const QString &mode, const QString &callsign = "KA1")
 {
@@ -482,6 +495,7 @@ TEST_F(Convert, SourcesThatCannotBeReadAddNothing)
         {"field list running past the header", patched(8, QByteArray("\x41\0", 2))},
         {"records cut short", bytes.left(bytes.size() - 30)},
     };
+    const int filesBefore = openFiles();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         prompts.clear();
@@ -497,6 +511,7 @@ TEST_F(Convert, SourcesThatCannotBeReadAddNothing)
         EXPECT_EQ(prompts.messageBoxes()[0].title, "Convert Error");
         EXPECT_EQ(count(), 1);
         EXPECT_FALSE(program.importSource.hasRecordset());
+        EXPECT_EQ(openFiles(), filesBefore); // every attempt closes what it opened
     }
     // No table chosen: the record source is empty and cannot be opened.
     prompts.clear();
@@ -511,6 +526,50 @@ TEST_F(Convert, SourcesThatCannotBeReadAddNothing)
     EXPECT_EQ(prompts.messages(), QStringList{"Could not convert database. It may not be a valid PERCON "
                                               "database. Do you want to know more about this error?"});
     EXPECT_EQ(count(), 1);
+}
+
+// Another program rewrites the table after its header was checked, while the
+// dBase library opens it. The library reads the table's code page file before
+// its field list; here that file is a pipe, which holds the library there
+// until the table has been rewritten.
+TEST_F(Convert, ATableChangedWhileItIsOpenedIsRefusedAndClosed)
+{
+    DbfTable probe = probeTable();
+    probe.rows = {probeRow(154.43, "A"), probeRow(155.0, "N")};
+    const QString file = write(probe, "moving.dbf");
+    const QByteArray pipe = QFile::encodeName(tables + "/moving.cpg");
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    std::atomic<bool> stop{false};
+    std::thread other([&] {
+        bool rewritten = false;
+        while (!stop) {
+            // Opens only while a reader waits in its own open.
+            const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            if (!rewritten) {
+                QFile table(file);
+                // The field list now ends after the first field.
+                if (table.open(QIODevice::ReadWrite) && table.seek(64))
+                    table.write("\r", 1);
+                rewritten = true;
+            }
+            ::close(fd);
+        }
+    });
+    const int filesBefore = openFiles();
+    prompts.answer(Answer::No);
+    const bool converted = run(Entry::Grove, file, "moving");
+    stop = true;
+    other.join();
+    EXPECT_FALSE(converted);
+    EXPECT_EQ(prompts.messages(),
+              QStringList{"Could not load database. It may not be a valid Grove database. Do you want to "
+                          "know more about this error?"});
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(openFiles(), filesBefore);
 }
 
 TEST_F(Convert, AFileCutShortDuringTheWalkKeepsTheRecordsBeforeTheCut)

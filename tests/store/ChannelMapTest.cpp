@@ -3,6 +3,8 @@
 #include "db/RecordSet.h"
 #include "db/StoreFiles.h"
 #include "profile/StartUp.h"
+#include "profile/UnwritableSettings.h"
+#include "store/StationStore.h"
 #include "support/InstallFixture.h"
 
 #include <QDir>
@@ -96,6 +98,47 @@ QString makeMap(const QString &file, int records)
     return file;
 }
 
+// A disk that is full for the files whose path begins with a prefix: SQLite
+// reports their writes as a full disk does; every other file is written.
+class FullDisk
+{
+public:
+    explicit FullDisk(const QString &prefix)
+    {
+        s_prefix = QFile::encodeName(prefix);
+        s_real = sqlite3_vfs_find(nullptr);
+        s_vfs = *s_real;
+        s_vfs.zName = "full-disk";
+        s_vfs.pNext = nullptr;
+        s_vfs.xOpen = &FullDisk::open;
+        sqlite3_vfs_register(&s_vfs, 1);
+    }
+    ~FullDisk()
+    {
+        sqlite3_vfs_unregister(&s_vfs);
+        sqlite3_vfs_register(s_real, 1);
+    }
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
+
+private:
+    static int open(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
+    {
+        const int rc = s_real->xOpen(s_real, name, file, flags, outFlags);
+        if (rc == SQLITE_OK && name && QByteArray(name).startsWith(s_prefix) && file->pMethods) {
+            s_methods = *file->pMethods;
+            s_methods.xWrite = [](sqlite3_file *, const void *, int, sqlite3_int64) { return SQLITE_FULL; };
+            file->pMethods = &s_methods;
+        }
+        return rc;
+    }
+
+    static inline QByteArray s_prefix;
+    static inline sqlite3_vfs *s_real = nullptr;
+    static inline sqlite3_vfs s_vfs;
+    static inline sqlite3_io_methods s_methods;
+};
+
 std::string run(char state, int count)
 {
     return std::string(size_t(count), state);
@@ -147,24 +190,45 @@ TEST(ChannelMap, CreateMakesABlankLockedOutChannelForEachChannel)
     EXPECT_EQ(t.program.window.channelGridCaption, "Bank 1 of " + file + " (Channels 1 - 20)");
 }
 
-TEST(ChannelMap, CreateRefusesEmptyAndReservedNames)
+// A name is a file name in the data directory: it can neither lead out of it
+// nor reach a reserved file, and a refused name writes nothing anywhere.
+TEST(ChannelMap, CreateRefusesNamesThatAreNoPlainNewFileName)
 {
     Started t;
     ASSERT_TRUE(t.started);
-    const QStringList files = QDir(t.install).entryList(QDir::Files);
+    const auto files = filesUnder(t.path(""));
     const QString shown = t.map().DatabaseName();
-    const std::pair<const char *, const char *> cases[] = {
-        {"", "You did not enter a valid name for the new channel map."},
-        {"TEMPLATE", "You cannot create a Channel Map called template or Default. Try a different name."},
-        {"Default", "You cannot create a Channel Map called template or Default. Try a different name."},
+    const QString invalid = "You did not enter a valid name for the new channel map.";
+    const QString reserved =
+        "You cannot create a Channel Map called template or Default. Try a different name.";
+    const std::pair<QString, QString> cases[] = {
+        {"", invalid},
+        {"TEMPLATE", reserved},
+        {"Default", reserved},
+        {"./default", invalid},  // would empty the map start-up needs
+        {"./template", invalid}, // would give every later map 200 more channels
+        {"../outside", invalid},
+        {"no such folder/club", invalid},
+        {".", invalid},
+        {"default.map" + QString(QChar(0)), invalid}, // the system would stop reading at the NUL
     };
     for (const auto &[name, message] : cases) {
         t.prompts.clear();
         t.prompts.answerInput(name);
         EXPECT_FALSE(t.channelMap.createMap());
-        EXPECT_EQ(t.prompts.messages(), QStringList{message}) << name;
+        EXPECT_EQ(t.prompts.messages(), QStringList{message}) << name.toStdString();
     }
-    EXPECT_EQ(QDir(t.install).entryList(QDir::Files), files);
+    // Nor as the name of an additional map.
+    t.prompts.clear();
+    t.prompts.answerInput("club");
+    t.prompts.answer(Answer::Yes);
+    t.prompts.answerInput("../club");
+    EXPECT_TRUE(t.channelMap.createMap());
+    EXPECT_EQ(t.prompts.messages().last(), invalid);
+    EXPECT_TRUE(t.prompts.allAnswersUsed());
+    EXPECT_FALSE(QFile::exists(t.path("club.map")));
+    QFile::remove(t.install + "club.map");
+    EXPECT_EQ(filesUnder(t.path("")), files);
     EXPECT_EQ(t.map().DatabaseName(), shown);
 }
 
@@ -223,15 +287,31 @@ TEST(ChannelMap, CreationErrorsAreToldByTheirNumber)
         EXPECT_EQ(t.map().DatabaseName(), t.install + "default.map");
     }
     {
+        // The data directory went away after start-up: the path is what is missing.
         Started t;
         ASSERT_TRUE(t.started);
-        t.prompts.answerInput("no such folder/club");
+        ASSERT_TRUE(QDir().rename(t.install, t.path("moved")));
+        t.prompts.answerInput("club");
         EXPECT_FALSE(t.channelMap.createMap());
         ASSERT_EQ(t.prompts.messages().size(), 1);
         EXPECT_TRUE(t.prompts.messages()[0].startsWith(
             "An error occurred while trying to create a Channel Map. Path not found"))
             << t.prompts.messages()[0].toStdString();
         EXPECT_EQ(t.map().DatabaseName(), t.install + "default.map");
+    }
+    {
+        // The copy of the template fits, its channels do not.
+        Started t;
+        ASSERT_TRUE(t.started);
+        const FullDisk full(t.install + "club.map");
+        t.prompts.answerInput("club");
+        EXPECT_FALSE(t.channelMap.createMap());
+        EXPECT_EQ(t.prompts.messages(), QStringList{"The disk is full."});
+        const auto &calls = t.prompts.calls();
+        const auto progress = std::find_if(calls.rbegin(), calls.rend(),
+                                           [](const auto &c) { return c.kind == Kind::Progress; });
+        ASSERT_NE(progress, calls.rend());
+        EXPECT_EQ(progress->message.title, ""); // the progress window is closed
     }
 }
 
@@ -476,4 +556,57 @@ TEST(ChannelMap, DefaultMapIsTheOneOpenedAtTheNextStart)
     ASSERT_TRUE(StartUp(next.program).run());
     EXPECT_EQ(next.program.channelMapSource.DatabaseName(), file);
     EXPECT_TRUE(next.prompts.messages().isEmpty()) << next.prompts.messages().join('\n').toStdString();
+}
+
+// A default that cannot be written changes nothing: the settings keep naming
+// what the profile names, and a settings file that cannot be written is told.
+TEST(ChannelMap, DefaultMapThatCannotBeSavedLeavesSettingsAndProfile)
+{
+    Started t;
+    ASSERT_TRUE(t.started);
+    ASSERT_TRUE(t.open(makeMap(t.path("Club.map"), 201)));
+    QFile profile(t.install + "PRO2032.dat");
+    ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
+    const QByteArray before = profile.readAll();
+    profile.close();
+    // What start-up stored from the profile.
+    const QString defaultMap = t.program.startupSetting("DefaultChannelMap", "unset");
+    ASSERT_EQ(defaultMap, "default.map");
+    const auto settingsAsBefore = [&] {
+        EXPECT_EQ(t.program.startupSetting("DefaultChannelMap", "unset"), defaultMap);
+        EXPECT_EQ(t.program.startupSetting("DefaultChannelMapTableName", "unset"), "DefaultTable");
+    };
+
+    // A sequence step that names no key stops the profile writer.
+    ASSERT_TRUE(t.program.keySetup.load(t.program));
+    t.program.keySetup.scanSequence << "LIMT";
+    t.prompts.clear();
+    EXPECT_FALSE(t.channelMap.setDefaultMap());
+    EXPECT_EQ(t.prompts.messages().last(),
+              "There is an illegal entry in the configuration. The file was not saved.");
+    settingsAsBefore();
+    ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(profile.readAll(), before);
+    profile.close();
+
+    t.program.keySetup.scanSequence.removeLast();
+    const QString settingsFile = t.path("config/Dialoom.ini");
+    const auto settings = filesUnder(t.path("config"));
+    {
+        UnwritableSettings unwritable(settingsFile);
+        t.prompts.clear();
+        t.prompts.answer(Answer::No);
+        EXPECT_FALSE(t.channelMap.setDefaultMap());
+        const auto boxes = t.prompts.messageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text,
+                  "An error occurred while trying to save the configuration file. Do you want to know more "
+                  "about this error?");
+        EXPECT_EQ(boxes[0].title, "Save Configuration Error");
+        EXPECT_EQ(boxes[0].buttons, Buttons::YesNo);
+    }
+    // Read from the file: this process's settings cache saw no file a moment ago.
+    EXPECT_EQ(filesUnder(t.path("config")), settings);
+    ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(profile.readAll(), before);
 }

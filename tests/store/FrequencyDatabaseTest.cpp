@@ -4,6 +4,7 @@
 #include "db/StoreFiles.h"
 #include "profile/StartUp.h"
 #include "store/GetFileName.h"
+#include "store/StationStore.h"
 #include "support/InstallFixture.h"
 
 #include <QDir>
@@ -117,27 +118,36 @@ TEST(GetFileName, FilterAndStartDirectoryByKind)
     EXPECT_TRUE(t.prompts.calls().empty());
 }
 
-TEST(FrequencyDatabase, CreateRefusesEmptyAndReservedNames)
+// A name is a file name in the data directory: it can neither lead out of it
+// nor reach a reserved file, and a refused name writes nothing anywhere.
+TEST(FrequencyDatabase, CreateRefusesNamesThatAreNoPlainNewFileName)
 {
     Started t;
     ASSERT_TRUE(t.started);
     const QString before = t.source().DatabaseName();
-    const QStringList files = QDir(t.install).entryList(QDir::Files);
-    const std::pair<const char *, const char *> cases[] = {
-        {"", "You did not enter a valid name for the new Frequency Database."},
-        {"Template",
-         "You cannot create a Frequency Database called template or Default. Try a different name."},
-        {"dEfAuLt",
-         "You cannot create a Frequency Database called template or Default. Try a different name."},
+    const auto files = filesUnder(t.path(""));
+    const QString invalid = "You did not enter a valid name for the new Frequency Database.";
+    const QString reserved =
+        "You cannot create a Frequency Database called template or Default. Try a different name.";
+    const std::pair<QString, QString> cases[] = {
+        {"", invalid},
+        {"Template", reserved},
+        {"dEfAuLt", reserved},
+        {"./default", invalid},  // would replace the delivered stations
+        {"./TEMPLATE", invalid}, // would add a blank record to every later database
+        {"../outside", invalid},
+        {"a/b", invalid},
+        {"..", invalid},
+        {"template.mdb" + QString(QChar(0)), invalid}, // the system would stop reading at the NUL
     };
     for (const auto &[name, message] : cases) {
         t.prompts.clear();
         t.prompts.answerInput(name);
         EXPECT_FALSE(t.database.createDatabase());
-        EXPECT_EQ(t.prompts.messages(), QStringList{message}) << name;
+        EXPECT_EQ(t.prompts.messages(), QStringList{message}) << name.toStdString();
         EXPECT_EQ(t.source().DatabaseName(), before);
     }
-    EXPECT_EQ(QDir(t.install).entryList(QDir::Files), files);
+    EXPECT_EQ(filesUnder(t.path("")), files);
 }
 
 TEST(FrequencyDatabase, CreateCopiesTheTemplateAndAddsAnEmptyRecord)

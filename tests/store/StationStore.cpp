@@ -1,5 +1,7 @@
 #include "StationStore.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -91,4 +93,17 @@ QStringList queryColumn(const QString &path, const QString &sql)
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return values;
+}
+
+QMap<QString, QByteArray> filesUnder(const QString &directory)
+{
+    QMap<QString, QByteArray> files;
+    const QDir root(directory);
+    QDirIterator it(directory, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        files.insert(root.relativeFilePath(file.fileName()), file.readAll());
+    }
+    return files;
 }

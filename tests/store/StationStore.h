@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 // One row of a station table; the fields a test does not name keep their defaults.
@@ -27,3 +29,7 @@ void execOnStore(const QString &path, const QString &sql);
 
 // The first column of every row a query gives, as text.
 QStringList queryColumn(const QString &path, const QString &sql);
+
+// Every file under a directory, by its path relative to it, with its bytes:
+// taken before and after a command, it shows that nothing was written.
+QMap<QString, QByteArray> filesUnder(const QString &directory);

@@ -1,5 +1,6 @@
 #include "ui/DefaultDirectoriesDialog.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -69,6 +71,14 @@ DefaultDirectoriesDialog::DefaultDirectoriesDialog(Program &program, QWidget *pa
             return;
         pointListAt(m_pending);
     });
+    // Rows read later and the sort that follows them move the directory after
+    // it was scrolled to: keep it in view until the user takes over the list.
+    connect(m_fileSystem, &QAbstractItemModel::rowsInserted, this, &DefaultDirectoriesDialog::keepInView);
+    connect(m_fileSystem, &QAbstractItemModel::layoutChanged, this, &DefaultDirectoriesDialog::keepInView);
+    m_tree->viewport()->installEventFilter(this);
+    m_tree->installEventFilter(this);
+    connect(m_tree->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this] { m_pending.clear(); });
 
     m_databases->setChecked(true);
     pointListAt(m_model.listedDirectory());
@@ -99,6 +109,26 @@ void DefaultDirectoriesDialog::pointListAt(const QString &path)
     m_tree->setCurrentIndex(index);
     m_tree->expand(index);
     m_tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void DefaultDirectoriesDialog::keepInView()
+{
+    if (m_pending.isEmpty())
+        return;
+    const QModelIndex index = m_fileSystem->index(m_pending);
+    if (index.isValid() && index == m_tree->currentIndex())
+        m_tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+bool DefaultDirectoriesDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::KeyPress: m_pending.clear(); break;
+    default: break;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void DefaultDirectoriesDialog::showEvent(QShowEvent *event)

@@ -28,16 +28,19 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void render();
     void pointListAt(const QString &path);
+    void keepInView();
 
     DefaultDirectories m_model;
     QFileSystemModel *m_fileSystem;
     QTreeView *m_tree;
     QRadioButton *m_databases;
     QRadioButton *m_maps;
-    // The directory the list should show once the file system model has read its way there.
+    // The directory the list should show once the file system model has read
+    // its way there; cleared when the user scrolls or clicks in the list.
     QString m_pending;
 };

@@ -13,6 +13,7 @@ ErrorExplanationDialog::ErrorExplanationDialog(const QString &installPath, int e
     setWindowTitle(QStringLiteral("Additional Error Information"));
     setModal(true);
     m_text->setReadOnly(true);
+    m_text->setAccessibleName(QStringLiteral("Explanation"));
     m_done->setDefault(true);
     connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
 

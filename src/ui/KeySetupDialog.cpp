@@ -61,6 +61,7 @@ KeySetupDialog::KeySetupDialog(Program &program, QWidget *parent)
     for (int i = 0; i < 56; ++i) {
         auto *box = new QLineEdit(matrix);
         box->setObjectName(QStringLiteral("KeyName%1").arg(i));
+        box->setAccessibleName(QStringLiteral("Key row %1, column %2").arg(i / 8 + 1).arg(i % 8 + 1));
         box->setGeometry(px((i % 8) * (BoxWidth + ColumnGap) + Margin),
                          px((i / 8) * (BoxHeight + RowGap) + Margin), px(BoxWidth), px(BoxHeight));
         box->installEventFilter(this);
@@ -143,6 +144,8 @@ KeySetupDialog::KeySetupDialog(Program &program, QWidget *parent)
     auto *memoryLayout = new QGridLayout(memories);
     m_banks->setObjectName(QStringLiteral("NumBanks"));
     m_channels->setObjectName(QStringLiteral("NumChannels"));
+    m_banks->setAccessibleName(QStringLiteral("Number of Banks"));
+    m_channels->setAccessibleName(QStringLiteral("Number of Channels"));
     memoryLayout->addWidget(new QLabel(QStringLiteral("Number of Banks")), 0, 0);
     memoryLayout->addWidget(m_banks, 0, 1);
     memoryLayout->addWidget(new QLabel(QStringLiteral("Number of Channels")), 1, 0);

@@ -2,6 +2,7 @@
 
 #include "app/Program.h"
 #include "profile/ModeDefaultsModel.h"
+#include "ui/ComboBoxName.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -36,6 +37,9 @@ ModeDefaultsDialog::ModeDefaultsDialog(Program &program, QWidget *parent)
         lower->setObjectName(QStringLiteral("Lower%1").arg(row));
         upper->setObjectName(QStringLiteral("Upper%1").arg(row));
         mode->setObjectName(QStringLiteral("Mode%1").arg(row));
+        // The column titles label 24 boxes each.
+        lower->setAccessibleName(QStringLiteral("Lower (Mhz), row %1").arg(row + 1));
+        upper->setAccessibleName(QStringLiteral("Upper (Mhz), row %1").arg(row + 1));
         mode->addItems(ModeDefaultsModel::modes());
         ModeDefaultsModel::Row &model = m_program.modeDefaults.rows[std::size_t(row)];
         connect(lower, &QLineEdit::textEdited, this, [&model](const QString &text) { model.lower = text; });
@@ -76,6 +80,8 @@ ModeDefaultsDialog::ModeDefaultsDialog(Program &program, QWidget *parent)
     layout->addLayout(grid);
     layout->addWidget(explanation);
     layout->addLayout(buttons);
+    for (int row = 0; row < 24; ++row)
+        nameComboBox(m_mode[std::size_t(row)], QStringLiteral("Mode, row %1").arg(row + 1));
 }
 
 void ModeDefaultsDialog::showEvent(QShowEvent *event)

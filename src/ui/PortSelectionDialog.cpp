@@ -33,7 +33,9 @@ PortSelectionDialog::PortSelectionDialog(PortSelection &selection, UserPrompts &
     connect(m_delay, &QLineEdit::textEdited, this,
             [this](const QString &text) { m_selection.delayFactor = text; });
     auto *delay = new QVBoxLayout;
-    delay->addWidget(new QLabel(QStringLiteral("Delay Factor")));
+    auto *delayLabel = new QLabel(QStringLiteral("Delay Factor"));
+    delayLabel->setBuddy(m_delay);
+    delay->addWidget(delayLabel);
     delay->addWidget(m_delay);
     delay->addWidget(new QLabel(QStringLiteral("Typically 50 - 250 mS")));
     delay->addWidget(new QLabel(QStringLiteral("10000 - 50000 for PRO64")));

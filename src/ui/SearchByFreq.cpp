@@ -23,9 +23,13 @@ SearchByFreq::SearchByFreq(Program &program, std::function<void()> transferRecor
         m_options->addButton(button, option);
         grid->addWidget(button, option, 0);
     }
+    // The boxes sit beside the options; without names of their own they would
+    // all be announced by the frame's title.
+    const char *boxNames[] = {"Frequency", "Below", "Above", "Lower frequency", "Upper frequency"};
     for (int box = 1; box <= FrequencySearch::boxCount; ++box) {
         auto *edit = new QLineEdit(frame);
         edit->setObjectName(QStringLiteral("InBox%1").arg(box));
+        edit->setAccessibleName(QString::fromLatin1(boxNames[box - 1]));
         m_boxes[size_t(box - 1)] = edit;
         connect(edit, &QLineEdit::textChanged, this,
                 [this, box](const QString &text) { m_search.setBoxText(box, text); });

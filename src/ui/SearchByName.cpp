@@ -54,6 +54,7 @@ void SearchByName::bringForward()
 void SearchByName::render()
 {
     m_frame->setTitle(m_search.frameCaption());
+    m_text->setAccessibleName(m_search.field());
     for (int option = 0; option < NameSearch::optionCount; ++option)
         m_options->button(option)->setText(m_search.optionCaption(option));
     m_options->button(m_search.option())->setChecked(true);

@@ -1,5 +1,7 @@
 #include "ui/TableChooserDialog.h"
 
+#include "ui/ComboBoxName.h"
+
 #include <QComboBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -16,6 +18,7 @@ TableChooserDialog::TableChooserDialog(const QStringList &tables, QWidget *paren
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tables);
     layout->addWidget(ok, 0, Qt::AlignRight);
+    nameComboBox(m_tables, QStringLiteral("Table"));
 }
 
 QString TableChooserDialog::chosenTable() const

@@ -34,6 +34,7 @@ TransferOptionsDialog::TransferOptionsDialog(Program &program, QWidget *parent)
     }
     m_count->setObjectName(QStringLiteral("Count"));
     m_count->setMaximumWidth(80);
+    m_count->setAccessibleName(QStringLiteral("Number of records to transfer"));
     connect(m_count, &QLineEdit::textEdited, this,
             [this](const QString &text) { m_options.countText = text; });
     options->addWidget(m_choices[0]);

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QThread>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -124,6 +125,68 @@ TEST(SettingsWindow, DefaultDirectoriesBindTheTreeTheOptionsAndTheButtons)
     QFile f(t.install + "PRO2032.dat");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains((";DatabasePath\r\n" + stations + "\r\n").toLocal8Bit()));
+}
+
+// The tree opens at the selected option's directory, expanded down to it and
+// scrolled to it, also below a hidden directory as the per-user data directory
+// is, and follows the other option.
+TEST(SettingsWindow, DefaultDirectoriesTreeOpensAtTheOptionsDirectory)
+{
+    Started t;
+    const QString databases = QDir::cleanPath(t.path(".local/share/Dialoom/stations"));
+    const QString maps = QDir::cleanPath(t.path("maps/user"));
+    QDir().mkpath(databases);
+    QDir().mkpath(maps);
+    // Enough neighbours that the directory is out of view unless scrolled to.
+    for (int i = 0; i < 150; ++i) {
+        QDir().mkpath(t.path(QStringLiteral(".local/share/Dialoom/s%1").arg(i, 3, 10, QLatin1Char('0'))));
+        QDir().mkpath(t.path(QStringLiteral("maps/%1").arg(i, 3, 10, QLatin1Char('0'))));
+    }
+    t.program.DatabasePath = databases + '/';
+    t.program.MapPath = maps + '/';
+
+    using Dialog = DefaultDirectoriesDialog;
+    const auto shows = [](Dialog &dialog, const QString &path) -> testing::AssertionResult {
+        const QTreeView *tree = dialog.directories();
+        const QModelIndex current = tree->currentIndex();
+        if (dialog.fileSystem()->filePath(current) != path)
+            return testing::AssertionFailure()
+                   << "current " << dialog.fileSystem()->filePath(current).toStdString();
+        for (QModelIndex up = current.parent(); up.isValid() && up != tree->rootIndex(); up = up.parent())
+            if (!tree->isExpanded(up))
+                return testing::AssertionFailure()
+                       << "collapsed " << dialog.fileSystem()->filePath(up).toStdString();
+        if (!tree->viewport()->rect().contains(tree->visualRect(current)))
+            return testing::AssertionFailure() << "out of view";
+        return testing::AssertionSuccess();
+    };
+    // The file system model reads directories in the background; once it has,
+    // the directory stays shown.
+    const auto settlesOn = [&](Dialog &dialog, const QString &path) {
+        (void)QTest::qWaitFor([&] { return bool(shows(dialog, path)); }, 5000);
+        QTest::qWait(200);
+        return shows(dialog, path);
+    };
+    const auto pick = [](Dialog &dialog, DefaultDirectories::Option option) {
+        QRadioButton *button = dialog.option(option);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+    };
+    // On a busy machine the directories are read before the window gets to
+    // handle any of them, and arrive and are sorted in one go.
+    const auto busy = [] { QThread::msleep(300); };
+    Dialog dialog(t.program, nullptr);
+    // Other programs' files coming and going in the temporary directory would
+    // stir the tree as well: hold it still.
+    dialog.fileSystem()->setOption(QFileSystemModel::DontWatchForChanges);
+    busy();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_TRUE(settlesOn(dialog, databases));
+    pick(dialog, DefaultDirectories::Maps);
+    busy();
+    EXPECT_TRUE(settlesOn(dialog, maps));
+    pick(dialog, DefaultDirectories::Databases);
+    EXPECT_TRUE(settlesOn(dialog, databases));
 }
 
 TEST(SettingsWindow, EveryEntryWorksFromTheMenu)

@@ -1,0 +1,67 @@
+#include "app/EndAwarePrompts.h"
+
+UserPrompts::Answer EndAwarePrompts::messageBox(const Message &message)
+{
+    if (!m_ended)
+        return m_prompts.messageBox(message);
+    switch (message.buttons) {
+    case Buttons::YesNoCancel: return Answer::Cancel;
+    case Buttons::YesNo: return Answer::No;
+    default: return Answer::Ok;
+    }
+}
+
+QString EndAwarePrompts::inputBox(const QString &prompt, const QString &title, const QString &defaultText)
+{
+    return m_ended ? QString() : m_prompts.inputBox(prompt, title, defaultText);
+}
+
+QString EndAwarePrompts::chooseFile(const QString &filter, const QString &startDirectory)
+{
+    return m_ended ? QString() : m_prompts.chooseFile(filter, startDirectory);
+}
+
+QString EndAwarePrompts::chooseTable(const QStringList &tables)
+{
+    return m_ended ? QString() : m_prompts.chooseTable(tables);
+}
+
+void EndAwarePrompts::explainError(int errorNumber)
+{
+    if (!m_ended)
+        m_prompts.explainError(errorNumber);
+}
+
+void EndAwarePrompts::beep()
+{
+    if (!m_ended)
+        m_prompts.beep();
+}
+
+void EndAwarePrompts::setBusy(bool busy)
+{
+    m_prompts.setBusy(busy);
+}
+
+void EndAwarePrompts::processEvents()
+{
+    m_prompts.processEvents();
+}
+
+void EndAwarePrompts::progress(const QString &title, const QString &text)
+{
+    // An empty title closes the window, which is still wanted.
+    if (!m_ended || title.isEmpty())
+        m_prompts.progress(title, text);
+}
+
+void EndAwarePrompts::conversionStatus(const QString &countLine, int done, int total)
+{
+    if (!m_ended)
+        m_prompts.conversionStatus(countLine, done, total);
+}
+
+void EndAwarePrompts::closeConversionStatus()
+{
+    m_prompts.closeConversionStatus();
+}

@@ -606,34 +606,19 @@ TEST(KeySetupEditor, RepairAtStartUpChangesOnlyTheSequenceRecorded)
     ASSERT_TRUE(good.contains(channel));
     QByteArray damaged = good;
     damaged.replace(channel, ";Channel\r\n" + QByteArray("MAN\r\n").repeated(25) + ";\r\n");
-    {
-        QFile f(profile);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(damaged);
-    }
+    ProfileFixture::write(profile, damaged);
     t.program.saveStartupSetting("DefaultDatabase", "other.mdb");
     t.program.saveStartupSetting("DefaultChannelMap", "other.map");
 
     t.prompts.answer(Answer::Yes); // run the configuration utility
     StartUp s(t.program);
-    s.openKeySetupEditor = [&] {
-        K &k = t.program.keySetup;
-        k.open(t.program);
-        k.Record(t.program);
-        k.clickBox(t.program, 4); // MAN
-        k.Digits();
-        k.clickBox(t.program, 19); // PGM
-        k.EnterFreq();
-        k.clickBox(t.program, 20); // E
-        k.Stop();
-        EXPECT_TRUE(k.Save(t.program)) << t.prompts.messages().join('\n').toStdString();
-    };
+    s.openKeySetupEditor = [&] { recordChannelSequence(t); };
     EXPECT_TRUE(s.run());
     EXPECT_EQ(t.prompts.messages().first(),
               "The channel sequence in PRO2032.dat has more than 24 steps; a sequence can hold at most 24. "
               "Please reprogram the Channel Sequence.");
     QByteArray expected = good;
-    expected.replace(channel, ";Channel\r\nMAN\r\nEnter Channel\r\nPGM\r\nEnter Frequency\r\nE\r\n;\r\n");
+    expected.replace(channel, recordedChannelSection);
     EXPECT_EQ(ProfileFixture::read(profile), expected);
     EXPECT_EQ(t.program.PanelKeyCount, 30);
     EXPECT_EQ(t.program.DelayFactor, 100);

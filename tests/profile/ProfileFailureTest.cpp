@@ -419,10 +419,7 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
              },
          .run = save,
          .result = false,
-         .shown = {{"An error occurred while trying to save the configuration file. Do you want to know more "
-                    "about "
-                    "this error?",
-                    "Save Configuration Error", Buttons::YesNo, Icon::Critical}},
+         .shown = {saveConfigurationError()},
          .answers = {Answer::No},
          .check = [](ProfileFixture &t) { EXPECT_FALSE(QFileInfo::exists(t.install + "gone")); }},
     };

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "profile/InstallDirectory.h"
+#include "profile/KeySetupModel.h"
 #include "profile/ProfileFile.h"
+#include "support/Shown.h"
 #include "support/TestProgram.h"
 
 #include <QDir>
@@ -33,13 +35,14 @@ struct ProfileFixture : TestProgram
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
         return f.readAll();
     }
-    QByteArray profile() const { return read(profilePath()); }
-    void setProfile(const QByteArray &content)
+    static void write(const QString &path, const QByteArray &content)
     {
-        QFile f(profilePath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
         f.write(content);
     }
+    QByteArray profile() const { return read(profilePath()); }
+    void setProfile(const QByteArray &content) { write(profilePath(), content); }
     void replaceInProfile(const QByteArray &from, const QByteArray &to)
     {
         QByteArray text = profile();
@@ -67,24 +70,23 @@ struct ProfileFixture : TestProgram
     }
 };
 
-// One message box as the user sees it.
-struct Shown
-{
-    QString text;
-    QString title = QStringLiteral("Dialoom");
-    UserPrompts::Buttons buttons = UserPrompts::Buttons::Ok;
-    UserPrompts::Icon icon = UserPrompts::Icon::None;
-};
+// The channel section recordChannelSequence leaves in the profile.
+inline const QByteArray recordedChannelSection =
+    ";Channel\r\nMAN\r\nEnter Channel\r\nPGM\r\nEnter Frequency\r\nE\r\n;\r\n";
 
-inline void expectShown(const ScriptedPrompts &prompts, const std::vector<Shown> &expected)
+// Records MAN, the channel digits, PGM, the frequency and E as the channel
+// sequence in the key setup editor and saves it, as a user repairing the
+// sequence does. The delivered profiles have MAN, PGM and E in boxes 4, 19, 20.
+inline void recordChannelSequence(TestProgram &t)
 {
-    const std::vector<UserPrompts::Message> boxes = prompts.messageBoxes();
-    ASSERT_EQ(boxes.size(), expected.size()) << prompts.messages().join(QLatin1Char('\n')).toStdString();
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        EXPECT_EQ(boxes[i].text.toStdString(), expected[i].text.toStdString());
-        EXPECT_EQ(boxes[i].title.toStdString(), expected[i].title.toStdString())
-            << expected[i].text.toStdString();
-        EXPECT_EQ(boxes[i].buttons, expected[i].buttons) << expected[i].text.toStdString();
-        EXPECT_EQ(boxes[i].icon, expected[i].icon) << expected[i].text.toStdString();
-    }
+    KeySetupModel &k = t.program.keySetup;
+    k.open(t.program);
+    k.Record(t.program);
+    k.clickBox(t.program, 4); // MAN
+    k.Digits();
+    k.clickBox(t.program, 19); // PGM
+    k.EnterFreq();
+    k.clickBox(t.program, 20); // E
+    k.Stop();
+    EXPECT_TRUE(k.Save(t.program)) << t.prompts.messages().join(QLatin1Char('\n')).toStdString();
 }

@@ -5,6 +5,7 @@
 #include "profile/InstallDirectory.h"
 #include "profile/KeyboardAudit.h"
 #include "profile/ProfileFile.h"
+#include "profile/ProfileFixture.h"
 #include "profile/StartUp.h"
 #include "profile/UnwritableSettings.h"
 #include "support/InstallFixture.h"
@@ -196,31 +197,16 @@ TEST(ScannerConfiguration, RepairAfterASwitchKeepsTheNewProfilesOtherSections)
     ASSERT_TRUE(good.contains(channel));
     QByteArray damaged = good;
     damaged.replace(channel, QByteArray(channel).replace("Enter Channel", ""));
-    {
-        QFile f(profile);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(damaged);
-    }
+    ProfileFixture::write(profile, damaged);
     ScannerConfiguration configuration(t.program);
-    configuration.openKeySetupEditor = [&] {
-        KeySetupModel &k = t.program.keySetup;
-        k.open(t.program);
-        k.Record(t.program);
-        k.clickBox(t.program, 4); // MAN
-        k.Digits();
-        k.clickBox(t.program, 19); // PGM
-        k.EnterFreq();
-        k.clickBox(t.program, 20); // E
-        k.Stop();
-        EXPECT_TRUE(k.Save(t.program)) << t.prompts.messages().join('\n').toStdString();
-    };
+    configuration.openKeySetupEditor = [&] { recordChannelSequence(t); };
     t.prompts.clear();
     t.prompts.answer(Answer::Yes); // run the configuration utility
     EXPECT_TRUE(configuration.SwitchConfiguration("PRO64"));
     EXPECT_EQ(t.prompts.messages().first(),
               "Step 2 of the channel sequence in PRO64.dat is empty. Please reprogram the Channel Sequence.");
     QByteArray expected = good;
-    expected.replace(channel, ";Channel\r\nMAN\r\nEnter Channel\r\nPGM\r\nEnter Frequency\r\nE\r\n;\r\n");
+    expected.replace(channel, recordedChannelSection);
     EXPECT_EQ(contents(profile), expected);
     EXPECT_EQ(t.program.DatabasePath, t.path("pro64"));
 }

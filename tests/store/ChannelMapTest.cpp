@@ -6,6 +6,7 @@
 #include "profile/UnwritableSettings.h"
 #include "store/StationStore.h"
 #include "support/InstallFixture.h"
+#include "support/Shown.h"
 
 #include <QDir>
 #include <QFile>
@@ -531,12 +532,9 @@ TEST(ChannelMap, ClearEntireMapOfAShortMapStopsWithTheClearError)
     EXPECT_EQ(t.prompts.count(Kind::Beep), 5);
     const auto boxes = t.prompts.messageBoxes();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].text,
-              "An error occurred while trying to clear the map. Do you want to know more about this "
-              "error?");
-    EXPECT_EQ(boxes[1].title, "Clear Error");
-    EXPECT_EQ(boxes[1].icon, Icon::Critical);
-    EXPECT_EQ(boxes[1].buttons, Buttons::YesNo);
+    expectBox(boxes[1],
+              {"An error occurred while trying to clear the map. Do you want to know more about this error?",
+               "Clear Error", Buttons::YesNo, Icon::Critical});
     ASSERT_EQ(t.prompts.count(Kind::Explain), 1);
     EXPECT_EQ(t.prompts.calls().back().number, 3021);
 }
@@ -597,13 +595,7 @@ TEST(ChannelMap, DefaultMapThatCannotBeSavedLeavesSettingsAndProfile)
         t.prompts.clear();
         t.prompts.answer(Answer::No);
         EXPECT_FALSE(t.channelMap.setDefaultMap());
-        const auto boxes = t.prompts.messageBoxes();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text,
-                  "An error occurred while trying to save the configuration file. Do you want to know more "
-                  "about this error?");
-        EXPECT_EQ(boxes[0].title, "Save Configuration Error");
-        EXPECT_EQ(boxes[0].buttons, Buttons::YesNo);
+        expectShown(t.prompts, {saveConfigurationError()});
     }
     // Read from the file: this process's settings cache saw no file a moment ago.
     EXPECT_EQ(filesUnder(t.path("config")), settings);

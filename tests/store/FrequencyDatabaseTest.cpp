@@ -3,9 +3,11 @@
 #include "db/RecordSet.h"
 #include "db/StoreFiles.h"
 #include "profile/StartUp.h"
+#include "profile/UnwritableSettings.h"
 #include "store/GetFileName.h"
 #include "store/StationStore.h"
 #include "support/InstallFixture.h"
+#include "support/Shown.h"
 
 #include <QDir>
 #include <QFile>
@@ -550,18 +552,13 @@ TEST(FrequencyDatabase, DefaultThatCannotBeSavedLeavesSettingsAndProfile)
 
     // Settings that cannot be written are told, not thrown.
     t.program.keySetup.scanSequence.removeLast();
-    const QString settingsFile = t.path("config/Dialoom.ini");
-    ASSERT_TRUE(QFile::remove(settingsFile));
-    ASSERT_TRUE(QDir().mkpath(settingsFile));
-    t.prompts.clear();
-    t.prompts.answer(Answer::No);
-    EXPECT_FALSE(t.database.setDefaultDatabase());
-    const auto boxes = t.prompts.messageBoxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text,
-              "An error occurred while trying to save the configuration file. Do you want to know more "
-              "about this error?");
-    EXPECT_EQ(boxes[0].title, "Save Configuration Error");
+    {
+        UnwritableSettings unwritable(t.path("config/Dialoom.ini"));
+        t.prompts.clear();
+        t.prompts.answer(Answer::No);
+        EXPECT_FALSE(t.database.setDefaultDatabase());
+        expectShown(t.prompts, {saveConfigurationError()});
+    }
     ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
     EXPECT_EQ(profile.readAll(), before);
 }

@@ -1,6 +1,7 @@
-#include "profile/StartUp.h"
+#include "ShownWindow.h"
+#include "StartedInstall.h"
+
 #include "programming/SearchRanges.h"
-#include "support/InstallFixture.h"
 #include "ui/ChannelDetailsDialog.h"
 #include "ui/ControlPanelWindow.h"
 #include "ui/DefaultDirectoriesDialog.h"
@@ -27,23 +28,11 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-// The main window over a completed start-up on the delivered files.
-struct Started : InstallFixture
-{
-    Started()
-    {
-        EXPECT_TRUE(StartUp(program).run()) << prompts.messages().join('\n').toStdString();
-        StartUp(program).BuildScannerMenu();
-        prompts.clear();
-    }
-};
 
 struct Field
 {
@@ -133,20 +122,12 @@ QStringList unnamed(QWidget *window)
 }
 
 // Runs `action` on the first modal dialog that shows, then closes it.
-void whenModalShows(const std::function<void(QWidget *)> &action)
+void checkModalThenClose(const std::function<void(QWidget *)> &action)
 {
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
+    whenModalShows<QWidget>([action](QWidget *modal) {
         action(modal);
         modal->close();
     });
-    timer->start();
 }
 
 using Check = std::function<void(QWidget *)>;
@@ -154,7 +135,7 @@ using Check = std::function<void(QWidget *)>;
 struct Dialog
 {
     const char *what;
-    std::function<void(Started &, MainWindow &, const Check &)> open;
+    std::function<void(StartedInstall &, MainWindow &, const Check &)> open;
 };
 
 // Shows a dialog built here, checks it.
@@ -167,93 +148,93 @@ template <typename T> void shown(T &dialog, const Check &check)
 
 const Dialog dialogs[] = {
     {"main window in edit mode",
-     [](Started &t, MainWindow &window, const Check &check) {
+     [](StartedInstall &t, MainWindow &window, const Check &check) {
          // The delivered database takes no edits; the edit controls are what counts here.
          t.program.EditingDatabase = true;
          t.program.window.notify();
          check(&window);
      }},
     {"search by frequency",
-     [](Started &t, MainWindow &window, const Check &check) {
+     [](StartedInstall &t, MainWindow &window, const Check &check) {
          SearchByFreq dialog(t.program, {}, &window);
          dialog.setAttribute(Qt::WA_DeleteOnClose, false);
          shown(dialog, check);
      }},
     {"search by name",
-     [](Started &t, MainWindow &window, const Check &check) {
+     [](StartedInstall &t, MainWindow &window, const Check &check) {
          t.program.SearchField = QStringLiteral("City");
          SearchByName dialog(t.program, {}, &window);
          dialog.setAttribute(Qt::WA_DeleteOnClose, false);
          shown(dialog, check);
      }},
     {"transfer options",
-     [](Started &t, MainWindow &window, const Check &check) {
+     [](StartedInstall &t, MainWindow &window, const Check &check) {
          TransferOptionsDialog dialog(t.program, &window);
          shown(dialog, check);
      }},
     {"channel details",
-     [](Started &t, MainWindow &window, const Check &check) {
+     [](StartedInstall &t, MainWindow &window, const Check &check) {
          ChannelDetailsDialog dialog(t.program, ChannelDetails::View::Channel, &window);
          dialog.load();
          shown(dialog, check);
      }},
     {"key setup",
-     [](Started &t, MainWindow &window, const Check &check) {
+     [](StartedInstall &t, MainWindow &window, const Check &check) {
          KeySetupDialog dialog(t.program, &window);
          shown(dialog, check);
      }},
     {"port selection",
-     [](Started &t, MainWindow &window, const Check &check) {
+     [](StartedInstall &t, MainWindow &window, const Check &check) {
          t.program.keySetup.port.activate(t.program);
          PortSelectionDialog dialog(t.program.keySetup.port, t.prompts, &window);
          shown(dialog, check);
      }},
     {"mode defaults",
-     [](Started &t, MainWindow &window, const Check &check) {
+     [](StartedInstall &t, MainWindow &window, const Check &check) {
          ModeDefaultsDialog dialog(t.program, &window);
          shown(dialog, check);
      }},
     {"default directories",
-     [](Started &t, MainWindow &window, const Check &check) {
+     [](StartedInstall &t, MainWindow &window, const Check &check) {
          DefaultDirectoriesDialog dialog(t.program, &window);
          shown(dialog, check);
      }},
     {"drag-drop options",
-     [](Started &t, MainWindow &window, const Check &check) {
+     [](StartedInstall &t, MainWindow &window, const Check &check) {
          DragDropOptionsDialog dialog(t.program, &window);
          shown(dialog, check);
      }},
     {"search ranges",
-     [](Started &t, MainWindow &window, const Check &check) {
+     [](StartedInstall &t, MainWindow &window, const Check &check) {
          SearchRanges ranges(t.program);
          ASSERT_TRUE(ranges.open());
          SearchRangesDialog dialog(t.program, ranges, &window);
          shown(dialog, check);
      }},
     {"control panel",
-     [](Started &t, MainWindow &window, const Check &check) {
+     [](StartedInstall &t, MainWindow &window, const Check &check) {
          ControlPanelWindow panel(t.program, &window);
          panel.showPanel();
          ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
          check(&panel);
      }},
     {"error explanation",
-     [](Started &t, MainWindow &window, const Check &check) {
+     [](StartedInstall &t, MainWindow &window, const Check &check) {
          ErrorExplanationDialog dialog(t.install, 53, &window);
          shown(dialog, check);
      }},
     {"table chooser",
-     [](Started &, MainWindow &window, const Check &check) {
+     [](StartedInstall &, MainWindow &window, const Check &check) {
          QtUserPrompts prompts([] { return QString(); });
          prompts.setParentWidget(&window);
-         whenModalShows(check);
+         checkModalThenClose(check);
          prompts.chooseTable({QStringLiteral("DefaultTable"), QStringLiteral("Police")});
      }},
     {"input box",
-     [](Started &, MainWindow &window, const Check &check) {
+     [](StartedInstall &, MainWindow &window, const Check &check) {
          QtUserPrompts prompts([] { return QString(); });
          prompts.setParentWidget(&window);
-         whenModalShows(check);
+         checkModalThenClose(check);
          prompts.inputBox(QStringLiteral("Enter the name of the new scanner model"), QStringLiteral("New"),
                           QString());
      }},
@@ -265,7 +246,7 @@ TEST(AccessibleNames, EveryFieldOfEveryWindowHasANameOfItsOwn)
 {
     for (const Dialog &dialog : dialogs) {
         SCOPED_TRACE(dialog.what);
-        Started t;
+        StartedInstall t;
         MainWindow window(t.program);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -281,7 +262,7 @@ TEST(AccessibleNames, EveryFieldOfEveryWindowHasANameOfItsOwn)
 // The names a user reads next to the boxes, where the layout alone does not give them.
 TEST(AccessibleNames, BoxesAreNamedAfterTheirLabels)
 {
-    Started t;
+    StartedInstall t;
     MainWindow window(t.program);
     auto name = [](QWidget *w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
     auto names = [&](QWidget *dialog, const QStringList &objects) {

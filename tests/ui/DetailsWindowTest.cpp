@@ -182,16 +182,8 @@ TEST_F(DetailsWindowTest, DuplicatesWalkLocksTheWindowAgainstOtherCommands)
 
 TEST_F(DetailsWindowTest, PreviewOnASerialPortHoldsTheDialogUntilItsKeyIsOut)
 {
-    Program &p = f.program;
-    const QStringList names = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", ".", "MAN", "PGM", "E"};
-    for (int i = 0; i < names.size(); ++i)
-        p.KeyName[i] = names[i];
-    setSteps(p.ChannelSequence, {"MAN", "Enter Channel", "PGM", "Enter Frequency", "E"});
-    p.DataPort = 1;
-    f.t.serial.open();
-    execOnStore(f.map, "UPDATE DefaultTable SET Frequency = '155.' || Channel");
-    p.channelMapSource.Refresh();
-    p.window.notify();
+    f.keypadOnCom1();
+    f.program.window.notify();
     const QString shown = "SELECT group_concat(Frequency || Lockout || Priority) FROM DefaultTable";
 
     // What a click lands on in the middle of the first key, and whether it closes the dialog.

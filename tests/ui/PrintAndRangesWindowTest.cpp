@@ -1,3 +1,4 @@
+#include "ShownWindow.h"
 #include "WindowFixture.h"
 
 #include "keypad/KeypadDecoder.h"
@@ -17,27 +18,9 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs `action` once on the first modal window of type T that shows, while
-// the command that opened it waits in its exec().
-template <typename T> void whenModalShows(const std::function<void(T *)> &action)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-        auto *modal = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!modal || !modal->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(modal);
-    });
-    timer->start();
-}
 
 // A keypad on the parallel port at 888 and a Search.mdb with these rows.
 void setUpRanges(WindowFixture &f, const char *rows)
@@ -60,9 +43,7 @@ void setUpRanges(WindowFixture &f, const char *rows)
 TEST(PrintAndRangesWindow, PrintAllBanksOpensAPreviewAndLocksTheWindowWhileComposing)
 {
     WindowFixture f;
-    MainWindow window(f.program);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ShownMainWindow window(f.program);
     f.t.prompts.answerFile(f.t.path("other.map")); // taken only if "Open a Channel Map" ran
     bool lockedWhileComposing = false;
     f.t.prompts.atEvents(2, [&] {
@@ -92,10 +73,7 @@ TEST(PrintAndRangesWindow, SetSearchRangesShowsTheTableAndLocksItselfDuringDownl
     WindowFixture f;
     Program &p = f.program;
     setUpRanges(f, "(1, 'NOAA', 162.4, 162.55), (2, 'Air', 118, 137)");
-
-    MainWindow window(p);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ShownMainWindow window(p);
     f.t.prompts.answerFile(f.t.path("other.map")); // taken only if "Open a Channel Map" ran
 
     QString title;
@@ -138,9 +116,7 @@ TEST(PrintAndRangesWindow, EscInTheRangesWindowStopsDownloadAll)
 {
     WindowFixture f;
     setUpRanges(f, "(1, 'A', 151, 152), (2, 'B', 153, 154), (3, 'C', 155, 156)");
-    MainWindow window(f.program);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ShownMainWindow window(f.program);
     bool stillOpen = false;
     whenModalShows<QDialog>([&](QDialog *dialog) {
         f.t.prompts.atEvents(f.t.prompts.eventCount() + 1,
@@ -160,9 +136,7 @@ TEST(PrintAndRangesWindow, EscInTheRangesWindowStopsDownloadAll)
 TEST(PrintAndRangesWindow, PreviewClicksWhileAllBanksIsLaidOutStartNoSecondLayout)
 {
     WindowFixture f;
-    MainWindow window(f.program);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ShownMainWindow window(f.program);
     QStringList triggered;
     f.t.prompts.atEvents(2, [&] {
         auto *preview = window.findChild<QPrintPreviewDialog *>();
@@ -198,9 +172,7 @@ TEST(PrintAndRangesWindow, ARowJustTypedDoesNotMoveTheRecordsDownloadAllWalks)
     WindowFixture f;
     Program &p = f.program;
     setUpRanges(f, "(1, 'NOAA', 162.4, 162.55), (2, 'Air', 118, 137)");
-    MainWindow window(p);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ShownMainWindow window(p);
     int rows = 0;
     whenModalShows<QDialog>([&](QDialog *dialog) {
         auto *grid = dialog->findChild<QTableView *>();

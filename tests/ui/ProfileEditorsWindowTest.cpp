@@ -1,3 +1,5 @@
+#include "ShownWindow.h"
+
 #include "profile/ProfileFixture.h"
 
 #include "db/DataSource.h"
@@ -259,13 +261,9 @@ TEST(KeySetupDialogTest, ControlPanelRendersTheGridAndPressesKeys)
 TEST(KeySetupDialogTest, MenuEntriesOpenTheEditorAndThePanel)
 {
     Gold t;
-    MainWindow window(t.program);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ShownMainWindow window(t.program);
     QString title;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<KeySetupDialog *>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dialog);
+    whenModalShows<KeySetupDialog>([&](KeySetupDialog *dialog) {
         title = dialog->windowTitle();
         QTest::mouseClick(child<QPushButton>(dialog, "Quit"), Qt::LeftButton);
     });

@@ -1,5 +1,5 @@
-#include "profile/StartUp.h"
-#include "support/InstallFixture.h"
+#include "StartedInstall.h"
+
 #include "ui/ControlPanelWindow.h"
 #include "ui/DefaultDirectoriesDialog.h"
 #include "ui/DragDropOptionsDialog.h"
@@ -21,17 +21,6 @@
 
 namespace {
 
-// The main window over a completed start-up on the delivered files.
-struct Started : InstallFixture
-{
-    Started()
-    {
-        EXPECT_TRUE(StartUp(program).run()) << prompts.messages().join('\n').toStdString();
-        StartUp(program).BuildScannerMenu();
-        prompts.clear();
-    }
-};
-
 template <typename T = QWidget> T *child(QObject *parent, const QString &name)
 {
     T *w = parent->findChild<T *>(name);
@@ -51,7 +40,7 @@ QStringList entries(QMenu *menu)
 
 TEST(SettingsWindow, DragDropOptionsSetTheValuesOnClickAndKeepThemAfterTheCloseBox)
 {
-    Started t;
+    StartedInstall t;
     t.program.DelayDefault = 1;
     t.program.LockoutDefault = 0;
     t.program.ModeDefault = 2;
@@ -81,7 +70,7 @@ TEST(SettingsWindow, DragDropOptionsSetTheValuesOnClickAndKeepThemAfterTheCloseB
 
 TEST(SettingsWindow, DefaultDirectoriesBindTheTreeTheOptionsAndTheButtons)
 {
-    Started t;
+    StartedInstall t;
     const QString stations = t.path("stations");
     const QString maps = t.path("maps");
     QDir().mkpath(stations);
@@ -132,7 +121,7 @@ TEST(SettingsWindow, DefaultDirectoriesBindTheTreeTheOptionsAndTheButtons)
 // is, and follows the other option.
 TEST(SettingsWindow, DefaultDirectoriesTreeOpensAtTheOptionsDirectory)
 {
-    Started t;
+    StartedInstall t;
     const QString databases = QDir::cleanPath(t.path(".local/share/Dialoom/stations"));
     const QString maps = QDir::cleanPath(t.path("maps/user"));
     QDir().mkpath(databases);
@@ -191,7 +180,7 @@ TEST(SettingsWindow, DefaultDirectoriesTreeOpensAtTheOptionsDirectory)
 
 TEST(SettingsWindow, EveryEntryWorksFromTheMenu)
 {
-    Started t;
+    StartedInstall t;
     MainWindow window(t.program);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -236,7 +225,7 @@ TEST(SettingsWindow, EveryEntryWorksFromTheMenu)
 
 TEST(SettingsWindow, SwitchLocksTheWindowAgainstOtherCommands)
 {
-    Started t;
+    StartedInstall t;
     MainWindow window(t.program);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -28,14 +28,7 @@ struct SerialWindow
 
     SerialWindow()
     {
-        const QStringList names = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", ".", "MAN", "PGM", "E"};
-        for (int i = 0; i < names.size(); ++i)
-            p.KeyName[i] = names[i];
-        setSteps(p.ChannelSequence, {"MAN", "Enter Channel", "PGM", "Enter Frequency", "E"});
-        p.DataPort = 1;
-        f.t.serial.open();
-        execOnStore(f.map, "UPDATE DefaultTable SET Frequency = '155.' || Channel");
-        p.channelMapSource.Refresh();
+        f.keypadOnCom1();
         p.channelMapSource.Recordset().setAbsolutePosition(0);
         p.onEndRequested = [this] { ++ends; };
         window.show();

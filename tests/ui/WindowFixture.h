@@ -4,6 +4,7 @@
 #include "support/TestProgram.h"
 
 #include "db/DataSource.h"
+#include "programming/KeypadDownloadFixture.h"
 
 #include <QFile>
 
@@ -41,6 +42,20 @@ struct WindowFixture
         source.setDatabaseName(path);
         source.setRecordSource(QStringLiteral("DefaultTable"));
         source.Refresh();
+    }
+
+    // A keypad on COM1 whose channel sequence is MAN, the channel, PGM, the
+    // frequency, E; the map's channel n holds 155.<n>.
+    void keypadOnCom1()
+    {
+        const QStringList names = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", ".", "MAN", "PGM", "E"};
+        for (int i = 0; i < names.size(); ++i)
+            program.KeyName[i] = names[i];
+        setSteps(program.ChannelSequence, {"MAN", "Enter Channel", "PGM", "Enter Frequency", "E"});
+        program.DataPort = 1;
+        t.serial.open();
+        execOnStore(map, QStringLiteral("UPDATE DefaultTable SET Frequency = '155.' || Channel"));
+        program.channelMapSource.Refresh();
     }
 
     // A profile of `channels` in `banks`, showing page `page` of bank `tab`.

@@ -51,7 +51,7 @@ int main(int argc, char **argv)
         return 0;
     startUp.BuildScannerMenu();
 
-    program.onEndRequested = [] {
+    program.run().onEndRequested = [] {
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     };
     window.show();

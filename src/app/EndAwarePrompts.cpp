@@ -2,7 +2,7 @@
 
 UserPrompts::Answer EndAwarePrompts::messageBox(const Message &message)
 {
-    if (!m_ended)
+    if (!ended())
         return m_prompts.messageBox(message);
     switch (message.buttons) {
     case Buttons::YesNoCancel: return Answer::Cancel;
@@ -13,28 +13,28 @@ UserPrompts::Answer EndAwarePrompts::messageBox(const Message &message)
 
 QString EndAwarePrompts::inputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
-    return m_ended ? QString() : m_prompts.inputBox(prompt, title, defaultText);
+    return ended() ? QString() : m_prompts.inputBox(prompt, title, defaultText);
 }
 
 QString EndAwarePrompts::chooseFile(const QString &filter, const QString &startDirectory)
 {
-    return m_ended ? QString() : m_prompts.chooseFile(filter, startDirectory);
+    return ended() ? QString() : m_prompts.chooseFile(filter, startDirectory);
 }
 
 QString EndAwarePrompts::chooseTable(const QStringList &tables)
 {
-    return m_ended ? QString() : m_prompts.chooseTable(tables);
+    return ended() ? QString() : m_prompts.chooseTable(tables);
 }
 
 void EndAwarePrompts::explainError(int errorNumber)
 {
-    if (!m_ended)
+    if (!ended())
         m_prompts.explainError(errorNumber);
 }
 
 void EndAwarePrompts::beep()
 {
-    if (!m_ended)
+    if (!ended())
         m_prompts.beep();
 }
 
@@ -51,13 +51,13 @@ void EndAwarePrompts::processEvents()
 void EndAwarePrompts::progress(const QString &title, const QString &text)
 {
     // An empty title closes the window, which is still wanted.
-    if (!m_ended || title.isEmpty())
+    if (!ended() || title.isEmpty())
         m_prompts.progress(title, text);
 }
 
 void EndAwarePrompts::conversionStatus(const QString &countLine, int done, int total)
 {
-    if (!m_ended)
+    if (!ended())
         m_prompts.conversionStatus(countLine, done, total);
 }
 

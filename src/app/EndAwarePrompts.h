@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/RunState.h"
 #include "app/UserPrompts.h"
 
 // The prompts as commands see them: once the program's end has been requested
@@ -11,7 +12,7 @@
 class EndAwarePrompts : public UserPrompts
 {
 public:
-    EndAwarePrompts(UserPrompts &prompts, const bool &ended) : m_prompts(prompts), m_ended(ended) {}
+    EndAwarePrompts(UserPrompts &prompts, const RunState &run) : m_prompts(prompts), m_run(run) {}
 
     Answer messageBox(const Message &message) override;
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
@@ -27,5 +28,7 @@ public:
 
 private:
     UserPrompts &m_prompts;
-    const bool &m_ended;
+    const RunState &m_run;
+
+    bool ended() const { return m_run.endRequested(); }
 };

@@ -95,7 +95,7 @@ QString MainWindowModel::channelCaption() const
     };
     if (p <= 20)
         return range(p * t + 1, p * t + p);
-    const int page = m_program.CurrentPage;
+    const int page = m_currentPage;
     if (page < pages())
         return range(p * t + 20 * (page - 1) + 1, p * t + 20 * page);
     int r = 0;
@@ -110,7 +110,7 @@ int MainWindowModel::rowsShown() const
     const double p = channelsPerBank();
     if (p <= 20)
         return int(std::ceil(p)); // a bank that is not whole shows its partial last row
-    if (m_program.CurrentPage >= pages() && rest() > 0)
+    if (m_currentPage >= pages() && rest() > 0)
         return rest();
     return 20;
 }
@@ -158,7 +158,7 @@ bool MainWindowModel::moveToPage(int page)
         askAboutScrollError(e);
         return false;
     }
-    m_program.CurrentPage = std::int16_t(page);
+    m_currentPage = page;
     InitGridControls(m_program.ScreenMode);
     InitTabControl();
     InitPrevNextControls();
@@ -183,11 +183,11 @@ void MainWindowModel::NextRows()
     const std::optional<int> last = pagesOrAsk();
     if (!last)
         return;
-    if (*last == 1 || m_program.CurrentPage >= *last) {
+    if (*last == 1 || m_currentPage >= *last) {
         m_program.prompts().beep();
         return;
     }
-    moveToPage(m_program.CurrentPage + 1);
+    moveToPage(m_currentPage + 1);
 }
 
 void MainWindowModel::PrevRows()
@@ -195,11 +195,11 @@ void MainWindowModel::PrevRows()
     const std::optional<int> last = pagesOrAsk();
     if (!last)
         return;
-    if (*last == 1 || m_program.CurrentPage <= 1) {
+    if (*last == 1 || m_currentPage <= 1) {
         m_program.prompts().beep();
         return;
     }
-    moveToPage(m_program.CurrentPage - 1);
+    moveToPage(m_currentPage - 1);
 }
 
 bool MainWindowModel::selectBankTab(int t)
@@ -239,9 +239,14 @@ bool MainWindowModel::selectBankTab(int t)
         askAboutScrollError(e);
         return false;
     }
-    m_program.CurrentPage = 1;
+    showFirstPage();
+    return true;
+}
+
+void MainWindowModel::showFirstPage()
+{
+    m_currentPage = 1;
     InitGridControls(m_program.ScreenMode);
     InitTabControl();
     InitPrevNextControls();
-    return true;
 }

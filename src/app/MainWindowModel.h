@@ -64,9 +64,16 @@ public:
     // user was told why, unless the scanner has no banks at all.
     bool selectBankTab(int t);
 
+    // The page of the selected bank the channel grid shows, from 1.
+    int currentPage() const { return m_currentPage; }
     // "Next 20 Rows" and "Previous 20 Rows": the neighbouring page of the bank.
     void NextRows();
     void PrevRows();
+    // Back to the bank's first page and lay the window out again.
+    void showFirstPage();
+    // Back to the first page without laying out: for callers that lay the
+    // window out later themselves, or not at all before a map is open.
+    void resetPage() { m_currentPage = 1; }
 
     // True while the channel-map data source shows the reserved default map.
     bool showsDefaultMap() const;
@@ -92,4 +99,8 @@ private:
     // The number of pages; none when counting them failed, after asking about the error.
     std::optional<int> pagesOrAsk();
     Program &m_program;
+    int m_currentPage = 1;
+
+    // Tests start from a given page without walking to it.
+    friend struct WindowModelAccess;
 };

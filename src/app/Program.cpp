@@ -19,12 +19,3 @@ void Program::saveStartupSetting(const QString &key, const QString &value)
 {
     m_settings.SaveSetting(QStringLiteral("Dialoom"), QStringLiteral("Startup"), key, value);
 }
-
-void Program::requestEnd()
-{
-    if (m_endRequested)
-        return;
-    m_endRequested = true;
-    if (onEndRequested)
-        onEndRequested();
-}

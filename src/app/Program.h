@@ -2,6 +2,7 @@
 
 #include "app/EndAwarePrompts.h"
 #include "app/MainWindowModel.h"
+#include "app/RunState.h"
 #include "db/DataSource.h"
 #include "profile/ControlPanelModel.h"
 #include "profile/KeySetupModel.h"
@@ -12,7 +13,6 @@
 #include <QVariant>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 class Clock;
 class ParallelPort;
@@ -90,13 +90,9 @@ public:
     QString FreqRecordSource;
     QString SortField;
     QString SearchField;
-    bool EscPressed = false;
-    bool DetailsLoading = false; // the details dialog is being filled: its handlers ignore the changes
-    std::int16_t DownloadKind = 0;
     QString ImportFormat; // "PROBE", "PERCON", "FRS" or "GROVE"
     QString SelectedFile;
     QString LastImportPath;
-    std::int16_t CurrentPage = 1;
 
     // The three data sources: frequency database, channel map, bank and import files.
     DataSource frequencySource;
@@ -111,12 +107,9 @@ public:
     ControlPanelModel controlPanel;
     ModeDefaultsModel modeDefaults;
 
-    // Ending the program: commands ask for it and return; the window side
-    // carries it out. Never exit() from inside a command. From then on no key
-    // is sent and prompts() asks nothing more.
-    void requestEnd();
-    bool endRequested() const { return m_endRequested; }
-    std::function<void()> onEndRequested;
+    // The Esc flag and the end request; once the end is requested prompts() asks nothing more.
+    RunState &run() { return m_run; }
+    const RunState &run() const { return m_run; }
 
 private:
     UserPrompts &m_prompts;
@@ -124,6 +117,6 @@ private:
     ParallelPort &m_parallel;
     Clock &m_clock;
     SettingsStore m_settings;
-    bool m_endRequested = false;
-    EndAwarePrompts m_endAware{m_prompts, m_endRequested};
+    RunState m_run;
+    EndAwarePrompts m_endAware{m_prompts, m_run};
 };

@@ -91,7 +91,7 @@ bool DatabaseImport::convert()
         // The walk lets events run: nothing else may start meanwhile.
         const CommandLock lock(p);
         prompts.processEvents();
-        p.EscPressed = false;
+        p.run().EscPressed = false;
 
         const bool probe = p.ImportFormat == QLatin1String("PROBE");
         RecordSet &destination = p.frequencySource.Recordset();
@@ -125,7 +125,7 @@ bool DatabaseImport::convert()
                     prompts.conversionStatus(countLine, done, total);
                     prompts.processEvents();
                 }
-                if (p.EscPressed) {
+                if (p.run().EscPressed) {
                     outcome = Outcome::Escaped;
                     break;
                 }

@@ -82,7 +82,7 @@ bool ProbeMapImport::ProbeToChannelMap()
         }
         const CommandLock lock(p);
         prompts.processEvents();
-        p.EscPressed = false;
+        p.run().EscPressed = false;
 
         if (total > 0)
             source.MoveFirst();
@@ -119,8 +119,8 @@ bool ProbeMapImport::nextChannel(int bank, int end)
     map.MoveNext();
     const int position = map.AbsolutePosition();
     // The grid turns to the next page when the walk reaches that page's first channel.
-    if (position >= 0 && p.CurrentPage < w.pages() &&
-        position == roundHalfEven(w.channelsPerBank() * (bank - 1) + 20.0 * p.CurrentPage)) {
+    if (position >= 0 && w.currentPage() < w.pages() &&
+        position == roundHalfEven(w.channelsPerBank() * (bank - 1) + 20.0 * w.currentPage())) {
         w.NextRows();
         if (map.AbsolutePosition() != position)
             map.setAbsolutePosition(position);
@@ -151,7 +151,7 @@ ProbeMapImport::Step ProbeMapImport::fillBank(int bank, RecordSet &source, bool 
     const FieldMapping mapping = *FieldMapping::forFormat(QStringLiteral("PROBE"));
     WriteBatch batch(mapSource);
     const auto escaped = [&] {
-        if (!p.EscPressed)
+        if (!p.run().EscPressed)
             return false;
         batch.commit();
         map.setAbsolutePosition(first);

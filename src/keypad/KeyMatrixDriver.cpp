@@ -75,7 +75,7 @@ bool sendSerial(Program &program, int index)
 
 bool PressKey(Program &program, const QString &name)
 {
-    if (program.endRequested())
+    if (program.run().endRequested())
         return false;
     for (int i = 0; i < keyCount; ++i)
         if (program.KeyName[i] == name)
@@ -83,13 +83,13 @@ bool PressKey(Program &program, const QString &name)
     program.prompts().show(QStringLiteral("There must be an error in ") + program.ActiveScanner +
                            QStringLiteral(".dat for the key ") + name +
                            QStringLiteral(". The program will abort."));
-    program.requestEnd();
+    program.run().requestEnd();
     return false;
 }
 
 bool SendKeyCode(Program &program, int index)
 {
-    if (program.endRequested())
+    if (program.run().endRequested())
         return false;
     const int port = program.DataPort;
     if (port > 4)

@@ -54,7 +54,7 @@ public:
         for (const QString &step : steps) {
             if (step.startsWith(QLatin1Char(';')))
                 break;
-            if (m_rules.escStops && m_program.EscPressed) {
+            if (m_rules.escStops && m_program.run().EscPressed) {
                 m_program.prompts().beep();
                 return Outcome::Escaped;
             }
@@ -82,19 +82,19 @@ public:
                 sent = PressKey(m_program, step);
             }
             // Events run during a serial key may have ended the program.
-            if (!sent || m_program.endRequested())
+            if (!sent || m_program.run().endRequested())
                 return keyFailed();
         }
         if (m_rules.priorityAtEnd && !m_program.PriorityKey.isEmpty() && !SetPriority(m_program, m_record))
             return keyFailed();
-        return m_program.endRequested() ? keyFailed() : Outcome::Completed;
+        return m_program.run().endRequested() ? keyFailed() : Outcome::Completed;
     }
 
 private:
     // A key that failed because the program is ending needs no word more.
     Outcome keyFailed()
     {
-        if (m_rules.tellFailedKey && !m_program.endRequested())
+        if (m_rules.tellFailedKey && !m_program.run().endRequested())
             m_program.prompts().show(QStringLiteral("Could not download to scanner"));
         return Outcome::KeyFailed;
     }

@@ -87,17 +87,20 @@ std::int64_t channelOf(const QVariant &value)
 
 SerialCommandProtocol::SerialCommandProtocol(Program &program) : m_program(program) {}
 
-bool SerialCommandProtocol::SendSerialDownload()
+bool SerialCommandProtocol::SendSerialDownload(DownloadKind kind)
 {
     Program &p = m_program;
-    p.EscPressed = false;
+    p.run().EscPressed = false;
     try {
         SendCommand(startCommand);
-        if (p.DownloadKind == 3) {
+        switch (kind) {
+        case DownloadKind::Channel:
             SendChannel(channelOf(p.channelMapSource.Recordset().Field(QStringLiteral("Channel"))));
-        } else if (p.DownloadKind == 2) {
+            break;
+        case DownloadKind::Bank:
             if (!sendBank())
                 return true;
+            break;
         }
         SendCommand(endCommand);
         return true;
@@ -121,7 +124,7 @@ bool SerialCommandProtocol::sendBank()
     std::int64_t n = channelOf(records.Field(QStringLiteral("Channel")));
     for (int i = 1; i <= perBank; ++i) {
         p.prompts().processEvents();
-        if (p.EscPressed) {
+        if (p.run().EscPressed) {
             SendCommand(endCommand);
             return false;
         }

@@ -5,6 +5,9 @@
 
 class Program;
 
+// What one serial download sends; the numbers are the ones downloads have always used.
+enum class DownloadKind : std::int16_t { Bank = 2, Channel = 3 };
+
 // The PRO64 takes text command lines on its serial line instead of key
 // presses: "$999*" starts programming, "$902,CCCC,FFFF.FFFF*" stores one
 // channel, "$904,0*" ends. Each line carries its checksum and CR LF. Nothing
@@ -14,12 +17,12 @@ class SerialCommandProtocol
 public:
     explicit SerialCommandProtocol(Program &program);
 
-    // Sends the start command, then by DownloadKind the channel map's current
-    // record (3) or the bank shown on the bank tabs (2), then the end command.
+    // Sends the start command, then the channel map's current record or the
+    // bank shown on the bank tabs, then the end command.
     // Esc in a bank run sends the end command at once and leaves the record
     // where the walk stopped. A failed write ends the run with the
     // "Communication Error" question and no end command after it, and false.
-    bool SendSerialDownload();
+    bool SendSerialDownload(DownloadKind kind);
 
     // Frames one command line and writes it. The line has left the driver and
     // its line time has passed before the pause after it begins, so lines

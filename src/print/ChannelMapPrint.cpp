@@ -239,7 +239,7 @@ void ChannelMapPrint::composePages(QPainter &painter, Scope scope)
             }
             p.prompts().processEvents();
             // The program is ending: the pages composed so far are what it prints.
-            if (p.endRequested())
+            if (p.run().endRequested())
                 break;
         }
     }

@@ -381,14 +381,11 @@ bool KeySetupModel::Save(Program &program)
             return false;
     }
 
-    program.CurrentPage = 1;
     // During start-up no channel map is open yet; start-up lays the window out itself.
-    if (!program.channelMapSource.DatabaseName().isEmpty()) {
-        MainWindowModel &window = program.window;
-        window.InitGridControls(program.ScreenMode);
-        window.InitTabControl();
-        window.InitPrevNextControls();
-    }
+    if (!program.channelMapSource.DatabaseName().isEmpty())
+        program.window.showFirstPage();
+    else
+        program.window.resetPage();
     unload();
     return true;
 }

@@ -475,14 +475,14 @@ void ProfileFile::OpenDefaultDatabases()
             prompts.show(
                 QStringLiteral("The file default.mdb could not be found in your install directory. You "
                                "should reinstall a copy of this database. The program must exit."));
-            p.requestEnd();
+            p.run().requestEnd();
             return;
         }
         if (!QFileInfo::exists(defaultMap)) {
             prompts.show(
                 QStringLiteral("The file DEFAULT.MAP could not be found in your install directory. You "
                                "should reinstall a copy of this database. The program must exit."));
-            p.requestEnd();
+            p.run().requestEnd();
             return;
         }
 
@@ -602,7 +602,7 @@ void ProfileFile::OpenDefaultDatabases()
             path() +
             QStringLiteral(". Check to make sure that Default.mdb is in the Install directory. Also check "
                            "to make sure that Default.map is in that directory."));
-        p.requestEnd();
+        p.run().requestEnd();
     }
 }
 

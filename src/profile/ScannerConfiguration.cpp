@@ -207,7 +207,7 @@ bool ScannerConfiguration::CreateConfiguration()
     prompts.processEvents();
 
     const bool done = SwitchConfiguration(name);
-    if (!p.endRequested())
+    if (!p.run().endRequested())
         StartUp(p).BuildScannerMenu();
     return done;
 }

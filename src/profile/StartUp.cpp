@@ -30,7 +30,7 @@ bool StartUp::end(const QString &message)
 {
     if (!message.isEmpty())
         m_program.prompts().show(message);
-    m_program.requestEnd();
+    m_program.run().requestEnd();
     return false;
 }
 
@@ -78,7 +78,7 @@ bool StartUp::readKeyboardMapOrEnd()
 {
     ProfileFile profile(m_program);
     while (!profile.ReadKeyboardMap()) {
-        if (m_program.endRequested())
+        if (m_program.run().endRequested())
             return false;
         const auto answer = m_program.prompts().ask(
             QStringLiteral("Do you want to run the configuration utility to try to manually fix this error?"),
@@ -88,7 +88,7 @@ bool StartUp::readKeyboardMapOrEnd()
         if (openKeySetupEditor)
             openKeySetupEditor();
     }
-    return !m_program.endRequested();
+    return !m_program.run().endRequested();
 }
 
 void StartUp::openSerialPort()
@@ -139,10 +139,7 @@ bool StartUp::finishWindow()
         p.ModeDefault = CInt(p.startupSetting(QStringLiteral("ModeDefault"), QStringLiteral("0")));
         p.ScreenMode = CInt(p.startupSetting(QStringLiteral("ScreenMode"), QStringLiteral("1")));
 
-        p.CurrentPage = 1;
-        w.InitGridControls(p.ScreenMode);
-        w.InitTabControl();
-        w.InitPrevNextControls();
+        w.showFirstPage();
         p.prompts().processEvents();
 
         // The delivered default map is shown read-only; the same test as the map commands'.
@@ -191,13 +188,13 @@ bool StartUp::run()
                       kInitializationError);
         return end(QStringLiteral("The program must exit."));
     }
-    if (m_program.endRequested())
+    if (m_program.run().endRequested())
         return false;
 
     openSerialPort();
 
     ProfileFile(m_program).OpenDefaultDatabases();
-    if (m_program.endRequested())
+    if (m_program.run().endRequested())
         return false;
 
     return finishWindow();

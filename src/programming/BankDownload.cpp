@@ -26,18 +26,17 @@ BankDownload::Result BankDownload::DownLoadBank(int bank)
         const double perBank = p.window.channelsPerBank();
         first = firstChannel(bank);
         records.setAbsolutePosition(first);
-        p.EscPressed = false;
+        p.run().EscPressed = false;
         if (p.ActiveScanner == QLatin1String("PRO64")) {
-            p.DownloadKind = 2;
-            const bool sent = SerialCommandProtocol(p).SendSerialDownload();
+            const bool sent = SerialCommandProtocol(p).SendSerialDownload(DownloadKind::Bank);
             records.setAbsolutePosition(first);
             if (!sent)
                 return Result::Failed;
-            return p.EscPressed ? Result::Escaped : Result::Completed;
+            return p.run().EscPressed ? Result::Escaped : Result::Completed;
         }
         for (int c = 0; c <= perBank - 1; ++c) {
             const PlayResult played = PlayBankChannel(p, currentChannelRecord(p));
-            if (p.endRequested())
+            if (p.run().endRequested())
                 return Result::Failed;
             if (played == PlayResult::Failed) {
                 // The port has told the user; pressing on would only repeat it.
@@ -46,7 +45,7 @@ BankDownload::Result BankDownload::DownLoadBank(int bank)
             }
             records.MoveNext();
             p.prompts().processEvents();
-            if (p.EscPressed) {
+            if (p.run().EscPressed) {
                 records.setAbsolutePosition(first);
                 p.prompts().beep();
                 return Result::Escaped;
@@ -92,7 +91,7 @@ void BankDownload::SelectedBankToScanner()
         focusChannelGrid();
     const CommandLock lock(p);
     // A run stopped with Esc is still reported complete; a failed one is not.
-    if (DownLoadBank(p.window.selectedBankTab) == Result::Failed || p.endRequested())
+    if (DownLoadBank(p.window.selectedBankTab) == Result::Failed || p.run().endRequested())
         return;
     p.prompts().beep();
     UserPrompts::Message done;
@@ -113,13 +112,13 @@ void BankDownload::AllBanksToScanner()
     if (focusChannelGrid)
         focusChannelGrid();
     const CommandLock lock(p);
-    p.EscPressed = false;
+    p.run().EscPressed = false;
     for (int b = 0; b < p.NumberOfBanks; ++b) {
         p.window.selectBankTab(b);
         p.prompts().processEvents();
-        if (p.endRequested())
+        if (p.run().endRequested())
             return;
-        if (p.EscPressed) {
+        if (p.run().EscPressed) {
             try {
                 p.channelMapSource.Recordset().MoveFirst();
             } catch (const RunError &) {
@@ -129,7 +128,7 @@ void BankDownload::AllBanksToScanner()
             p.prompts().beep();
             return;
         }
-        if (DownLoadBank(p.window.selectedBankTab) == Result::Failed || p.endRequested())
+        if (DownLoadBank(p.window.selectedBankTab) == Result::Failed || p.run().endRequested())
             return;
     }
     p.prompts().beep();

@@ -25,8 +25,7 @@ void ChannelDownload::SelectedChannelToScanner()
     // The serial key path lets pending events run after every byte.
     const CommandLock lock(p);
     if (p.ActiveScanner == QLatin1String("PRO64")) {
-        p.DownloadKind = 3;
-        SerialCommandProtocol(p).SendSerialDownload();
+        SerialCommandProtocol(p).SendSerialDownload(DownloadKind::Channel);
         return;
     }
     try {

@@ -70,20 +70,20 @@ void SearchRanges::DownloadAll()
     m_running = true;
     {
         const CommandLock lock(p);
-        p.EscPressed = false;
+        p.run().EscPressed = false;
         try {
             RecordSet &records = m_source.Recordset();
             if (records.RecordCount() > 0) {
                 records.MoveFirst();
                 while (!records.IsEOF()) {
                     // A key the port could not take will not be taken for the next range either.
-                    if (!PlaySearchRange(p, searchRangeOf(records)) || p.endRequested()) {
+                    if (!PlaySearchRange(p, searchRangeOf(records)) || p.run().endRequested()) {
                         stopped = true;
                         break;
                     }
                     records.MoveNext();
                     p.prompts().processEvents();
-                    if (p.EscPressed) {
+                    if (p.run().EscPressed) {
                         stopped = true;
                         p.prompts().beep();
                         break;

@@ -37,7 +37,17 @@ RecordSet &ChannelDetails::channel()
     return m_program.channelMapSource.Recordset();
 }
 
-bool ChannelDetails::load()
+bool ChannelDetails::load(const std::function<void()> &show)
+{
+    m_loading = true;
+    const bool loaded = readRecord();
+    if (loaded && show)
+        show();
+    m_loading = false;
+    return loaded;
+}
+
+bool ChannelDetails::readRecord()
 {
     DataSource &source = m_view == View::Channel ? m_program.channelMapSource : m_program.frequencySource;
     try {
@@ -110,7 +120,7 @@ bool ChannelDetails::Done()
 void ChannelDetails::PriorityClicked(bool ticked)
 {
     Program &p = m_program;
-    if (p.DetailsLoading || !editable() || locked())
+    if (m_loading || !editable() || locked())
         return;
     priority = ticked;
     if (!ticked)
@@ -203,7 +213,7 @@ void ChannelDetails::Preview()
         return;
     // The keys let events run on a serial port: nothing else may start meanwhile.
     const CommandLock lock(p);
-    p.EscPressed = false;
+    p.run().EscPressed = false;
     const bool boxes = m_view == View::Channel;
     PlayPreview(p, value(Frequency), lockout && boxes, delay && boxes);
 }

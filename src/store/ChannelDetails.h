@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 
 class Program;
 class RecordSet;
@@ -20,8 +21,11 @@ public:
     ChannelDetails(Program &program, View view);
 
     // Fills the rows (and, in the channel view, the boxes) from the current
-    // record; false when there is none.
-    bool load();
+    // record, then runs `show` to put them on the widgets; false when there is
+    // none. Box changes while it runs are the filling's, not the user's:
+    // loading() is true and they are ignored.
+    bool load(const std::function<void()> &show = {});
+    bool loading() const { return m_loading; }
 
     View view() const { return m_view; }
     // The channel view of a user map; the reserved default map is only shown.
@@ -49,6 +53,7 @@ public:
     void Preview();
 
 private:
+    bool readRecord();
     bool locked() const;
     RecordSet &channel();
     void tellError(int number);
@@ -60,4 +65,5 @@ private:
     bool m_mapEditable = false;
     bool m_doneEnabled = true;
     bool m_clearEnabled = true;
+    bool m_loading = false;
 };

@@ -117,7 +117,7 @@ void ChannelMap::addBlankChannels(int count)
                                                 QStringLiteral(" Records of ") + total + u'.');
             prompts.processEvents();
             // The program is ending: the channels added so far are kept.
-            if (m_program.endRequested())
+            if (m_program.run().endRequested())
                 break;
         }
         map.CommitTrans();
@@ -138,11 +138,8 @@ void ChannelMap::rebuildWindow()
     MainWindowModel &w = p.window;
     // The grid takes edits exactly while a user map is open.
     w.channelGridEditable = isMapOpen();
-    p.CurrentPage = 1;
     w.selectedBankTab = 0;
-    w.InitGridControls(p.ScreenMode);
-    w.InitTabControl();
-    w.InitPrevNextControls();
+    w.showFirstPage();
 }
 
 void ChannelMap::tellCreationError(const RunError &error, const QString &target)
@@ -301,12 +298,8 @@ void ChannelMap::goToBankStart(int bank)
     Program &p = m_program;
     MainWindowModel &w = p.window;
     p.channelMapSource.Recordset().setAbsolutePosition(int(roundHalfEven(w.channelsPerBank() * bank)));
-    if (p.CurrentPage != 1) {
-        p.CurrentPage = 1;
-        w.InitGridControls(p.ScreenMode);
-        w.InitTabControl();
-        w.InitPrevNextControls();
-    }
+    if (w.currentPage() != 1)
+        w.showFirstPage();
 }
 
 // A bank is cleared in one transaction, so that its records are not each
@@ -347,11 +340,11 @@ void ChannelMap::walkToBankEnd(int code, int bank)
         }
         records.MoveNext();
         p.prompts().processEvents();
-        if (p.endRequested())
+        if (p.run().endRequested())
             return;
         const int position = records.AbsolutePosition();
-        if (position >= 0 && p.CurrentPage < pages &&
-            position == roundHalfEven(perBank * bank + 20.0 * p.CurrentPage)) {
+        if (position >= 0 && w.currentPage() < pages &&
+            position == roundHalfEven(perBank * bank + 20.0 * w.currentPage())) {
             w.NextRows();
             // Paging places the cursor on the page's first row; the walk goes on from its own.
             if (records.AbsolutePosition() != position)
@@ -409,10 +402,10 @@ bool ChannelMap::ClearEntireMap(int code)
         QStringLiteral("Clear Entire Map"),
         QStringLiteral("This operation will clear the entire Channel Map. Do you really want to do this?"),
         QStringLiteral("About to Clear Channel Map!!!"), [&] {
-            for (int bank = 0; bank < p.NumberOfBanks && !p.endRequested(); ++bank) {
+            for (int bank = 0; bank < p.NumberOfBanks && !p.run().endRequested(); ++bank) {
                 p.window.selectBankTab(bank);
                 p.prompts().processEvents();
-                if (p.endRequested())
+                if (p.run().endRequested())
                     break;
                 goToBankStart(bank);
                 clearToBankEnd(code, bank);

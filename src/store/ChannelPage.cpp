@@ -11,7 +11,8 @@ int ChannelPage::firstPosition(Program &program)
 {
     try {
         const double p = program.window.channelsPerBank();
-        return int(roundHalfEven(p * program.window.selectedBankTab + 20.0 * (program.CurrentPage - 1)));
+        return int(
+            roundHalfEven(p * program.window.selectedBankTab + 20.0 * (program.window.currentPage() - 1)));
     } catch (const RunError &) {
         return 0; // a profile without banks has no pages
     }

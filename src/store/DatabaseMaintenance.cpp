@@ -188,7 +188,7 @@ void DatabaseMaintenance::walkDuplicates(RecordSet &records, BatchedWrites &batc
     bool known = false;
     double value = 0;
     while (!atEnd(records)) {
-        if (p.EscPressed) {
+        if (p.run().EscPressed) {
             prompts.beep();
             return;
         }
@@ -221,7 +221,7 @@ void DatabaseMaintenance::walkDuplicates(RecordSet &records, BatchedWrites &batc
                 return;
             }
             prompts.processEvents();
-            if (p.EscPressed) {
+            if (p.run().EscPressed) {
                 prompts.beep();
                 return;
             }
@@ -238,7 +238,7 @@ bool DatabaseMaintenance::RemoveDuplicates()
     const QString table = p.FreqRecordSource;
     DataSource &data = p.frequencySource;
     const CommandLock lock(p);
-    p.EscPressed = false;
+    p.run().EscPressed = false;
     try {
         {
             // Text order: only neighbours are compared.
@@ -299,7 +299,7 @@ void DatabaseMaintenance::stripZeroes(RecordSet &records, BatchedWrites &batch)
         batch.wrote();
         records.MoveNext();
         prompts.processEvents();
-        if (p.EscPressed) {
+        if (p.run().EscPressed) {
             prompts.beep();
             return;
         }
@@ -324,7 +324,7 @@ bool DatabaseMaintenance::RemoveLeadingZeroes()
     const QString table = p.FreqRecordSource;
     DataSource &data = p.frequencySource;
     const CommandLock lock(p);
-    p.EscPressed = false;
+    p.run().EscPressed = false;
     try {
         {
             data.setRecordSource(leadingZeroSource(table));
@@ -357,7 +357,7 @@ bool DatabaseMaintenance::RemoveMapLeadingZeroes()
     DataSource &map = p.channelMapSource;
     p.window.selectBankTab(0);
     const CommandLock lock(p);
-    p.EscPressed = false;
+    p.run().EscPressed = false;
     // The whole map again, on its first channel.
     auto showMap = [&] {
         map.setRecordSource(table);

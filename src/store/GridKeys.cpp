@@ -5,7 +5,7 @@
 
 void GridKeys::Escape(Program &program)
 {
-    program.EscPressed = true;
+    program.run().EscPressed = true;
 }
 
 void GridKeys::Arrow(Program &program)

@@ -80,12 +80,8 @@ void SavedBanks::goToBankStart(int bank)
     Program &p = m_program;
     MainWindowModel &w = p.window;
     p.channelMapSource.Recordset().setAbsolutePosition(bankRange(p, bank).first);
-    if (p.CurrentPage != 1) {
-        p.CurrentPage = 1;
-        w.InitGridControls(p.ScreenMode);
-        w.InitTabControl();
-        w.InitPrevNextControls();
-    }
+    if (w.currentPage() != 1)
+        w.showFirstPage();
 }
 
 void SavedBanks::openBankFile(const QString &path)
@@ -194,7 +190,7 @@ bool SavedBanks::SaveCurrentBank()
     const int selected = p.window.selectedBankTab;
     const Range range = bankRange(p, selected);
     const int kept = map.AbsolutePosition();
-    p.EscPressed = false;
+    p.run().EscPressed = false;
 
     bank.MoveFirst(); // the template's one record takes the first channel
     // One transaction: a hundred single commits would each wait for the disk.
@@ -213,7 +209,7 @@ bool SavedBanks::SaveCurrentBank()
             throw;
         }
         prompts.processEvents();
-        if (p.EscPressed) {
+        if (p.run().EscPressed) {
             goToBankStart(selected);
             prompts.beep();
             return false;
@@ -282,7 +278,7 @@ bool SavedBanks::LoadBankToCurrent()
     DataSource &mapSource = p.channelMapSource;
     const int selected = p.window.selectedBankTab;
     const CommandLock lock(p);
-    p.EscPressed = false;
+    p.run().EscPressed = false;
     bool inTransaction = false;
     try {
         RecordSet &bank = bankFile.Recordset();
@@ -307,7 +303,7 @@ bool SavedBanks::LoadBankToCurrent()
                 map.MoveNext();
             }
             prompts.processEvents();
-            if (p.EscPressed)
+            if (p.run().EscPressed)
                 break;
         }
         inTransaction = false;
@@ -370,7 +366,7 @@ bool SavedBanks::pasteBank()
         const Range from = bankRange(p, p.CopiedBank);
         std::vector<std::array<QVariant, pasteFields.size()>> buffer(size_t(from.count));
         map.setAbsolutePosition(from.first);
-        p.EscPressed = false;
+        p.run().EscPressed = false;
         for (auto &entry : buffer) {
             for (size_t f = 0; f < pasteFields.size(); ++f)
                 entry[f] = map.Field(pasteFields[f]);

@@ -254,7 +254,7 @@ WalkEnd walk(Program &program, int count, WalkTransaction &transaction)
             transaction.begin();
         }
         program.prompts().processEvents();
-        if (program.EscPressed) {
+        if (program.run().EscPressed) {
             program.prompts().beep();
             return WalkEnd::Escaped;
         }
@@ -265,7 +265,7 @@ WalkEnd walk(Program &program, int count, WalkTransaction &transaction)
 
 bool TransferRecords(Program &program, int count)
 {
-    program.EscPressed = false;
+    program.run().EscPressed = false;
     if (!program.window.channelGridEditable) {
         program.prompts().show(QStringLiteral("You must first create or open a Channel Map."));
         return false;

@@ -90,10 +90,9 @@ void TransferOptions::fillBanks()
         // told, and the walk must not go on in the bank it just filled.
         if (!window.selectBankTab(window.selectedBankTab + 1))
             break;
-        p.CurrentPage = 1;
         // An Esc between two banks would be lost when the next walk starts.
         p.prompts().processEvents();
-        if (p.EscPressed) {
+        if (p.run().EscPressed) {
             p.prompts().beep();
             break;
         }
@@ -107,6 +106,7 @@ void TransferOptions::fillBanks()
             }
         }
     }
-    window.selectBankTab(0);
-    p.CurrentPage = 1;
+    // A refused tab still becomes the selected one: its page is the first.
+    if (!window.selectBankTab(0))
+        window.resetPage();
 }

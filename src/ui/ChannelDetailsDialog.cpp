@@ -82,21 +82,21 @@ ChannelDetailsDialog::ChannelDetailsDialog(Program &program, ChannelDetails::Vie
     layout->addLayout(buttons);
 
     // Boxes report every change, also the ones filling makes: the model
-    // ignores those while DetailsLoading is set.
+    // ignores those while it is loading.
     connect(m_priority, &QCheckBox::toggled, this, [this](bool on) {
         m_details.PriorityClicked(on);
         renderButtons();
     });
     connect(m_lockout, &QCheckBox::toggled, this, [this](bool on) {
-        if (!m_program.DetailsLoading)
+        if (!m_details.loading())
             m_details.lockout = on;
     });
     connect(m_delay, &QCheckBox::toggled, this, [this](bool on) {
-        if (!m_program.DetailsLoading)
+        if (!m_details.loading())
             m_details.delay = on;
     });
     connect(m_modes, &QButtonGroup::idToggled, this, [this](int k, bool on) {
-        if (!m_program.DetailsLoading && on)
+        if (!m_details.loading() && on)
             m_details.mode = k;
     });
     connect(m_preview, &QPushButton::clicked, this, &ChannelDetailsDialog::preview);
@@ -119,12 +119,7 @@ ChannelDetailsDialog::ChannelDetailsDialog(Program &program, ChannelDetails::Vie
 
 bool ChannelDetailsDialog::load()
 {
-    m_program.DetailsLoading = true;
-    const bool loaded = m_details.load();
-    if (loaded)
-        fill();
-    m_program.DetailsLoading = false;
-    return loaded;
+    return m_details.load([this] { fill(); });
 }
 
 void ChannelDetailsDialog::fill()
@@ -175,7 +170,7 @@ void ChannelDetailsDialog::preview()
 void ChannelDetailsDialog::reject()
 {
     if (m_previewing) {
-        m_program.EscPressed = true;
+        m_program.run().EscPressed = true;
         m_closeAfterPreview = true;
         return;
     }
@@ -186,7 +181,7 @@ void ChannelDetailsDialog::keyPressEvent(QKeyEvent *event)
 {
     // Esc during a preview stops the preview, not the dialog.
     if (event->key() == Qt::Key_Escape && m_previewing) {
-        m_program.EscPressed = true;
+        m_program.run().EscPressed = true;
         return;
     }
     QDialog::keyPressEvent(event);

@@ -13,7 +13,7 @@ class QPushButton;
 class QRadioButton;
 
 // "Additional Station Information": binds the details model's rows, boxes
-// and buttons to widgets. Filling the boxes runs with DetailsLoading set, so
+// and buttons to widgets. Filling the boxes runs inside the model's load(), so
 // that their handlers ignore it. While a command holds the lock (the preview's
 // keys let events run) every control is disabled.
 class ChannelDetailsDialog : public QDialog

@@ -580,8 +580,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (m_program.window.commandsLocked) {
         // The walk stops after its current record or key and keeps what it
         // wrote; it asks nothing more, and the program ends when it has unwound.
-        m_program.EscPressed = true;
-        m_program.requestEnd();
+        m_program.run().EscPressed = true;
+        m_program.run().requestEnd();
     }
     QMainWindow::closeEvent(event);
 }

@@ -129,7 +129,7 @@ void SearchRangesDialog::reject()
 {
     // Closing in the middle of a download stops it after the range being stored.
     if (m_ranges.running()) {
-        m_program.EscPressed = true;
+        m_program.run().EscPressed = true;
         m_closeAfterRun = true;
         return;
     }
@@ -149,7 +149,7 @@ void SearchRangesDialog::closeEvent(QCloseEvent *event)
 void SearchRangesDialog::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && m_ranges.running()) {
-        m_program.EscPressed = true;
+        m_program.run().EscPressed = true;
         return;
     }
     QDialog::keyPressEvent(event);

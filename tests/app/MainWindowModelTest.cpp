@@ -49,7 +49,7 @@ TEST(MainWindowModel, ChannelGridCaptionFollowsBankAndPage)
         t.program.NumberOfChannels = c.channels;
         t.program.NumberOfBanks = c.banks;
         t.program.window.selectedBankTab = c.tab;
-        t.program.CurrentPage = c.page;
+        WindowModelAccess::setCurrentPage(t.program.window, c.page);
         t.program.channelMapSource.Recordset().setAbsolutePosition(c.position);
         t.program.window.InitPrevNextControls();
         EXPECT_EQ(t.program.window.channelGridCaption,
@@ -63,11 +63,11 @@ TEST(MainWindowModel, BankTabBeyondTheScannerIsRefused)
     TestProgram t;
     t.program.NumberOfBanks = 5;
     t.program.NumberOfChannels = 100;
-    t.program.CurrentPage = 2;
+    WindowModelAccess::setCurrentPage(t.program.window, 2);
     t.program.window.selectBankTab(7);
     EXPECT_EQ(t.prompts.messages(), QStringList{"There are not this many banks in your scanner."});
     EXPECT_EQ(t.program.window.selectedBankTab, 7);
-    EXPECT_EQ(t.program.CurrentPage, 2);
+    EXPECT_EQ(t.program.window.currentPage(), 2);
 }
 
 TEST(MainWindowModel, BankTabMovesToTheBanksFirstChannel)
@@ -76,10 +76,10 @@ TEST(MainWindowModel, BankTabMovesToTheBanksFirstChannel)
     openMap(t);
     t.program.NumberOfBanks = 3;
     t.program.NumberOfChannels = 50;
-    t.program.CurrentPage = 2;
+    WindowModelAccess::setCurrentPage(t.program.window, 2);
     t.program.window.selectBankTab(1);
     EXPECT_EQ(t.program.channelMapSource.Recordset().AbsolutePosition(), 17); // 16.67 rounded
-    EXPECT_EQ(t.program.CurrentPage, 1);
+    EXPECT_EQ(t.program.window.currentPage(), 1);
 
     // A map made for fewer channels than the profile now has.
     t.program.NumberOfChannels = 1000;

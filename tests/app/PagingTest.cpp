@@ -84,7 +84,7 @@ TEST(Paging, PagesOfABank)
             *p == 'N' ? t.program.window.NextRows() : t.program.window.PrevRows();
         const std::string label = std::to_string(c.channels) + "/" + std::to_string(c.banks) + " tab " +
                                   std::to_string(c.tab) + " " + c.presses;
-        EXPECT_EQ(t.program.CurrentPage, c.page) << label;
+        EXPECT_EQ(t.program.window.currentPage(), c.page) << label;
         EXPECT_EQ(t.position(), c.first) << label;
         EXPECT_EQ(t.program.window.channelRowsShown, c.rows) << label;
         EXPECT_EQ(t.program.window.channelGridCaption,
@@ -104,7 +104,7 @@ TEST(Paging, NextDoesNothingOnTheDefaultMap)
         t.program.channelMapSource.setDatabaseName(t.program.InstallPath + name);
         t.program.window.NextRows();
         EXPECT_TRUE(t.prompts.calls().empty()) << name;
-        EXPECT_EQ(t.program.CurrentPage, 1) << name;
+        EXPECT_EQ(t.program.window.currentPage(), 1) << name;
         EXPECT_EQ(t.position(), 0) << name;
     }
 }
@@ -125,7 +125,7 @@ TEST(Paging, PageBeyondAShortMapIsReportedAndNotTurned)
               "about this error?");
     EXPECT_EQ(m.title, "Initialization Error");
     EXPECT_EQ(t.prompts.count(Kind::Explain), 1);
-    EXPECT_EQ(t.program.CurrentPage, 1);
+    EXPECT_EQ(t.program.window.currentPage(), 1);
     EXPECT_EQ(t.position(), 50);
     EXPECT_EQ(t.program.window.channelGridCaption, caption);
 }
@@ -142,6 +142,6 @@ TEST(Paging, RebuildAfterTheLastPageShowsTheFirstPagesRows)
     ASSERT_EQ(t.program.window.channelRowsShown, 10);
     t.program.window.selectBankTab(4);
     EXPECT_EQ(t.program.window.channelRowsShown, 20);
-    EXPECT_EQ(t.program.CurrentPage, 1);
+    EXPECT_EQ(t.program.window.currentPage(), 1);
     EXPECT_EQ(t.position(), 200);
 }

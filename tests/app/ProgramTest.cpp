@@ -9,11 +9,11 @@ TEST(Program, EndIsARequestTheWindowCarriesOut)
 {
     TestProgram t;
     int ended = 0;
-    t.program.onEndRequested = [&] { ++ended; };
-    EXPECT_FALSE(t.program.endRequested());
-    t.program.requestEnd();
-    t.program.requestEnd();
-    EXPECT_TRUE(t.program.endRequested());
+    t.program.run().onEndRequested = [&] { ++ended; };
+    EXPECT_FALSE(t.program.run().endRequested());
+    t.program.run().requestEnd();
+    t.program.run().requestEnd();
+    EXPECT_TRUE(t.program.run().endRequested());
     EXPECT_EQ(ended, 1);
 }
 
@@ -37,12 +37,12 @@ TEST(Program, ErrorQuestionExplainsOnlyOnYes)
 TEST(Program, ScriptedPromptsSetTheFlagAtTheChosenEventsCall)
 {
     TestProgram t;
-    t.prompts.setFlagAtEvents(3, &t.program.EscPressed);
+    t.prompts.setFlagAtEvents(3, &t.program.run().EscPressed);
     t.prompts.processEvents();
     t.prompts.processEvents();
-    EXPECT_FALSE(t.program.EscPressed);
+    EXPECT_FALSE(t.program.run().EscPressed);
     t.prompts.processEvents();
-    EXPECT_TRUE(t.program.EscPressed);
+    EXPECT_TRUE(t.program.run().EscPressed);
 }
 
 TEST(RunError, PlatformFailuresKeepTheClassicNumbers)

@@ -390,7 +390,7 @@ TEST_F(Convert, EscKeepsTheRecordsAddedSoFar)
         probe.rows.append(probeRow(150 + i / 100.0, "N", QStringLiteral("K%1").arg(i)));
     const QString file = write(probe, "big.dbf");
     // The first look at events is before the walk; Esc comes at the second look inside it.
-    prompts.setFlagAtEvents(3, &program.EscPressed);
+    prompts.setFlagAtEvents(3, &program.run().EscPressed);
     EXPECT_FALSE(run(Entry::Probe, file, "big"));
     EXPECT_EQ(prompts.messages(), QStringList());
     EXPECT_EQ(prompts.count(Kind::Beep), 1);
@@ -413,8 +413,8 @@ TEST_F(Convert, EscBeforeTheWalkIsForgotten)
 {
     DbfTable probe = probeTable();
     probe.rows = {probeRow(154.43, "A")};
-    program.EscPressed = true;
-    prompts.setFlagAtEvents(1, &program.EscPressed); // pressed while the status window appears
+    program.run().EscPressed = true;
+    prompts.setFlagAtEvents(1, &program.run().EscPressed); // pressed while the status window appears
     EXPECT_TRUE(run(Entry::Probe, write(probe, "p.dbf"), "p"));
     EXPECT_EQ(count(), 2);
 }

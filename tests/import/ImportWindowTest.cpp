@@ -88,9 +88,9 @@ TEST_F(ImportWindowTest, TheStatusWindowCountsAndTakesEsc)
     // The main window is locked during a walk; Esc in the status window still stops it.
     f.program.window.commandsLocked = true;
     f.program.window.notify();
-    f.program.EscPressed = false;
+    f.program.run().EscPressed = false;
     QTest::keyClick(status, Qt::Key_Escape);
-    EXPECT_TRUE(f.program.EscPressed);
+    EXPECT_TRUE(f.program.run().EscPressed);
 
     prompts.closeConversionStatus();
     EXPECT_FALSE(window.findChild<ConversionStatusWindow *>("ConvertingDatabase"));

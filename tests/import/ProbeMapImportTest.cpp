@@ -168,14 +168,14 @@ TEST(ProbeMapImport, ABankPageTurnsWithTheWalkAndTheTabFollowsTheBank)
     std::vector<std::pair<int, int>> seen; // (tab, page)
     // Looks at events: 1 before the walk; bank 1 takes its tab, 40 channels and
     // a page turn; bank 2 its tab: the 45th is at bank 2's first channel.
-    t.prompts.atEvents(45,
-                       [&] { seen.emplace_back(t.program.window.selectedBankTab, t.program.CurrentPage); });
+    t.prompts.atEvents(
+        45, [&] { seen.emplace_back(t.program.window.selectedBankTab, t.program.window.currentPage()); });
     ASSERT_TRUE(t.run(false, t.write(probe)));
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], std::make_pair(1, 1));
     EXPECT_EQ(t.channels(40).section('|', 1, 1), QString(30, u'k') + QString(10, u'.'));
     EXPECT_EQ(t.program.window.selectedBankTab, 9);
-    EXPECT_EQ(t.program.CurrentPage, 2); // the last bank was walked to its second page
+    EXPECT_EQ(t.program.window.currentPage(), 2); // the last bank was walked to its second page
 }
 
 TEST(ProbeMapImport, BanksOfAFractionalSizeStartWhereTheirTabsDo)
@@ -199,7 +199,7 @@ TEST(ProbeMapImport, EscLeavesTheBanksWrittenSoFar)
         probe.rows.append(station(2, 150, QString(QChar(*c))));
     // Looks at events: 1 before the walk, bank 1 its tab and 20 channels, bank 2
     // its tab; Esc at bank 2's third channel.
-    t.prompts.setFlagAtEvents(1 + 21 + 1 + 3, &t.program.EscPressed);
+    t.prompts.setFlagAtEvents(1 + 21 + 1 + 3, &t.program.run().EscPressed);
     EXPECT_FALSE(t.run(false, t.write(probe)));
     EXPECT_EQ(t.channels(), bank("abcde") + "|" + "fgh" + QString(17, u'o') + "|" +
                                 QStringList(8, QString(20, u'o')).join("|"));

@@ -66,7 +66,7 @@ TEST(Driver, UnknownKeyEndsTheProgramAndNothingIsSentAfterwards)
 {
     DriverFixture t;
     int ends = 0;
-    t.program.onEndRequested = [&] { ++ends; };
+    t.program.run().onEndRequested = [&] { ++ends; };
     EXPECT_FALSE(PressKey(t.program, QStringLiteral("PGM")));
     ASSERT_EQ(t.prompts.messageBoxes().size(), 1u);
     const UserPrompts::Message m = t.prompts.messageBoxes().front();
@@ -152,7 +152,7 @@ TEST(Driver, PortsThatCannotTakeAKeyAreToldAndTheKeyFails)
         EXPECT_EQ(t.prompts.messages(), c.messages) << c.dataPort;
         EXPECT_EQ(t.portEntries(), 0) << c.dataPort;
         EXPECT_EQ(t.log.time, 0) << c.dataPort;
-        EXPECT_FALSE(t.program.endRequested());
+        EXPECT_FALSE(t.program.run().endRequested());
     }
 }
 

@@ -359,7 +359,7 @@ TEST_P(PlayerTable, KeysAndMessages)
     EXPECT_EQ(t.pressed(), c.keys);
     EXPECT_EQ(t.prompts.messages(), c.messages);
     EXPECT_EQ(result, c.result);
-    EXPECT_FALSE(t.program.endRequested());
+    EXPECT_FALSE(t.program.run().endRequested());
     for (const UserPrompts::Message &m : t.prompts.messageBoxes()) {
         EXPECT_EQ(m.buttons, UserPrompts::Buttons::Ok);
         EXPECT_EQ(m.title,
@@ -380,7 +380,7 @@ TEST(Player, LeadingBlankWithoutSuchKeyEndsTheProgramAndTheRunStopsQuietly)
     record.priority = true;
     record.position = 0;
     EXPECT_EQ(PlaySelectedChannel(t.program, record), PlayResult::Failed);
-    EXPECT_TRUE(t.program.endRequested());
+    EXPECT_TRUE(t.program.run().endRequested());
     EXPECT_EQ(t.prompts.messages(),
               QStringList({"There must be an error in PRO2032.dat for the key  . The program will abort."}));
     // The channel's keys went out; nothing after the missing key did.

@@ -237,7 +237,6 @@ TEST(Pro64OnPty, SelectedChannel)
         }
         expectPaced(traffic);
         EXPECT_EQ(t.prompts.messages(), c.messages);
-        EXPECT_EQ(t.program.DownloadKind, 3);
         EXPECT_EQ(t.program.channelMapSource.Recordset().AbsolutePosition(), c.position);
     }
 }
@@ -269,7 +268,6 @@ TEST(Pro64OnPty, BankLinesMatchTheMap)
                    "abort the operation. Do you want to continue?",
                    invalid("10006"), invalid("10007"), "Download Complete"}));
     EXPECT_EQ(t.prompts.count(Kind::Beep), 1); // the command's, none from the walk
-    EXPECT_EQ(t.program.DownloadKind, 2);
     EXPECT_EQ(t.program.channelMapSource.Recordset().AbsolutePosition(), 12);
 }
 
@@ -332,7 +330,7 @@ TEST(SerialProtocol, EscInABankRunEndsProgramming)
     Pro64Recording t;
     t.program.channelMapSource.Recordset().setAbsolutePosition(5);
     t.prompts.answer(UserPrompts::Answer::Yes);
-    t.prompts.setFlagAtEvents(t.prompts.count(Kind::Events) + 4, &t.program.EscPressed);
+    t.prompts.setFlagAtEvents(t.prompts.count(Kind::Events) + 4, &t.program.run().EscPressed);
     BankDownload(t.program).SelectedBankToScanner();
 
     // Channel 2 is "Skip" and 3 is refused: the fourth look finds Esc before channel 4.

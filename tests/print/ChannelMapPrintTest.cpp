@@ -329,7 +329,7 @@ TEST(ChannelMapPrint, APrinterThatFailsIsToldAndTheWindowStaysUsable)
 TEST(ChannelMapPrint, AnEndOfTheProgramStopsAllBanksAfterThePageBeingComposed)
 {
     PrintFixture f(200, 10);
-    f.t.prompts.atEvents(2, [&] { f.program.requestEnd(); }); // after the second page
+    f.t.prompts.atEvents(2, [&] { f.program.run().requestEnd(); }); // after the second page
     EXPECT_TRUE(f.print(ChannelMapPrint::Scope::AllBanks));
     EXPECT_EQ(f.page.pages(), 2);
     EXPECT_EQ(f.bankItem(1), QStringLiteral("Banks 3 - 4"));

@@ -255,13 +255,13 @@ TEST(KeySetupEditor, SaveTakesCountsAndKeysIntoMemoryAndReadsModesAgain)
     k.numberOfChannels = "400";
     k.keyNames[0] = "ONE";
     t.program.modeDefaults.rows[5] = {"400", "470", "AM"};
-    t.program.CurrentPage = 3;
+    WindowModelAccess::setCurrentPage(t.program.window, 3);
     EXPECT_TRUE(k.Save(t.program));
     EXPECT_EQ(t.program.NumberOfBanks, 20);
     EXPECT_EQ(t.program.NumberOfChannels, 400);
     EXPECT_EQ(t.program.KeyName[0], "ONE");
     EXPECT_EQ(t.program.ModeRanges[5].mode, 1);
-    EXPECT_EQ(t.program.CurrentPage, 1);
+    EXPECT_EQ(t.program.window.currentPage(), 1);
 }
 
 // What the reader could not take back is refused before anything is
@@ -426,7 +426,7 @@ TEST(KeySetupEditor, TryItPressesTheBoxPositionOnTheParallelPort)
     EXPECT_EQ(traffic.presses[0].index, 9);
     EXPECT_EQ(traffic.presses[1].index, 54);
     EXPECT_TRUE(traffic.faults.isEmpty()) << traffic.faults.join('\n').toStdString();
-    EXPECT_FALSE(t.program.endRequested());
+    EXPECT_FALSE(t.program.run().endRequested());
 }
 
 TEST(KeySetupEditor, TryItPressesOnARealSerialLine)
@@ -585,7 +585,7 @@ TEST(KeySetupEditor, StartUpGoesOnAfterTheEditorMendsTheMap)
     };
     EXPECT_TRUE(s.run());
     EXPECT_EQ(opened, 1);
-    EXPECT_FALSE(t.program.endRequested());
+    EXPECT_FALSE(t.program.run().endRequested());
     EXPECT_EQ(t.program.KeyName[9], "9");
     EXPECT_EQ(t.program.window.caption, "PRO2032 Programming Panel");
     EXPECT_TRUE(t.prompts.allAnswersUsed());

@@ -260,7 +260,7 @@ TEST(ControlPanel, UnknownKeyEndsTheProgram)
     GoldFixture t;
     t.program.controlPanel.captions[0] = "NOKEY";
     t.program.controlPanel.click(t.program, 0);
-    EXPECT_TRUE(t.program.endRequested());
+    EXPECT_TRUE(t.program.run().endRequested());
     EXPECT_EQ(t.prompts.messages(),
               QStringList{"There must be an error in GOLD.dat for the key NOKEY. The program will abort."});
 }

@@ -285,7 +285,7 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
          .check =
              [](ProfileFixture &t) {
                  EXPECT_FALSE(t.program.frequencySource.hasRecordset());
-                 EXPECT_FALSE(t.program.endRequested());
+                 EXPECT_FALSE(t.program.run().endRequested());
              }},
         {.name = "default.mdb missing",
          .damage = [](ProfileFixture &t) { ASSERT_TRUE(QFile::remove(t.install + "default.mdb")); },
@@ -293,14 +293,14 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
          .shown = {{"The file default.mdb could not be found in your install directory. You should reinstall "
                     "a copy "
                     "of this database. The program must exit."}},
-         .check = [](ProfileFixture &t) { EXPECT_TRUE(t.program.endRequested()); }},
+         .check = [](ProfileFixture &t) { EXPECT_TRUE(t.program.run().endRequested()); }},
         {.name = "default.map missing",
          .damage = [](ProfileFixture &t) { ASSERT_TRUE(QFile::remove(t.install + "default.map")); },
          .run = databases,
          .shown = {{"The file DEFAULT.MAP could not be found in your install directory. You should reinstall "
                     "a copy "
                     "of this database. The program must exit."}},
-         .check = [](ProfileFixture &t) { EXPECT_TRUE(t.program.endRequested()); }},
+         .check = [](ProfileFixture &t) { EXPECT_TRUE(t.program.run().endRequested()); }},
         {.name = "frequency database does not open",
          .damage = [](ProfileFixture &t) { t.replaceInProfile("\r\ndefault.mdb\r\n", "\r\ngone.mdb\r\n"); },
          .run = databases,
@@ -317,7 +317,7 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
                  EXPECT_EQ(t.program.FreqRecordSource, "DefaultTable");
                  EXPECT_EQ(t.program.frequencySource.Recordset().AbsolutePosition(), 0);
                  EXPECT_EQ(setting(t, "DefaultChannelMap"), "default.map");
-                 EXPECT_FALSE(t.program.endRequested());
+                 EXPECT_FALSE(t.program.run().endRequested());
              }},
         {.name = "channel map does not open",
          .damage = [](ProfileFixture &t) { t.replaceInProfile("\r\ndefault.map\r\n", "\r\ngone.map\r\n"); },
@@ -353,7 +353,7 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
                  EXPECT_EQ(setting(t, "DefaultDatabase"), t.install + "default.mdb");
                  EXPECT_EQ(setting(t, "DefaultChannelMap"), t.install + "default.map");
                  EXPECT_TRUE(t.program.channelMapSource.hasRecordset());
-                 EXPECT_FALSE(t.program.endRequested());
+                 EXPECT_FALSE(t.program.run().endRequested());
              }},
         {.name = "databases cut short in the channel map",
          .damage = [](ProfileFixture &t) { t.cutProfileAfter(";DefaultChannelMap\r\ndefault.map\r\n"); },
@@ -376,7 +376,7 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
                     "make sure that Default.mdb is in the Install directory. Also check to make sure that "
                     "Default.map "
                     "is in that directory."}},
-         .check = [](ProfileFixture &t) { EXPECT_TRUE(t.program.endRequested()); }},
+         .check = [](ProfileFixture &t) { EXPECT_TRUE(t.program.run().endRequested()); }},
 
         // saving
         {.name = "save with fewer buttons than PanelKeyCount",

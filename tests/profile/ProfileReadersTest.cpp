@@ -114,7 +114,7 @@ TEST(ProfileDatabases, OpensTheNamedStoresFromTheInstallDirectory)
     QDir::setCurrent(current);
 
     EXPECT_TRUE(t.prompts.messages().isEmpty()) << t.prompts.messages().join('\n').toStdString();
-    EXPECT_FALSE(t.program.endRequested());
+    EXPECT_FALSE(t.program.run().endRequested());
     const QString database = t.install + "default.mdb";
     EXPECT_EQ(t.program.frequencySource.DatabaseName(), database);
     EXPECT_EQ(t.program.frequencySource.Recordset().AbsolutePosition(), 0);

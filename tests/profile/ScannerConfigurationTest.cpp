@@ -98,7 +98,7 @@ TEST(ScannerConfiguration, SwitchToPro64AndBackFollowsEachProfile)
     ASSERT_TRUE(t.program.keySetup.loaded);
     t.program.controlPanel.Edit(t.program);
     t.program.window.selectedBankTab = 4;
-    t.program.CurrentPage = 2;
+    WindowModelAccess::setCurrentPage(t.program.window, 2);
     int hidden = 0;
     QObject::connect(&t.program.controlPanel, &ControlPanelModel::unloaded, [&] { ++hidden; });
 
@@ -111,7 +111,7 @@ TEST(ScannerConfiguration, SwitchToPro64AndBackFollowsEachProfile)
     EXPECT_TRUE(ProfileState(t.program) == freshStart("PRO64"));
     EXPECT_EQ(t.program.window.caption, "PRO64 Programming Panel");
     EXPECT_EQ(t.program.window.selectedBankTab, 0);
-    EXPECT_EQ(t.program.CurrentPage, 1);
+    EXPECT_EQ(t.program.window.currentPage(), 1);
     EXPECT_FALSE(t.program.controlPanel.layoutMode);
     EXPECT_FALSE(t.program.keySetup.loaded);
     // The PRO64's line on the real device.
@@ -172,7 +172,7 @@ TEST(ScannerConfiguration, DamagedProfileOffersTheEditorAndNoEndsTheProgram)
     t.prompts.answer(Answer::No);
     EXPECT_FALSE(configuration.SwitchConfiguration("BROKEN"));
     EXPECT_EQ(opened, 1);
-    EXPECT_TRUE(t.program.endRequested());
+    EXPECT_TRUE(t.program.run().endRequested());
     EXPECT_EQ(t.prompts.messages().last(), "       The program must end.");
     // Nothing of the other profiles was touched.
     EXPECT_EQ(contents(t.install + "PRO2032.dat"), pro2032);
@@ -257,7 +257,7 @@ TEST(ScannerConfiguration, CreateCopiesTheTemplateSwitchesAndListsTheModel)
     EXPECT_EQ(t.program.startupSetting("LastActiveScanner", ""), "BC9000");
     EXPECT_EQ(t.program.ActiveScanner, "BC9000");
     EXPECT_EQ(t.program.window.caption, "BC9000 Programming Panel");
-    EXPECT_FALSE(t.program.endRequested());
+    EXPECT_FALSE(t.program.run().endRequested());
     EXPECT_EQ(opened, 0);
     // The template has no banks yet: nothing to page through, and nothing asked.
     EXPECT_TRUE(t.prompts.messages().isEmpty()) << t.prompts.messages().join('\n').toStdString();

@@ -48,7 +48,7 @@ TEST(StartUp, DeliveredProfileGivesAWorkingWindow)
     StartUpFixture t;
     ASSERT_TRUE(t.run()) << t.prompts.messages().join('\n').toStdString();
     EXPECT_TRUE(t.prompts.messages().isEmpty()) << t.prompts.messages().join('\n').toStdString();
-    EXPECT_FALSE(t.program.endRequested());
+    EXPECT_FALSE(t.program.run().endRequested());
     EXPECT_EQ(t.program.InstallPath, t.install);
     EXPECT_EQ(QDir::currentPath() + '/', t.install);
     EXPECT_EQ(t.program.ActiveScanner, "PRO2032");
@@ -57,7 +57,7 @@ TEST(StartUp, DeliveredProfileGivesAWorkingWindow)
     EXPECT_EQ(t.program.window.bankTabCaptions.first(), "Bank 1");
     EXPECT_EQ(t.program.window.bankTabCaptions.last(), "Bank 10");
     EXPECT_EQ(t.program.window.selectedBankTab, 0);
-    EXPECT_EQ(t.program.CurrentPage, 1);
+    EXPECT_EQ(t.program.window.currentPage(), 1);
     EXPECT_FALSE(t.program.BankPrefixedChannels);
     // The delivered default map is read-only in the grid.
     EXPECT_FALSE(t.program.window.channelGridEditable);
@@ -118,7 +118,7 @@ TEST(StartUp, MissingPro2032EndsTheProgram)
     StartUpFixture t;
     QFile::remove(t.install + "PRO2032.dat");
     EXPECT_FALSE(t.run());
-    EXPECT_TRUE(t.program.endRequested());
+    EXPECT_TRUE(t.program.run().endRequested());
     ASSERT_EQ(t.prompts.messages().size(), 1);
     EXPECT_TRUE(t.prompts.messages().first().startsWith(
         "Dialoom determined that the Active Scanner Model should be PRO2032, but could not find " +
@@ -153,7 +153,7 @@ TEST(StartUp, DeletedProfilesStayDeletedAndStartUpFallsBackThenEnds)
     EXPECT_EQ(t.seedAsAStartDoes(), QStringList());
     t.prompts.clear();
     EXPECT_FALSE(t.run());
-    EXPECT_TRUE(t.program.endRequested());
+    EXPECT_TRUE(t.program.run().endRequested());
     EXPECT_EQ(t.prompts.messages(),
               QStringList{"Dialoom determined that the Active Scanner Model should be PRO2032, but could not "
                           "find " +
@@ -177,7 +177,7 @@ TEST(StartUp, DeletedDefaultStoresEndTheProgramWithTheirMessage)
         ASSERT_TRUE(QFile::remove(t.install + file));
         EXPECT_EQ(t.seedAsAStartDoes(), QStringList()) << file;
         EXPECT_FALSE(t.run()) << file;
-        EXPECT_TRUE(t.program.endRequested()) << file;
+        EXPECT_TRUE(t.program.run().endRequested()) << file;
         EXPECT_EQ(t.prompts.messages(), QStringList{message}) << file;
     }
 }
@@ -236,7 +236,7 @@ TEST(StartUp, UnreadableKeyboardMapOffersTheEditorUntilNo)
     t.prompts.answer(Answer::Yes);
     t.prompts.answer(Answer::No);
     EXPECT_FALSE(t.run());
-    EXPECT_TRUE(t.program.endRequested());
+    EXPECT_TRUE(t.program.run().endRequested());
     const auto boxes = t.prompts.messageBoxes();
     ASSERT_EQ(boxes.size(), 5u);
     EXPECT_EQ(boxes[0].text, "Could Not Initialize the Keyboard Map. PRO2032.dat may be corrupt.");
@@ -262,7 +262,7 @@ TEST(StartUp, EditorThatMendsTheMapLetsStartUpGoOn)
     };
     EXPECT_TRUE(s.run());
     EXPECT_EQ(opened, 1);
-    EXPECT_FALSE(t.program.endRequested());
+    EXPECT_FALSE(t.program.run().endRequested());
 }
 
 TEST(StartUp, SerialPortThatCannotOpenDoesNotStopTheProgram)
@@ -341,7 +341,7 @@ TEST(StartUp, BadSettingAfterTheDatabasesEndsTheProgram)
     StartUpFixture t;
     t.program.saveStartupSetting("ScreenMode", "wide");
     EXPECT_FALSE(t.run());
-    EXPECT_TRUE(t.program.endRequested());
+    EXPECT_TRUE(t.program.run().endRequested());
     EXPECT_EQ(t.prompts.messages().last(),
               "Error During Initialization. Check to make sure that Default.mdb is in the " + t.install +
                   " directory. Also check to make sure that Default.map is in that directory.");
@@ -352,7 +352,7 @@ TEST(StartUp, InstallDirectoryThatIsGoneEndsTheProgram)
     StartUpFixture t;
     t.program.saveStartupSetting("InstallPath", t.path("nowhere/"));
     EXPECT_FALSE(t.run());
-    EXPECT_TRUE(t.program.endRequested());
+    EXPECT_TRUE(t.program.run().endRequested());
     EXPECT_EQ(
         t.prompts.messages(),
         QStringList{"An error occurred while trying to get the default path from the registry. The program "

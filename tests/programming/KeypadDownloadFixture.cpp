@@ -72,5 +72,5 @@ int KeypadDownloadFixture::position()
 
 void KeypadDownloadFixture::escAtEvent(int k)
 {
-    prompts.setFlagAtEvents(prompts.count(ScriptedPrompts::Kind::Events) + k, &program.EscPressed);
+    prompts.setFlagAtEvents(prompts.count(ScriptedPrompts::Kind::Events) + k, &program.run().EscPressed);
 }

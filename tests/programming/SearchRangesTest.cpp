@@ -150,8 +150,8 @@ TEST(SearchRanges, AnEmptyTableStoresNothingAndStillReportsCompletion)
 TEST(SearchRanges, EscStopsDownloadAllAfterTheRangeBeingStored)
 {
     RangesFixture f(QStringLiteral("(1, 'A', 151, 152), (2, 'B', 153, 154), (3, 'C', 155, 156)"));
-    f.program.EscPressed = true; // left over from an earlier command
-    f.prompts.setFlagAtEvents(2, &f.program.EscPressed);
+    f.program.run().EscPressed = true; // left over from an earlier command
+    f.prompts.setFlagAtEvents(2, &f.program.run().EscPressed);
     f.ranges.DownloadAll();
     EXPECT_EQ(f.pressed(), keys("PGM 1 5 1 E 1 5 2 E PGM 1 5 3 E 1 5 4 E"));
     EXPECT_TRUE(f.prompts.messages().isEmpty());

@@ -82,11 +82,8 @@ TEST(ChannelDetails, TickingPriorityLeavesThisTheMapsOnlyPriorityChannel)
 {
     Details t;
     ChannelDetails d(t.program, View::Channel);
-    ASSERT_TRUE(d.load());
-
-    t.program.DetailsLoading = true; // filling the dialog changes nothing
-    d.PriorityClicked(true);
-    t.program.DetailsLoading = false;
+    // Filling the dialog changes nothing.
+    ASSERT_TRUE(d.load([&] { d.PriorityClicked(true); }));
     EXPECT_EQ(t.priorityChannels(), QStringList({"1", "12"}));
 
     d.PriorityClicked(true);
@@ -266,7 +263,7 @@ TEST(ChannelDetails, EscStopsPreviewBeforeItsNextKey)
     Details t;
     t.program.DataPort = 1;
     t.serial.open();
-    t.program.EscPressed = true; // left over from an earlier command
+    t.program.run().EscPressed = true; // left over from an earlier command
     t.on(5);
     ChannelDetails d(t.program, View::Channel);
     ASSERT_TRUE(d.load());

@@ -152,7 +152,7 @@ TEST(ChannelMap, CreateMakesABlankLockedOutChannelForEachChannel)
     Started t;
     ASSERT_TRUE(t.started);
     t.program.window.selectedBankTab = 3;
-    t.program.CurrentPage = 2;
+    WindowModelAccess::setCurrentPage(t.program.window, 2);
     t.prompts.answerInput("Club Scanner");
     t.prompts.answer(Answer::No);
     ASSERT_TRUE(t.channelMap.createMap());
@@ -185,7 +185,7 @@ TEST(ChannelMap, CreateMakesABlankLockedOutChannelForEachChannel)
     EXPECT_EQ(t.map().DatabaseName(), file);
     EXPECT_EQ(t.map().RecordSource(), "DefaultTable");
     EXPECT_EQ(t.position(), 0);
-    EXPECT_EQ(t.program.CurrentPage, 1);
+    EXPECT_EQ(t.program.window.currentPage(), 1);
     EXPECT_EQ(t.program.window.selectedBankTab, 0);
     EXPECT_TRUE(t.program.window.channelGridEditable);
     EXPECT_EQ(t.program.window.channelGridCaption, "Bank 1 of " + file + " (Channels 1 - 20)");
@@ -358,7 +358,7 @@ TEST(ChannelMap, OpenShowsTheMapsFirstBank)
     EXPECT_EQ(t.map().DatabaseName(), file);
     EXPECT_EQ(t.position(), 0);
     EXPECT_EQ(t.program.window.selectedBankTab, 0);
-    EXPECT_EQ(t.program.CurrentPage, 1);
+    EXPECT_EQ(t.program.window.currentPage(), 1);
     EXPECT_TRUE(t.program.window.channelGridEditable);
     EXPECT_EQ(t.program.window.channelGridCaption, "Bank 1 of " + file + " (Channels 1 - 20)");
 
@@ -499,7 +499,7 @@ TEST(ChannelMap, ClearWalksStopAtTheBanksLastChannel)
         EXPECT_EQ(t.prompts.count(Kind::Beep), 1) << label;
         EXPECT_EQ(t.prompts.messages().size(), 1) << label; // only the confirmation
         EXPECT_EQ(t.position(), c.last) << label;
-        EXPECT_EQ(t.program.CurrentPage, c.endPage) << label;
+        EXPECT_EQ(t.program.window.currentPage(), c.endPage) << label;
     }
 }
 

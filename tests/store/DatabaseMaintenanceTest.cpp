@@ -113,7 +113,7 @@ TEST(DatabaseMaintenance, EscStopsRemoveDuplicatesAfterTheCurrentRecordKeepingIt
     for (int i = 0; i < 20; ++i)
         frequencies << "155.0000";
     Maintenance t(frequencies);
-    t.prompts.setFlagAtEvents(5, &t.program.EscPressed);
+    t.prompts.setFlagAtEvents(5, &t.program.run().EscPressed);
     EXPECT_TRUE(t.maintenance.RemoveDuplicates());
     EXPECT_EQ(t.stored().size(), 20 - 5);
     EXPECT_EQ(t.prompts.count(Kind::Events), 5);
@@ -159,7 +159,7 @@ TEST(DatabaseMaintenance, RemoveLeadingZeroesStripsUntilItMeetsAnInvalidFrequenc
 TEST(DatabaseMaintenance, EscStopsRemoveLeadingZeroesAfterTheCurrentRecord)
 {
     Maintenance t({"01.0", "02.0", "03.0", "04.0"});
-    t.prompts.setFlagAtEvents(2, &t.program.EscPressed);
+    t.prompts.setFlagAtEvents(2, &t.program.run().EscPressed);
     EXPECT_TRUE(t.maintenance.RemoveLeadingZeroes());
     EXPECT_EQ(t.stored(), QStringList({"1.0/C1", "2.0/C2", "03.0/C3", "04.0/C4"}));
     EXPECT_EQ(t.prompts.count(Kind::Beep), 1);

@@ -144,7 +144,7 @@ TEST(SavedBanks, SavedBankCarriesItsChannelsIntoAnotherMapsBank)
 
     t.show(t.second);
     const QStringList before = rows(t.second, 1, 200);
-    t.program.CurrentPage = 2;
+    WindowModelAccess::setCurrentPage(t.program.window, 2);
     ASSERT_TRUE(t.load(0, file));
     const QStringList after = rows(t.second, 1, 200);
     // Channels 1 to 20 take the bank's fields and keep their numbers and spares; the rest stay.
@@ -152,7 +152,7 @@ TEST(SavedBanks, SavedBankCarriesItsChannelsIntoAnotherMapsBank)
     EXPECT_EQ(kept(after.mid(0, 20)), kept(before.mid(0, 20)));
     EXPECT_EQ(after.mid(20), before.mid(20));
     EXPECT_EQ(t.position(), 0);
-    EXPECT_EQ(t.program.CurrentPage, 1);
+    EXPECT_EQ(t.program.window.currentPage(), 1);
     EXPECT_EQ(t.prompts.count(Kind::Beep), 1);
     EXPECT_FALSE(t.program.importSource.hasRecordset()); // the bank file is closed
     EXPECT_EQ(t.prompts.messageBoxes().front().title, "Load a Saved Bank");
@@ -227,14 +227,14 @@ TEST(SavedBanks, EscStopsASaveLeavingNoHalfBankAndTheMapOnTheBanksFirstChannel)
     const QByteArray original = bytesOf(file);
     t.program.channelMapSource.Recordset().setAbsolutePosition(3);
     t.prompts.answer(Answer::Yes);
-    t.prompts.setFlagAtEvents(t.prompts.count(Kind::Events) + 5, &t.program.EscPressed);
+    t.prompts.setFlagAtEvents(t.prompts.count(Kind::Events) + 5, &t.program.run().EscPressed);
     EXPECT_FALSE(t.save(1, "Club"));
     EXPECT_EQ(bytesOf(file), original);
     EXPECT_EQ(t.position(), 20);
     EXPECT_EQ(t.prompts.count(Kind::Beep), 2); // the first save's and the Esc's
     EXPECT_EQ(t.bankFiles(), QStringList{"Club.bnk"});
 
-    t.prompts.setFlagAtEvents(t.prompts.count(Kind::Events) + 5, &t.program.EscPressed);
+    t.prompts.setFlagAtEvents(t.prompts.count(Kind::Events) + 5, &t.program.run().EscPressed);
     EXPECT_FALSE(t.save(2, "Fresh"));
     EXPECT_EQ(t.bankFiles(), QStringList{"Club.bnk"});
 }

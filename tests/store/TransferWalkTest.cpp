@@ -164,7 +164,7 @@ TEST_F(TransferWalkTest, EscStopsAfterTheCurrentRecordAndKeepsWhatWasWritten)
 {
     startAt(0, 0);
     // Three events a record: the copy's repaint, the move's and the Esc check.
-    t.prompts.setFlagAtEvents(7, &t.program.EscPressed);
+    t.prompts.setFlagAtEvents(7, &t.program.run().EscPressed);
     EXPECT_FALSE(TransferRecords(t.program, -1));
     EXPECT_EQ(written(), (QStringList{"1:C01", "2:C02", "3:C03"}));
     EXPECT_EQ(t.prompts.count(ScriptedPrompts::Kind::Beep), 1);
@@ -201,9 +201,9 @@ TEST_F(TransferWalkTest, GridPagesWithTheWalk)
 {
     t.program.NumberOfBanks = 4; // 50 a bank
     startAt(1, 50);
-    t.program.CurrentPage = 1;
+    WindowModelAccess::setCurrentPage(t.program.window, 1);
     EXPECT_TRUE(TransferRecords(t.program, 25));
-    EXPECT_EQ(t.program.CurrentPage, 2);
+    EXPECT_EQ(t.program.window.currentPage(), 2);
     EXPECT_EQ(t.program.channelMapSource.Recordset().AbsolutePosition(), 74);
     EXPECT_TRUE(t.program.window.channelGridCaption.endsWith("(Channels 71 - 90)"))
         << t.program.window.channelGridCaption.toStdString();
@@ -309,7 +309,7 @@ TEST(TransferOptionsTest, FillBanksWalksOnWithTheNextStationAndEndsOnTheFirstTab
             EXPECT_EQ(written[i].section(':', 1), QString("C%1").arg(i + 1, 2, 10, QChar('0')));
         EXPECT_EQ(w.t.prompts.messages(), c.messages);
         EXPECT_EQ(w.t.program.window.selectedBankTab, 0);
-        EXPECT_EQ(w.t.program.CurrentPage, 1);
+        EXPECT_EQ(w.t.program.window.currentPage(), 1);
         EXPECT_EQ(w.t.program.channelMapSource.Recordset().AbsolutePosition(), 0);
     }
 }
@@ -317,7 +317,7 @@ TEST(TransferOptionsTest, FillBanksWalksOnWithTheNextStationAndEndsOnTheFirstTab
 TEST(TransferOptionsTest, EscEndsTheWholeFill)
 {
     Walk w;
-    w.t.prompts.setFlagAtEvents(10, &w.t.program.EscPressed);
+    w.t.prompts.setFlagAtEvents(10, &w.t.program.run().EscPressed);
     TransferOptions options(w.t.program);
     options.open();
     options.chooseOption(TransferOptions::FillBanks);

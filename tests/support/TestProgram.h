@@ -25,3 +25,10 @@ struct TestProgram
     // A path inside the fixture's temporary directory.
     QString path(const QString &name) const { return dir.filePath(name); }
 };
+
+// Puts the window on a page without walking to it, so a test can start from
+// any page whatever the record.
+struct WindowModelAccess
+{
+    static void setCurrentPage(MainWindowModel &window, int page) { window.m_currentPage = page; }
+};

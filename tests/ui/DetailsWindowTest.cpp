@@ -77,7 +77,7 @@ TEST_F(DetailsWindowTest, RightClickOnAChannelOpensItsEditableViewWithoutFiringT
     EXPECT_TRUE(in("NFM")->isChecked());
     for (const char *name : {"Clear", "Skip", "Priority", "Lockout", "Delay", "AM", "Preview", "Done"})
         EXPECT_TRUE(in(name)->isEnabled()) << name;
-    EXPECT_FALSE(f.program.DetailsLoading);
+    EXPECT_FALSE(dialog()->details().loading());
     EXPECT_EQ(stored("SELECT group_concat(Channel) FROM DefaultTable WHERE Priority <> 0"), "4,9");
 
     // The boxes forward to the model: Priority walks at once, the rest wait for Done.

@@ -301,9 +301,9 @@ TEST_F(MainWindowTest, KeysWarnOnArrowsSetEscAndAppendInEditMode)
     QTest::keyClick(stations(), Qt::Key_Up);
     EXPECT_EQ(f.t.prompts.messages().size(), 3);
 
-    EXPECT_FALSE(f.program.EscPressed);
+    EXPECT_FALSE(f.program.run().EscPressed);
     QTest::keyClick(child("BankTabs"), Qt::Key_Escape);
-    EXPECT_TRUE(f.program.EscPressed);
+    EXPECT_TRUE(f.program.run().EscPressed);
 
     QTest::keyClick(stations(), Qt::Key_Return); // outside edit mode: nothing appended
     f.program.EditingDatabase = true;
@@ -359,7 +359,7 @@ TEST_F(MainWindowTest, DownloadLocksTheOtherCommandsButKeepsEscLive)
     // Esc typed wherever the keyboard focus went when the grid was disabled.
     QWidget *focus = QApplication::focusWidget();
     QTest::keyClick(focus ? focus : &window, Qt::Key_Escape);
-    EXPECT_TRUE(f.program.EscPressed);
+    EXPECT_TRUE(f.program.run().EscPressed);
 
     f.program.window.commandsLocked = false;
     f.program.window.notify();

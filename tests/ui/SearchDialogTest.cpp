@@ -249,7 +249,7 @@ TEST_F(SearchDialogTest, EscInADialogSetsTheFlagAndKeepsItOpen)
     choose("mnu_searchbyname");
     SearchByName *dialog = open<SearchByName>().front();
     QTest::keyClick(child(dialog, "SearchString"), Qt::Key_Escape);
-    EXPECT_TRUE(f.program.EscPressed);
+    EXPECT_TRUE(f.program.run().EscPressed);
     EXPECT_TRUE(dialog->isVisible());
 }
 

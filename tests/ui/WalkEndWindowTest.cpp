@@ -30,7 +30,7 @@ struct SerialWindow
     {
         f.keypadOnCom1();
         p.channelMapSource.Recordset().setAbsolutePosition(0);
-        p.onEndRequested = [this] { ++ends; };
+        p.run().onEndRequested = [this] { ++ends; };
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         f.t.prompts.clear();
@@ -87,7 +87,7 @@ TEST(WalkEndWindow, ClosingTheWindowStopsAWalkKeepsWhatItWroteAndEndsTheProgram)
         w.f.t.prompts.atEvents(w.f.t.prompts.eventCount() + c.closeAt, [&] { w.window.close(); });
         w.trigger(c.command);
 
-        EXPECT_TRUE(w.p.endRequested());
+        EXPECT_TRUE(w.p.run().endRequested());
         EXPECT_EQ(w.ends, 1);
         EXPECT_FALSE(w.window.isVisible());
         EXPECT_FALSE(w.p.window.commandsLocked);
@@ -129,7 +129,7 @@ TEST(WalkEndWindow, ClosingTheWindowWhileANewMapIsFilledKeepsTheChannelsAddedSoF
     w.f.t.prompts.atEvents(w.f.t.prompts.eventCount() + 5, [&] { w.window.close(); });
     w.trigger("mnu_sunew");
 
-    EXPECT_TRUE(w.p.endRequested());
+    EXPECT_TRUE(w.p.run().endRequested());
     EXPECT_EQ(w.ends, 1);
     EXPECT_FALSE(w.window.isVisible());
     EXPECT_FALSE(w.p.window.commandsLocked);

@@ -64,7 +64,7 @@ struct WindowFixture
         program.NumberOfChannels = std::int16_t(channels);
         program.NumberOfBanks = std::int16_t(banks);
         program.window.selectedBankTab = tab;
-        program.CurrentPage = std::int16_t(page);
+        WindowModelAccess::setCurrentPage(program.window, page);
         program.window.InitPrevNextControls();
         t.prompts.clear();
     }

@@ -1,0 +1,10 @@
+#include "app/RunState.h"
+
+void RunState::requestEnd()
+{
+    if (m_endRequested)
+        return;
+    m_endRequested = true;
+    if (onEndRequested)
+        onEndRequested();
+}

@@ -15,6 +15,16 @@ TEST(Program, EndIsARequestTheWindowCarriesOut)
     t.program.run().requestEnd();
     EXPECT_TRUE(t.program.run().endRequested());
     EXPECT_EQ(ended, 1);
+
+    // From then on the program's prompts take the cautious answer without asking.
+    UserPrompts &prompts = t.program.prompts();
+    EXPECT_EQ(
+        prompts.ask("Go on?", "Dialoom", UserPrompts::Buttons::YesNoCancel, UserPrompts::Icon::Question),
+        UserPrompts::Answer::Cancel);
+    EXPECT_EQ(prompts.ask("Go on?", "Dialoom", UserPrompts::Buttons::YesNo, UserPrompts::Icon::Question),
+              UserPrompts::Answer::No);
+    EXPECT_TRUE(prompts.inputBox("Name?", "Dialoom", "x").isEmpty());
+    EXPECT_TRUE(t.prompts.calls().empty());
 }
 
 TEST(Program, ErrorQuestionExplainsOnlyOnYes)

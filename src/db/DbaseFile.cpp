@@ -163,8 +163,8 @@ void DbaseFile::checkHeader()
     const qint64 needed = qint64(headerLength) + qint64(records) * recordLength;
     if (needed > size)
         damaged(
-            QStringLiteral("it is cut short: its header announces %1 records of %2 bytes (%3 bytes in all), "
-                           "but the file has %4 bytes")
+            QStringLiteral(
+                "it is cut short: its header announces %1 records of %2 bytes (%3 bytes in all), but the file has %4 bytes")
                 .arg(records)
                 .arg(recordLength)
                 .arg(needed)

@@ -51,12 +51,13 @@ void DbaseRecordSet::requireField(int ordinal) const
 {
     requireOpen();
     if (ordinal < 0 || ordinal >= m_names.size())
-        throw RunError(StoreError::ItemNotFound,
-                       QStringLiteral("Item not found in this collection: field %1 of the table '%2', which "
-                                      "has %3 fields.")
-                           .arg(ordinal)
-                           .arg(m_table)
-                           .arg(m_names.size()));
+        throw RunError(
+            StoreError::ItemNotFound,
+            QStringLiteral(
+                "Item not found in this collection: field %1 of the table '%2', which has %3 fields.")
+                .arg(ordinal)
+                .arg(m_table)
+                .arg(m_names.size()));
 }
 
 void DbaseRecordSet::requireCurrent() const

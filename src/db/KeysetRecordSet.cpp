@@ -16,8 +16,7 @@ constexpr int cachedRows = 4096;
 RunError typeMismatch(const FieldDef &field, const QVariant &value)
 {
     return RunError(RunError::TypeMismatch,
-                    QStringLiteral("The value '%1' does not fit the field '%2', which "
-                                   "holds numbers.")
+                    QStringLiteral("The value '%1' does not fit the field '%2', which holds numbers.")
                         .arg(value.toString(), field.name));
 }
 
@@ -107,12 +106,13 @@ void KeysetRecordSet::requireField(int ordinal) const
 {
     requireOpen();
     if (ordinal < 0 || ordinal >= m_source.table.fields.size())
-        throw RunError(StoreError::ItemNotFound,
-                       QStringLiteral("Item not found in this collection: field %1 of "
-                                      "the table '%2', which has %3 fields.")
-                           .arg(ordinal)
-                           .arg(m_source.table.name)
-                           .arg(m_source.table.fields.size()));
+        throw RunError(
+            StoreError::ItemNotFound,
+            QStringLiteral(
+                "Item not found in this collection: field %1 of the table '%2', which has %3 fields.")
+                .arg(ordinal)
+                .arg(m_source.table.name)
+                .arg(m_source.table.fields.size()));
 }
 
 void KeysetRecordSet::requireCurrent() const
@@ -121,8 +121,7 @@ void KeysetRecordSet::requireCurrent() const
         throw RunError(StoreError::NoCurrentRecord, QStringLiteral("No current record."));
     if (!m_keys.isLive(m_slot))
         throw RunError(StoreError::RecordDeleted,
-                       QStringLiteral("The current record has been deleted. Move to "
-                                      "another record first."));
+                       QStringLiteral("The current record has been deleted. Move to another record first."));
 }
 
 void KeysetRecordSet::requireWritable() const
@@ -171,9 +170,9 @@ const KeysetRecordSet::Row &KeysetRecordSet::currentRow() const
     requireCurrent();
     const Row *values = row(m_keys.rowid(m_slot));
     if (!values)
-        throw RunError(StoreError::RecordDeleted,
-                       QStringLiteral("The current record has been deleted by another "
-                                      "user of the database."));
+        throw RunError(
+            StoreError::RecordDeleted,
+            QStringLiteral("The current record has been deleted by another user of the database."));
     return *values;
 }
 
@@ -199,9 +198,9 @@ QVariant KeysetRecordSet::currentField(int ordinal) const
     read.bindInt64(1, rowid);
     if (!read.step()) {
         read.reset();
-        throw RunError(StoreError::RecordDeleted,
-                       QStringLiteral("The current record has been deleted by another "
-                                      "user of the database."));
+        throw RunError(
+            StoreError::RecordDeleted,
+            QStringLiteral("The current record has been deleted by another user of the database."));
     }
     m_singleValue = read.valueAt(0, m_source.table.fields[ordinal].kind);
     read.reset();
@@ -293,10 +292,10 @@ void KeysetRecordSet::setAbsolutePosition(int position)
 {
     requireOpen();
     if (position < 0 || position >= m_keys.count())
-        throw RunError(StoreError::InvalidArgument, QStringLiteral("Invalid argument: there is no record at "
-                                                                   "position %1 of %2.")
-                                                        .arg(position)
-                                                        .arg(m_keys.count()));
+        throw RunError(StoreError::InvalidArgument,
+                       QStringLiteral("Invalid argument: there is no record at position %1 of %2.")
+                           .arg(position)
+                           .arg(m_keys.count()));
     m_edit = EditMode::None;
     m_where = Where::Row;
     m_slot = m_keys.slotAt(position);
@@ -344,10 +343,9 @@ QVariant KeysetRecordSet::converted(int ordinal, const QVariant &value) const
 {
     const FieldDef &field = m_source.table.fields[ordinal];
     if (field.kind == FieldKind::Counter)
-        throw RunError(StoreError::ReadOnly,
-                       QStringLiteral("The field '%1' is numbered by the store and cannot be "
-                                      "changed.")
-                           .arg(field.name));
+        throw RunError(
+            StoreError::ReadOnly,
+            QStringLiteral("The field '%1' is numbered by the store and cannot be changed.").arg(field.name));
     if (!value.isValid() || value.isNull())
         return field.kind == FieldKind::YesNo ? QVariant(false) : QVariant();
 
@@ -481,9 +479,10 @@ void KeysetRecordSet::Update()
             write(update);
             if (sqlite3_changes(db) == 0) {
                 m_edit = EditMode::None;
-                throw RunError(StoreError::RecordDeleted,
-                               QStringLiteral("The record was deleted by another user "
-                                              "of the database; the change is lost."));
+                throw RunError(
+                    StoreError::RecordDeleted,
+                    QStringLiteral(
+                        "The record was deleted by another user of the database; the change is lost."));
             }
         }
         m_lastModified = qlonglong(rowid);
@@ -631,10 +630,10 @@ QVariant KeysetRecordSet::valueAt(int position, int ordinal) const
 {
     requireField(ordinal);
     if (position < 0 || position >= m_keys.count())
-        throw RunError(StoreError::InvalidArgument, QStringLiteral("Invalid argument: there is no record at "
-                                                                   "position %1 of %2.")
-                                                        .arg(position)
-                                                        .arg(m_keys.count()));
+        throw RunError(StoreError::InvalidArgument,
+                       QStringLiteral("Invalid argument: there is no record at position %1 of %2.")
+                           .arg(position)
+                           .arg(m_keys.count()));
     const Row *values = row(m_keys.rowid(m_keys.slotAt(position)));
     return values ? (*values)[ordinal] : QVariant();
 }

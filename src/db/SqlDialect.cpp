@@ -299,16 +299,16 @@ private:
     {
         const QString &text = m_lexer.text();
         if (m_errorNumber == StoreError::FromSyntax)
-            throw RunError(m_errorNumber, QStringLiteral("Syntax error in the record source '%1' at "
-                                                         "position %2: %3.")
-                                              .arg(text)
-                                              .arg(pos + 1)
-                                              .arg(why));
-        throw RunError(m_errorNumber, QStringLiteral("Syntax error in query expression '%1' at "
-                                                     "position %2: %3.")
-                                          .arg(text.mid(m_clauseStart))
-                                          .arg(pos - m_clauseStart + 1)
-                                          .arg(why));
+            throw RunError(m_errorNumber,
+                           QStringLiteral("Syntax error in the record source '%1' at position %2: %3.")
+                               .arg(text)
+                               .arg(pos + 1)
+                               .arg(why));
+        throw RunError(m_errorNumber,
+                       QStringLiteral("Syntax error in query expression '%1' at position %2: %3.")
+                           .arg(text.mid(m_clauseStart))
+                           .arg(pos - m_clauseStart + 1)
+                           .arg(why));
     }
 
     Expr orExpr()
@@ -539,10 +539,11 @@ private:
             advance();
         }
         if (!qualifier.isEmpty() && qualifier.compare(m_table->name, Qt::CaseInsensitive) != 0)
-            throw RunError(StoreError::UnknownName,
-                           QStringLiteral("Unknown name '%1!%2': the record source reads the table '%3'. "
-                                          "(Too few parameters. Expected 1.)")
-                               .arg(qualifier, name, m_table->name));
+            throw RunError(
+                StoreError::UnknownName,
+                QStringLiteral(
+                    "Unknown name '%1!%2': the record source reads the table '%3'. (Too few parameters. Expected 1.)")
+                    .arg(qualifier, name, m_table->name));
         const int field = m_table->fieldIndex(name);
         if (field < 0)
             throw RunError(

@@ -30,10 +30,11 @@ RunError StoreError::fromSqlite(sqlite3 *db, int rc, const QString &context)
         if (rc == SQLITE_CONSTRAINT_CHECK) {
             const QString field = zeroLengthField(message);
             if (!field.isEmpty())
-                return RunError(ZeroLength,
-                                QStringLiteral("Field '%1' cannot be a zero-length string. Enter a value "
-                                               "or leave the field empty.")
-                                    .arg(field));
+                return RunError(
+                    ZeroLength,
+                    QStringLiteral(
+                        "Field '%1' cannot be a zero-length string. Enter a value or leave the field empty.")
+                        .arg(field));
         }
         if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
             return RunError(Duplicate,

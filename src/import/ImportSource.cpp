@@ -20,8 +20,8 @@ QString chooseDirectory(Program &program, const QString &formatName, bool rememb
     if (file.isEmpty())
         return QString();
     if (FrequencyDatabase::isReservedPath(file)) {
-        prompts.show(QStringLiteral("You cannot open the template or Default Frequency Databases. These are "
-                                    "reserved for internal use."));
+        prompts.show(QStringLiteral(
+            "You cannot open the template or Default Frequency Databases. These are reserved for internal use."));
         return QString();
     }
     if (file.right(3).compare(QLatin1String("dbf"), Qt::CaseInsensitive) != 0) {

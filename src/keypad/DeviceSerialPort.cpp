@@ -175,11 +175,11 @@ void DeviceSerialPort::setSettings(const QString &settings)
 {
     const std::optional<LineSettings> line = LineSettings::parse(settings);
     if (!line)
-        throw RunError(RunError::General,
-                       QStringLiteral("%1: the line settings \"%2\" are not valid; they must read like "
-                                      "9600,N,8,1 (baud rate, parity N, E, O, M or S, data bits 5 to 8, "
-                                      "stop bits 1, 1.5 or 2).")
-                           .arg(portName(), settings));
+        throw RunError(
+            RunError::General,
+            QStringLiteral(
+                "%1: the line settings \"%2\" are not valid; they must read like 9600,N,8,1 (baud rate, parity N, E, O, M or S, data bits 5 to 8, stop bits 1, 1.5 or 2).")
+                .arg(portName(), settings));
     if (isOpen())
         applyLine(m_fd, *line, settings, m_device);
     m_settingsText = settings;

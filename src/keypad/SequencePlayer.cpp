@@ -148,9 +148,8 @@ private:
         if (!IsNumeric(text)) {
             switch (m_rules.notNumeric) {
             case PlayerRules::NotNumeric::StopCommand:
-                m_program.prompts().show(
-                    QStringLiteral("The frequency contains non-numeric data or the \"Skip\" "
-                                   "flag. This channel will not be programmed."));
+                m_program.prompts().show(QStringLiteral(
+                    "The frequency contains non-numeric data or the \"Skip\" flag. This channel will not be programmed."));
                 return Outcome::Refused;
             case PlayerRules::NotNumeric::SkipChannel: return Outcome::Skipped;
             case PlayerRules::NotNumeric::Substitute:

@@ -69,14 +69,11 @@ bool AuditKeyboardMap(Program &program)
             const char *ending;
         } lists[] = {
             {editor.channelSequence,
-             " in your channel sequence cannot be found in any of the 54 keyname boxes in the "
-             "matrix. Please reprogram the Channel Sequence."},
+             " in your channel sequence cannot be found in any of the 54 keyname boxes in the matrix. Please reprogram the Channel Sequence."},
             {editor.scanSequence,
-             " in your scan sequence cannot be found in any of the 54 keyname boxes in the "
-             "matrix. Please reprogram the Scan Range Sequence."},
+             " in your scan sequence cannot be found in any of the 54 keyname boxes in the matrix. Please reprogram the Scan Range Sequence."},
             {editor.prioritySequence,
-             " in your PRIORITY sequence cannot be found in any of the 54 keyname boxes in "
-             "the matrix. Please reprogram the Priority Sequence."},
+             " in your PRIORITY sequence cannot be found in any of the 54 keyname boxes in the matrix. Please reprogram the Priority Sequence."},
         };
         for (std::size_t s = 0; s < std::size(lists); ++s) {
             const auto &list = lists[s];
@@ -96,9 +93,8 @@ bool AuditKeyboardMap(Program &program)
         }
         return true;
     } catch (const RunError &) {
-        program.prompts().show(QStringLiteral("There was an unidentified error while auditing your keyboard "
-                                              "map. Please check your settings pr load "
-                                              "the default keyboard map and start again."));
+        program.prompts().show(QStringLiteral(
+            "There was an unidentified error while auditing your keyboard map. Please check your settings pr load the default keyboard map and start again."));
         return false;
     }
 }

@@ -292,8 +292,8 @@ bool ProfileFile::ReadKeyboardMap()
     } catch (const RunError &e) {
         askAboutError(
             p.prompts(), e,
-            QStringLiteral("An error occurred while configuring the software for your scanner. Do you "
-                           "want to know more about this error?"),
+            QStringLiteral(
+                "An error occurred while configuring the software for your scanner. Do you want to know more about this error?"),
             initializationError);
         return false;
     }
@@ -391,8 +391,8 @@ void ProfileFile::ReadModeRanges()
                 p.prompts().show(
                     QStringLiteral("An illegal mode [") + text +
                     QStringLiteral("] was encountered while loading the file ") + path() +
-                    QStringLiteral(". Please choose settings and set the default AM/FM modes for "
-                                   "your radio."));
+                    QStringLiteral(
+                        ". Please choose settings and set the default AM/FM modes for your radio."));
                 return;
             }
             range.mode = code;
@@ -400,11 +400,11 @@ void ProfileFile::ReadModeRanges()
     } catch (const RunError &e) {
         askAboutError(
             p.prompts(), e,
-            QStringLiteral("An error occurred while trying to initialize your default AM/FM Modes from "
-                           "the file ") +
+            QStringLiteral(
+                "An error occurred while trying to initialize your default AM/FM Modes from the file ") +
                 path() +
-                QStringLiteral(". You can continue, but the default modes may not be programmed "
-                               "properly. Do you want to know more about this error?"),
+                QStringLiteral(
+                    ". You can continue, but the default modes may not be programmed properly. Do you want to know more about this error?"),
             initializationError);
     }
 }
@@ -439,11 +439,10 @@ void ProfileFile::ReadDefaultPaths()
                 continue;
             p.prompts().show(
                 directory.path + QStringLiteral(" is specified as ") + QLatin1String(directory.what) +
-                QStringLiteral(", but it cannot be found. This is normal if you installed Dialoom in "
-                               "a directory other than ") +
+                QStringLiteral(
+                    ", but it cannot be found. This is normal if you installed Dialoom in a directory other than ") +
                 defaultDirectoryForMessages() +
-                QStringLiteral(". Or, you may have deleted this directory. In either case, you should "
-                               "set ") +
+                QStringLiteral(". Or, you may have deleted this directory. In either case, you should set ") +
                 QLatin1String(directory.setting) + QStringLiteral(" from the Settings menu. ") +
                 p.InstallPath + QStringLiteral(" will be used instead."));
             directory.path = p.InstallPath;
@@ -472,16 +471,14 @@ void ProfileFile::OpenDefaultDatabases()
     const QString defaultTable = QStringLiteral("DefaultTable");
     try {
         if (!QFileInfo::exists(defaultDatabase)) {
-            prompts.show(
-                QStringLiteral("The file default.mdb could not be found in your install directory. You "
-                               "should reinstall a copy of this database. The program must exit."));
+            prompts.show(QStringLiteral(
+                "The file default.mdb could not be found in your install directory. You should reinstall a copy of this database. The program must exit."));
             p.requestEnd();
             return;
         }
         if (!QFileInfo::exists(defaultMap)) {
-            prompts.show(
-                QStringLiteral("The file DEFAULT.MAP could not be found in your install directory. You "
-                               "should reinstall a copy of this database. The program must exit."));
+            prompts.show(QStringLiteral(
+                "The file DEFAULT.MAP could not be found in your install directory. You should reinstall a copy of this database. The program must exit."));
             p.requestEnd();
             return;
         }
@@ -505,8 +502,8 @@ void ProfileFile::OpenDefaultDatabases()
             prompts.show(
                 QStringLiteral("An error occurred while loading your default ") + what + QLatin1Char(' ') +
                     source.DatabaseName() +
-                    QStringLiteral(". This is normal if you have installed the program in a directory "
-                                   "other than ") +
+                    QStringLiteral(
+                        ". This is normal if you have installed the program in a directory other than ") +
                     defaultDirectoryForMessages() + QStringLiteral(". ") + replacement +
                     QStringLiteral(" will be used instead. You should select and set a new default ") +
                     where + QLatin1Char('.'),
@@ -523,9 +520,8 @@ void ProfileFile::OpenDefaultDatabases()
             prompts.show(
                 QStringLiteral("The [Databases] section of ") + path() + QStringLiteral(" is incomplete. ") +
                     defaultDatabase + QStringLiteral(" and ") + defaultMap +
-                    QStringLiteral(" will be used instead. You should select and set a new default "
-                                   "database from the database menu and a new default channel map from "
-                                   "the channel map menu."),
+                    QStringLiteral(
+                        " will be used instead. You should select and set a new default database from the database menu and a new default channel map from the channel map menu."),
                 initializationError);
             database = DatabaseEntry{defaultDatabase, defaultTable};
         }
@@ -570,8 +566,8 @@ void ProfileFile::OpenDefaultDatabases()
                 prompts.show(
                     QStringLiteral("The [Databases] section of ") + path() +
                         QStringLiteral(" is incomplete. ") + defaultMap +
-                        QStringLiteral(" will be used instead. You should select and set a new default "
-                                       "channel map from the channel map menu."),
+                        QStringLiteral(
+                            " will be used instead. You should select and set a new default channel map from the channel map menu."),
                     initializationError);
             map = DatabaseEntry{defaultMap, defaultTable};
         }
@@ -600,8 +596,8 @@ void ProfileFile::OpenDefaultDatabases()
         prompts.show(
             QStringLiteral("Error During Initialization trying to find DefaultDatabase section of ") +
             path() +
-            QStringLiteral(". Check to make sure that Default.mdb is in the Install directory. Also check "
-                           "to make sure that Default.map is in that directory."));
+            QStringLiteral(
+                ". Check to make sure that Default.mdb is in the Install directory. Also check to make sure that Default.map is in that directory."));
         p.requestEnd();
     }
 }
@@ -776,12 +772,12 @@ bool ProfileFile::SaveProfile()
         QString text;
         switch (part) {
         case Part::Keypad:
-            text = QStringLiteral(
-                       "An error occurred while saving the On-Screen Keypad with %1 rows, %2 columns and "
-                       "%3 keys.")
-                       .arg(p.PanelRows)
-                       .arg(p.PanelColumns)
-                       .arg(p.PanelKeyCount);
+            text =
+                QStringLiteral(
+                    "An error occurred while saving the On-Screen Keypad with %1 rows, %2 columns and %3 keys.")
+                    .arg(p.PanelRows)
+                    .arg(p.PanelColumns)
+                    .arg(p.PanelKeyCount);
             break;
         case Part::ModeRows:
             text = QStringLiteral("An error occurred while saving the default modes. Failed on item ") +

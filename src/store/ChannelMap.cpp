@@ -196,10 +196,11 @@ bool ChannelMap::createMap()
         progressShown = false;
 
         while (
-            prompts.ask(QStringLiteral("An empty channel map has been created. Do you want to quickly create "
-                                       "additional empty channel maps at this time?"),
-                        QStringLiteral("Dialoom"), UserPrompts::Buttons::YesNo,
-                        UserPrompts::Icon::Question) == UserPrompts::Answer::Yes) {
+            prompts.ask(
+                QStringLiteral(
+                    "An empty channel map has been created. Do you want to quickly create additional empty channel maps at this time?"),
+                QStringLiteral("Dialoom"), UserPrompts::Buttons::YesNo,
+                UserPrompts::Icon::Question) == UserPrompts::Answer::Yes) {
             // Closes the new file before it is copied.
             showMapFile(p.InstallPath + QStringLiteral("default.map"));
             const QString another = askMapName();
@@ -231,9 +232,8 @@ bool ChannelMap::openMap()
     if (file.isEmpty())
         return false;
     if (FrequencyDatabase::isReservedPath(file)) {
-        prompts.show(
-            QStringLiteral("You cannot open the template or Default Channel Maps. These are reserved for "
-                           "internal use."));
+        prompts.show(QStringLiteral(
+            "You cannot open the template or Default Channel Maps. These are reserved for internal use."));
         return false;
     }
     if (!file.endsWith(QLatin1String("map"), Qt::CaseInsensitive)) {
@@ -246,8 +246,8 @@ bool ChannelMap::openMap()
     } catch (const RunError &e) {
         askAboutError(
             prompts, e,
-            QStringLiteral("An error occurred while trying to open this database. Do you want to know more "
-                           "about this error?"),
+            QStringLiteral(
+                "An error occurred while trying to open this database. Do you want to know more about this error?"),
             QStringLiteral("Initialization Error"), UserPrompts::Icon::Critical);
         return false;
     }
@@ -290,8 +290,8 @@ void ChannelMap::askAboutClearError(const RunError &error)
 {
     askAboutError(
         m_program.prompts(), error,
-        QStringLiteral("An error occurred while trying to clear the map. Do you want to know more about "
-                       "this error?"),
+        QStringLiteral(
+            "An error occurred while trying to clear the map. Do you want to know more about this error?"),
         QStringLiteral("Clear Error"), UserPrompts::Icon::Critical);
 }
 
@@ -383,8 +383,8 @@ bool ChannelMap::ClearBank(int code)
 {
     return runClear(
         QStringLiteral("Clear Channel Bank"),
-        QStringLiteral("This operation will clear all of the records in the currently selected bank. "
-                       "Do you really want to do this?"),
+        QStringLiteral(
+            "This operation will clear all of the records in the currently selected bank. Do you really want to do this?"),
         QStringLiteral("About to Clear Bank!!!"), [&] {
             const int bank = m_program.window.selectedBankTab;
             goToBankStart(bank);
@@ -396,8 +396,8 @@ bool ChannelMap::ClearMap2End(int code)
 {
     return runClear(
         QStringLiteral("Clear To End Of Map"),
-        QStringLiteral("This operation will clear all of the records in the currently selected bank "
-                       "beginning with the selected record. Do you really want to do this?"),
+        QStringLiteral(
+            "This operation will clear all of the records in the currently selected bank beginning with the selected record. Do you really want to do this?"),
         QStringLiteral("About to Clear Bank!!!"),
         [&] { clearToBankEnd(code, m_program.window.selectedBankTab); });
 }

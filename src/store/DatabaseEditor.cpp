@@ -33,8 +33,10 @@ void DatabaseEditor::Done()
             p.FreqRecordSource = data.RecordSource();
         }
     } catch (const RunError &e) {
-        askInitializationError(e, QStringLiteral("An error occurred while trying to open this database. "
-                                                 "Do you want to know more about this error?"));
+        askInitializationError(
+            e,
+            QStringLiteral(
+                "An error occurred while trying to open this database. Do you want to know more about this error?"));
         return;
     }
     p.EditingDatabase = false;
@@ -86,8 +88,10 @@ void DatabaseEditor::Delete()
     } catch (const RunError &e) {
         if (rs)
             rs->CancelUpdate();
-        askInitializationError(e, QStringLiteral("An error occurred while trying to delete this record. "
-                                                 "Do you want to know more about this error?"));
+        askInitializationError(
+            e,
+            QStringLiteral(
+                "An error occurred while trying to delete this record. Do you want to know more about this error?"));
     }
     m_program.window.notify();
 }

@@ -47,8 +47,8 @@ void FrequencyDatabase::askAboutOpenError(const RunError &error)
 {
     askAboutError(
         m_program.prompts(), error,
-        QStringLiteral("An error occurred while trying to open this database. Do you want to know more "
-                       "about this error?"),
+        QStringLiteral(
+            "An error occurred while trying to open this database. Do you want to know more about this error?"),
         QStringLiteral("Initialization Error"), UserPrompts::Icon::Critical);
 }
 
@@ -148,15 +148,13 @@ bool FrequencyDatabase::openDatabase()
     if (file.isEmpty())
         return false;
     if (isReservedPath(file)) {
-        prompts.show(
-            QStringLiteral("You cannot open the template or Default Frequency Databases. These are reserved "
-                           "for internal use."));
+        prompts.show(QStringLiteral(
+            "You cannot open the template or Default Frequency Databases. These are reserved for internal use."));
         return false;
     }
     if (!file.endsWith(QLatin1String("mdb"), Qt::CaseInsensitive)) {
-        prompts.show(
-            QStringLiteral("This is not a valid frequency database. Frequency databases will have \".mdb\" "
-                           "extensions."));
+        prompts.show(QStringLiteral(
+            "This is not a valid frequency database. Frequency databases will have \".mdb\" extensions."));
         return false;
     }
 
@@ -288,10 +286,11 @@ bool saveStartupDefault(Program &p, const QString &fileKey, const QString &table
         p.saveStartupSetting(tableKey, table);
         saved = ProfileFile(p).SaveProfile();
     } catch (const RunError &e) {
-        askAboutError(p.prompts(), e,
-                      QStringLiteral("An error occurred while trying to save the configuration file. Do you "
-                                     "want to know more about this error?"),
-                      QStringLiteral("Save Configuration Error"));
+        askAboutError(
+            p.prompts(), e,
+            QStringLiteral(
+                "An error occurred while trying to save the configuration file. Do you want to know more about this error?"),
+            QStringLiteral("Save Configuration Error"));
     }
     if (!saved) {
         // The profile was not written: the settings keep the default it names.

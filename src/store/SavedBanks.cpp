@@ -257,8 +257,8 @@ bool SavedBanks::loadBank()
         closeBankFile();
         askAboutError(
             prompts, e,
-            QStringLiteral("Could not load bank. It may not be a valid bank database. Do you want to "
-                           "know more about this error?"),
+            QStringLiteral(
+                "Could not load bank. It may not be a valid bank database. Do you want to know more about this error?"),
             QStringLiteral("Load Bank Error"), UserPrompts::Icon::Critical);
         return false;
     }

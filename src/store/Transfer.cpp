@@ -32,14 +32,7 @@ void lookUpMode(Program &program, RecordSet &channel)
         const ModeRange &range = program.ModeRanges[size_t(i)];
         if (isEmptyBound(range.lower)) {
             program.prompts().show(QStringLiteral(
-                "The program could not determine what the default AM/FM/WFM mode for this frequency will be. "
-                "When this channel is downloaded, the AM/FM/WFM mode will be determined by your radio. If "
-                "you "
-                "want to be able to set modes other than the default, you must go to the Settings Screen and "
-                "set "
-                "the AM/FM defaults and the AM/FM Key. If your radio does not support this function or if "
-                "you do "
-                "not wish to see this message, clear the Mode Key text box on the Settings Screen."));
+                "The program could not determine what the default AM/FM/WFM mode for this frequency will be. When this channel is downloaded, the AM/FM/WFM mode will be determined by your radio. If you want to be able to set modes other than the default, you must go to the Settings Screen and set the AM/FM defaults and the AM/FM Key. If your radio does not support this function or if you do not wish to see this message, clear the Mode Key text box on the Settings Screen."));
             channel.setField(Mode, 0);
             return;
         }
@@ -79,11 +72,12 @@ void writeChannel(Program &program, RecordSet &channel, const RecordSet &station
     channel.setField(Priority, false);
     setFlag(
         program, channel, station, Lockout, program.LockoutDefault,
-        QStringLiteral("Unknown Value For Download Lockout Option. Lockout will be set to \"Force to NO\". "
-                       "Please check your download options."));
-    setFlag(program, channel, station, Delay, program.DelayDefault,
-            QStringLiteral("Unknown Value For Download Delay Option. Delay will be set to \"Force to OFF\". "
-                           "Please check your download options."));
+        QStringLiteral(
+            "Unknown Value For Download Lockout Option. Lockout will be set to \"Force to NO\". Please check your download options."));
+    setFlag(
+        program, channel, station, Delay, program.DelayDefault,
+        QStringLiteral(
+            "Unknown Value For Download Delay Option. Delay will be set to \"Force to OFF\". Please check your download options."));
     if (program.ModeKey.isEmpty() || program.ModeDefault == 1) {
         channel.setField(Mode, 0);
     } else if (program.ModeDefault == 2) {
@@ -91,9 +85,8 @@ void writeChannel(Program &program, RecordSet &channel, const RecordSet &station
     } else if (program.ModeDefault == 0) {
         lookUpMode(program, channel);
     } else {
-        program.prompts().show(
-            QStringLiteral("Unknown Value For Download Mode Option. The scanner's default mode "
-                           "will be used. Please check your download options."));
+        program.prompts().show(QStringLiteral(
+            "Unknown Value For Download Mode Option. The scanner's default mode will be used. Please check your download options."));
         channel.setField(Mode, 0);
     }
     channel.Update();
@@ -101,10 +94,11 @@ void writeChannel(Program &program, RecordSet &channel, const RecordSet &station
 
 void askAboutTransferError(Program &program, const RunError &error)
 {
-    askAboutError(program.prompts(), error,
-                  QStringLiteral("An error occurred while transferring a record to the Channel Map. "
-                                 "Do you want to know more about this error?"),
-                  QStringLiteral("Transfer Error"), UserPrompts::Icon::Question);
+    askAboutError(
+        program.prompts(), error,
+        QStringLiteral(
+            "An error occurred while transferring a record to the Channel Map. Do you want to know more about this error?"),
+        QStringLiteral("Transfer Error"), UserPrompts::Icon::Question);
 }
 
 } // namespace

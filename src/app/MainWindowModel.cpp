@@ -121,7 +121,7 @@ void MainWindowModel::askAboutScrollError(const RunError &error)
         m_program.prompts(), error,
         QStringLiteral(
             "An error occurred while trying to place the bank scroll controls. Do you want to know more about this error?"),
-        QStringLiteral("Initialization Error"));
+        initializationErrorTitle());
 }
 
 void MainWindowModel::InitPrevNextControls()

@@ -117,14 +117,14 @@ void DataSource::BeginTrans()
 void DataSource::CommitTrans()
 {
     if (!m_connection)
-        throw RunError(StoreError::Engine, QStringLiteral("CommitTrans was used without BeginTrans."));
+        throw StoreError::commitWithoutBegin();
     m_connection->commitTransaction();
 }
 
 void DataSource::Rollback()
 {
     if (!m_connection)
-        throw RunError(StoreError::Engine, QStringLiteral("Rollback was used without BeginTrans."));
+        throw StoreError::rollbackWithoutBegin();
     m_connection->rollbackTransaction();
 }
 

@@ -102,8 +102,7 @@ void DbaseFile::checkHeader()
     if (!file.open(QIODevice::ReadOnly)) {
         const int err = errno;
         if (!QFileInfo::exists(m_path))
-            throw RunError(StoreError::FileNotFound,
-                           QStringLiteral("Could not find the file %1.").arg(m_path));
+            throw StoreError::fileNotFound(m_path);
         throw RunError(StoreError::CannotOpen, QStringLiteral("The file %1 cannot be opened: %2.")
                                                    .arg(m_path, QString::fromLocal8Bit(std::strerror(err))));
     }

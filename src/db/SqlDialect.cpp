@@ -234,7 +234,7 @@ public:
         m_table = &table;
         const Expr e = orExpr();
         if (m_token.type != TokenType::End)
-            fail(QStringLiteral("missing operator before %1").arg(tokenText()));
+            failMissingOperator();
         return e.sql;
     }
 
@@ -267,14 +267,14 @@ private:
         }
         if (m_token.type == TokenType::End || m_token.type == TokenType::Symbol)
             fail(QStringLiteral("'%1' expected before %2").arg(QLatin1String(symbol), tokenText()));
-        fail(QStringLiteral("missing operator before %1").arg(tokenText()));
+        failMissingOperator();
     }
 
     // A clause ends with the statement or its ";"; anything else is a missing operator.
     void endOfClause()
     {
         if (m_token.type != TokenType::End && !isSymbol(";"))
-            fail(QStringLiteral("missing operator before %1").arg(tokenText()));
+            failMissingOperator();
     }
 
     void enterClause()
@@ -294,6 +294,10 @@ private:
     }
 
     [[noreturn]] void fail(const QString &why) { failAt(m_token.pos, why); }
+    [[noreturn]] void failMissingOperator()
+    {
+        fail(QStringLiteral("missing operator before %1").arg(tokenText()));
+    }
 
     [[noreturn]] void failAt(qsizetype pos, const QString &why)
     {

@@ -133,7 +133,7 @@ void StoreConnection::openSqlite()
             throw RunError(StoreError::FileNotFound,
                            QStringLiteral("Could not find the file %1: the directory %2 does not exist.")
                                .arg(m_path, info.absolutePath()));
-        throw RunError(StoreError::FileNotFound, QStringLiteral("Could not find the file %1.").arg(m_path));
+        throw StoreError::fileNotFound(m_path);
     }
     if (info.isDir())
         throw RunError(StoreError::UnrecognizedFormat,
@@ -372,7 +372,7 @@ void StoreConnection::commitTransaction()
 {
     syncTransaction();
     if (m_depth == 0)
-        throw RunError(StoreError::Engine, QStringLiteral("CommitTrans was used without BeginTrans."));
+        throw StoreError::commitWithoutBegin();
     exec(m_depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE level%1").arg(m_depth - 1));
     --m_depth;
 }
@@ -381,7 +381,7 @@ void StoreConnection::rollbackTransaction()
 {
     syncTransaction();
     if (m_depth == 0)
-        throw RunError(StoreError::Engine, QStringLiteral("Rollback was used without BeginTrans."));
+        throw StoreError::rollbackWithoutBegin();
     if (m_depth == 1)
         exec(QStringLiteral("ROLLBACK"));
     else

@@ -76,7 +76,7 @@ bool ProbeMapImport::ProbeToChannelMap()
         QString countLine;
         const int total = ImportSource::showCount(p, source, &countLine);
         if (!ChannelMap(p).isMapOpen() || !p.channelMapSource.hasRecordset()) {
-            prompts.show(QStringLiteral("You must first create or open a Channel Map"));
+            prompts.show(ChannelMap::noMapMessage());
             ImportSource::finish(p);
             return false;
         }
@@ -104,7 +104,7 @@ bool ProbeMapImport::ProbeToChannelMap()
     if (failure)
         ImportSource::askAboutConvertError(p, *failure);
     else if (complete)
-        prompts.show(QStringLiteral("              Conversion Complete"));
+        prompts.show(ImportSource::conversionCompleteMessage());
     ImportSource::finish(p);
     return complete;
 }

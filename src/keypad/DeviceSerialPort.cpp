@@ -103,18 +103,19 @@ void DeviceSerialPort::open()
                        portName() + QStringLiteral(" is not a serial port: use COM1 to COM4."));
 
     const QString path = devicePath();
+    const QString cannotOpen = QStringLiteral("cannot be opened");
     // Non-blocking only for the open itself, so a line without carrier cannot hang it.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        fail(errno, QStringLiteral("cannot be opened"), path);
+        fail(errno, cannotOpen, path);
     try {
         if (!::isatty(fd))
-            fail(ENOTTY, QStringLiteral("cannot be opened"), path);
+            fail(ENOTTY, cannotOpen, path);
         // No second program (a terminal, a modem manager) may open the line while we drive it.
         ::ioctl(fd, TIOCEXCL);
         const int flags = ::fcntl(fd, F_GETFL);
         if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0)
-            fail(errno, QStringLiteral("cannot be opened"), path);
+            fail(errno, cannotOpen, path);
         applyLine(fd, m_line, m_settingsText, path);
         ::tcflush(fd, TCIOFLUSH);
     } catch (...) {

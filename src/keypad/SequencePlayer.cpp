@@ -95,7 +95,7 @@ private:
     Outcome keyFailed()
     {
         if (m_rules.tellFailedKey && !m_program.endRequested())
-            m_program.prompts().show(QStringLiteral("Could not download to scanner"));
+            m_program.prompts().show(downloadFailedMessage());
         return Outcome::KeyFailed;
     }
 
@@ -243,6 +243,11 @@ QString ChannelNumberText(const Program &program, int position)
 PlayResult PlaySelectedChannel(Program &program, const ChannelRecord &record)
 {
     return channelResult(play(program, selectedChannelRules, record));
+}
+
+QString downloadFailedMessage()
+{
+    return QStringLiteral("Could not download to scanner");
 }
 
 PlayResult PlayBankChannel(Program &program, const ChannelRecord &record)

@@ -178,12 +178,17 @@ void ControlPanelModel::Edit(Program &program)
     notify();
 }
 
+QString ControlPanelModel::captionFor(const QString &model)
+{
+    return model + QStringLiteral(" Control Panel");
+}
+
 void ControlPanelModel::Save(Program &program)
 {
     if (busy(program))
         return;
     layoutMode = false;
-    caption = program.ActiveScanner + QStringLiteral(" Control Panel");
+    caption = captionFor(program.ActiveScanner);
     notify();
     try {
         if (!ProfileFile(program).SaveProfile())

@@ -136,8 +136,7 @@ void KeySetupModel::open(Program &program)
         "An error occurred while loading the setup form. The configuration file for this scanner may be corrupt. Do you want to know more about this error?");
     try {
         if (!load(program)) {
-            prompts.show(QStringLiteral("Could Not Initialize the Keyboard Map. ") + program.ActiveScanner +
-                         QStringLiteral(".dat may be corrupt."));
+            prompts.show(ProfileFile::keyboardMapMissingMessage(program.ActiveScanner));
             ProfileFile(program).ReadKeyboardMap();
             throw RunError(RunError::General, QStringLiteral("The profile has no [Keyboard Map Section]: ") +
                                                   ProfileFile(program).path());
@@ -349,7 +348,7 @@ bool KeySetupModel::Save(Program &program)
     ProfileFile profile(program);
     if (!profile.SaveProfile()) {
         // The editor stays open: closing it would throw away what was recorded.
-        prompts.show(QStringLiteral("Could Not Save Configuration File."));
+        prompts.show(ProfileFile::saveFailedMessage());
         return false;
     }
     program.NumberOfChannels = CInt(numberOfChannels);
@@ -409,10 +408,7 @@ void KeySetupModel::applyPort(Program &program)
                 serial.open();
         }
     } catch (const RunError &e) {
-        askAboutError(program.prompts(), e,
-                      QStringLiteral("An error occurred while trying to open COM ") +
-                          QString::number(program.DataPort) +
-                          QStringLiteral(". Do you want to know more about this error?"),
-                      QStringLiteral("Initialization Error"), UserPrompts::Icon::Critical);
+        askAboutError(program.prompts(), e, PortSelection::openErrorQuestion(program.DataPort),
+                      initializationErrorTitle(), UserPrompts::Icon::Critical);
     }
 }

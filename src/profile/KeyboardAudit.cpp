@@ -11,22 +11,9 @@ namespace {
 // A sequence holds at most 24 steps: its terminator must fit in entry 24.
 constexpr int MaxSteps = 24;
 
-struct SequenceNames
-{
-    const char *name;      // as the sentence names it
-    const char *reprogram; // as the editor's option names it
-};
-
-const SequenceNames sequenceNames[] = {
-    {"channel sequence", "Channel Sequence"},
-    {"scan sequence", "Scan Range Sequence"},
-    {"priority sequence", "Priority Sequence"},
-};
-
 QString listFault(const QStringList &steps, const SequenceNames &names)
 {
-    const QString again =
-        QStringLiteral(" Please reprogram the ") + QLatin1String(names.reprogram) + QLatin1Char('.');
+    const QString again = reprogramAdvice(names);
     if (steps.size() > MaxSteps)
         return QStringLiteral("Your %1 has %2 steps, but a sequence can hold at most %3.")
                    .arg(QLatin1String(names.name))
@@ -97,4 +84,9 @@ bool AuditKeyboardMap(Program &program)
             "There was an unidentified error while auditing your keyboard map. Please check your settings pr load the default keyboard map and start again."));
         return false;
     }
+}
+
+QString reprogramAdvice(const SequenceNames &names)
+{
+    return QStringLiteral(" Please reprogram the ") + QLatin1String(names.reprogram) + QLatin1Char('.');
 }

@@ -7,6 +7,7 @@
 #include "app/RunError.h"
 #include "app/UserPrompts.h"
 #include "db/RecordSet.h"
+#include "profile/ControlPanelModel.h"
 #include "profile/InstallDirectory.h"
 #include "profile/KeyboardAudit.h"
 #include "store/FrequencyDatabase.h"
@@ -26,11 +27,19 @@ namespace {
 const QString keyboardHeader = QStringLiteral("[Keyboard Map Section]");
 const QString keypadHeader = QStringLiteral("[On-Screen Keypad Section]");
 const QString modesHeader = QStringLiteral("[Default Modes Section]");
+const QString modesSection = QStringLiteral("Default Modes");
 const QString pathsHeader = QStringLiteral("[Default Paths Section]");
 const QString databasesHeader = QStringLiteral("[Databases]");
 
-const QString initializationError = QStringLiteral("Initialization Error");
-const QString saveError = QStringLiteral("Save Configuration Error");
+const QString initializationError = initializationErrorTitle();
+const QString saveError = ProfileFile::saveErrorTitle();
+const QString keyboardMapName = QStringLiteral("the Keyboard Map");
+
+QString sectionMissingMessage(const QString &what, const QString &model)
+{
+    return QStringLiteral("Could Not Initialize ") + what + QStringLiteral(". ") + model +
+           QStringLiteral(".dat may be corrupt.");
+}
 
 // The classic "Subscript out of range": an index past the end of a fixed table.
 constexpr int SubscriptOutOfRange = 9;
@@ -53,8 +62,7 @@ std::optional<FieldReader> openSection(Program &p, const QString &path, const QS
     FieldReader reader = FieldReader::fromFile(path);
     if (reader.findHeader(header))
         return reader;
-    p.prompts().show(QStringLiteral("Could Not Initialize ") + what + QStringLiteral(". ") + p.ActiveScanner +
-                     QStringLiteral(".dat may be corrupt."));
+    p.prompts().show(sectionMissingMessage(what, p.ActiveScanner));
     return std::nullopt;
 }
 
@@ -68,12 +76,11 @@ struct BadSequence
 // entry that begins with ";" is stored too: it marks the end for the players.
 // Throws BadSequence for a sequence of more than 24 steps or with an empty step.
 void readSequence(FieldReader &reader, std::array<QString, 25> &sequence, const QString &model,
-                  const char *name, const char *reprogram)
+                  const SequenceNames &names)
 {
-    const QString where = QStringLiteral(" of the ") + QLatin1String(name) + QStringLiteral(" in ") + model +
-                          QStringLiteral(".dat");
-    const QString again =
-        QStringLiteral(" Please reprogram the ") + QLatin1String(reprogram) + QLatin1Char('.');
+    const QString where = QStringLiteral(" of the ") + QLatin1String(names.name) + QStringLiteral(" in ") +
+                          model + QStringLiteral(".dat");
+    const QString again = reprogramAdvice(names);
     reader.readField(); // label
     for (std::size_t k = 0;; ++k) {
         const QString entry = reader.readField();
@@ -82,9 +89,9 @@ void readSequence(FieldReader &reader, std::array<QString, 25> &sequence, const 
             return;
         }
         if (k + 1 >= sequence.size())
-            throw BadSequence{QStringLiteral("The ") + QLatin1String(name) + QStringLiteral(" in ") + model +
-                              QStringLiteral(".dat has more than 24 steps; a sequence can hold at most 24.") +
-                              again};
+            throw BadSequence{
+                QStringLiteral("The ") + QLatin1String(names.name) + QStringLiteral(" in ") + model +
+                QStringLiteral(".dat has more than 24 steps; a sequence can hold at most 24.") + again};
         // An empty step would stop a download midway as a key the matrix lacks.
         if (entry.isEmpty())
             throw BadSequence{QStringLiteral("Step %1").arg(k + 1) + where + QStringLiteral(" is empty.") +
@@ -262,16 +269,15 @@ bool ProfileFile::ReadKeyboardMap()
 {
     Program &p = m_program;
     try {
-        std::optional<FieldReader> section =
-            openSection(p, path(), keyboardHeader, QStringLiteral("the Keyboard Map"));
+        std::optional<FieldReader> section = openSection(p, path(), keyboardHeader, keyboardMapName);
         if (!section)
             return false;
         FieldReader &reader = *section;
         for (int i = 0; i < 56; ++i)
             p.KeyName[i] = reader.readField();
-        readSequence(reader, p.ChannelSequence, p.ActiveScanner, "channel sequence", "Channel Sequence");
-        readSequence(reader, p.ScanSequence, p.ActiveScanner, "scan sequence", "Scan Range Sequence");
-        readSequence(reader, p.PrioritySequence, p.ActiveScanner, "priority sequence", "Priority Sequence");
+        readSequence(reader, p.ChannelSequence, p.ActiveScanner, sequenceNames[0]);
+        readSequence(reader, p.ScanSequence, p.ActiveScanner, sequenceNames[1]);
+        readSequence(reader, p.PrioritySequence, p.ActiveScanner, sequenceNames[2]);
         reader.readField();
         p.NumberOfBanks = reader.readInt16();
         reader.readField();
@@ -308,7 +314,7 @@ void ProfileFile::ReadPanelLayout()
     ControlPanelModel &panel = p.controlPanel;
     panel.resetToBuiltIn();
     panel.loaded = false;
-    panel.caption = p.ActiveScanner + QStringLiteral(" Control Panel");
+    panel.caption = ControlPanelModel::captionFor(p.ActiveScanner);
     try {
         std::optional<FieldReader> section =
             openSection(p, path(), keypadHeader, QStringLiteral("The On-Screen Keypad"));
@@ -355,8 +361,7 @@ void ProfileFile::LoadModeDefaultsEditor()
     editor.caption = p.ActiveScanner + QStringLiteral(" AM/NFM/WFM Default Ranges");
     editor.loaded = true;
     try {
-        std::optional<FieldReader> section =
-            openSection(p, path(), modesHeader, QStringLiteral("Default Modes"));
+        std::optional<FieldReader> section = openSection(p, path(), modesHeader, modesSection);
         if (!section)
             return;
         FieldReader &reader = *section;
@@ -376,8 +381,7 @@ void ProfileFile::ReadModeRanges()
 {
     Program &p = m_program;
     try {
-        std::optional<FieldReader> section =
-            openSection(p, path(), modesHeader, QStringLiteral("Default Modes"));
+        std::optional<FieldReader> section = openSection(p, path(), modesHeader, modesSection);
         if (!section)
             return;
         FieldReader &reader = *section;
@@ -600,6 +604,21 @@ void ProfileFile::OpenDefaultDatabases()
                 ". Check to make sure that Default.mdb is in the Install directory. Also check to make sure that Default.map is in that directory."));
         p.requestEnd();
     }
+}
+
+QString ProfileFile::saveErrorTitle()
+{
+    return QStringLiteral("Save Configuration Error");
+}
+
+QString ProfileFile::keyboardMapMissingMessage(const QString &model)
+{
+    return sectionMissingMessage(keyboardMapName, model);
+}
+
+QString ProfileFile::saveFailedMessage()
+{
+    return QStringLiteral("Could Not Save Configuration File.");
 }
 
 bool ProfileFile::SaveProfile()

@@ -129,13 +129,13 @@ QString ScannerConfiguration::nameRefusal(const QString &name)
 QString ScannerConfiguration::copyFailureMessage(int number, const QString &installPath, const QString &name)
 {
     switch (number) {
-    case RunError::DiskFull: return QStringLiteral("The disk is full.");
+    case RunError::DiskFull: return RunError::diskFullText();
     case RunError::FileAlreadyExists:
         return QStringLiteral("The file ") + installPath + name + QStringLiteral(" already exists.");
     case RunError::FileNotFound:
         return QStringLiteral("The file \"template.dat\" could not be found in the ") + installPath +
                QStringLiteral(" directory.");
-    case RunError::PermissionDenied: return QStringLiteral("Permission Denied - The file may already exist.");
+    case RunError::PermissionDenied: return RunError::permissionDeniedText();
     case RunError::PathFileAccess: return QStringLiteral("Path or File Error");
     case RunError::PathNotFound: return QStringLiteral("Path not found.");
     case InvalidName: return name + QStringLiteral(" is an invalid name");

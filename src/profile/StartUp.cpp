@@ -6,6 +6,7 @@
 #include "app/RunError.h"
 #include "keypad/SerialPort.h"
 #include "profile/InstallDirectory.h"
+#include "profile/PortSelection.h"
 #include "profile/ProfileFile.h"
 #include "store/ChannelMap.h"
 
@@ -15,7 +16,7 @@
 namespace {
 
 const QString kStartup = QStringLiteral("Startup");
-const QString kInitializationError = QStringLiteral("Initialization Error");
+const QString kInitializationError = initializationErrorTitle();
 
 } // namespace
 
@@ -97,10 +98,7 @@ void StartUp::openSerialPort()
         try {
             statement();
         } catch (const RunError &e) {
-            askAboutError(m_program.prompts(), e,
-                          QStringLiteral("An error occurred while trying to open COM ") +
-                              QString::number(m_program.DataPort) +
-                              QStringLiteral(". Do you want to know more about this error?"),
+            askAboutError(m_program.prompts(), e, PortSelection::openErrorQuestion(m_program.DataPort),
                           kInitializationError);
         }
     };

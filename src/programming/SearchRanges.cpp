@@ -21,11 +21,8 @@ bool SearchRanges::open()
         m_source.Refresh();
         return true;
     } catch (const RunError &e) {
-        askAboutError(
-            m_program.prompts(), e,
-            QStringLiteral(
-                "An error occurred while performing this operation. Do you want to know more about this error?"),
-            QStringLiteral("Limit Search Error"), UserPrompts::Icon::Question);
+        askAboutError(m_program.prompts(), e, operationErrorQuestion(), QStringLiteral("Limit Search Error"),
+                      UserPrompts::Icon::Question);
         return false;
     }
 }

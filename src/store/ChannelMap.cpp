@@ -17,6 +17,7 @@ namespace {
 
 const QString defaultTable = QStringLiteral("DefaultTable");
 const QString creatingTitle = QStringLiteral("Creating New Channel Map");
+const QString clearBankTitle = QStringLiteral("About to Clear Bank!!!");
 
 } // namespace
 
@@ -152,11 +153,9 @@ void ChannelMap::tellCreationError(const RunError &error, const QString &target)
     switch (error.number()) {
     case RunError::DiskFull:
     case StoreError::DiskFull: // the engine's, while the channels are added
-        text = QStringLiteral("The disk is full.");
+        text = RunError::diskFullText();
         break;
-    case RunError::PermissionDenied:
-        text = QStringLiteral("Permission Denied - The file may already exist.");
-        break;
+    case RunError::PermissionDenied: text = RunError::permissionDeniedText(); break;
     case RunError::FileNotFound:
         text = QStringLiteral("The file \"template.map\" could not be found in the ") + p.InstallPath +
                QStringLiteral(" directory.");
@@ -244,11 +243,8 @@ bool ChannelMap::openMap()
     try {
         showMapFile(file);
     } catch (const RunError &e) {
-        askAboutError(
-            prompts, e,
-            QStringLiteral(
-                "An error occurred while trying to open this database. Do you want to know more about this error?"),
-            QStringLiteral("Initialization Error"), UserPrompts::Icon::Critical);
+        askAboutError(prompts, e, FrequencyDatabase::openErrorQuestion(), initializationErrorTitle(),
+                      UserPrompts::Icon::Critical);
         return false;
     }
     rebuildWindow();
@@ -265,12 +261,16 @@ bool ChannelMap::setDefaultMap()
 
 // --- Clearing ---------------------------------------------------------------
 
+QString ChannelMap::noMapMessage()
+{
+    return QStringLiteral("You must first create or open a Channel Map");
+}
+
 bool ChannelMap::mapOpenOrTell(const QString &title)
 {
     if (isMapOpen())
         return true;
-    m_program.prompts().show(QStringLiteral("You must first create or open a Channel Map"), title,
-                             UserPrompts::Icon::Exclamation);
+    m_program.prompts().show(noMapMessage(), title, UserPrompts::Icon::Exclamation);
     return false;
 }
 
@@ -385,7 +385,7 @@ bool ChannelMap::ClearBank(int code)
         QStringLiteral("Clear Channel Bank"),
         QStringLiteral(
             "This operation will clear all of the records in the currently selected bank. Do you really want to do this?"),
-        QStringLiteral("About to Clear Bank!!!"), [&] {
+        clearBankTitle, [&] {
             const int bank = m_program.window.selectedBankTab;
             goToBankStart(bank);
             clearToBankEnd(code, bank);
@@ -398,8 +398,7 @@ bool ChannelMap::ClearMap2End(int code)
         QStringLiteral("Clear To End Of Map"),
         QStringLiteral(
             "This operation will clear all of the records in the currently selected bank beginning with the selected record. Do you really want to do this?"),
-        QStringLiteral("About to Clear Bank!!!"),
-        [&] { clearToBankEnd(code, m_program.window.selectedBankTab); });
+        clearBankTitle, [&] { clearToBankEnd(code, m_program.window.selectedBankTab); });
 }
 
 bool ChannelMap::ClearEntireMap(int code)

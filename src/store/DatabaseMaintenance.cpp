@@ -129,7 +129,7 @@ bool DatabaseMaintenance::databaseEditableOrTell()
 {
     if (!FrequencyDatabase::isReservedPath(m_program.frequencySource.DatabaseName()))
         return true;
-    m_program.prompts().show(QStringLiteral("You cannot edit the \"default\" or \"template\" databases."));
+    m_program.prompts().show(FrequencyDatabase::reservedEditMessage());
     return false;
 }
 
@@ -347,8 +347,8 @@ bool DatabaseMaintenance::RemoveMapLeadingZeroes()
 {
     Program &p = m_program;
     if (!ChannelMap(p).isMapOpen()) {
-        p.prompts().show(QStringLiteral("You must first create or open a Channel Map"),
-                         QStringLiteral("Remove Leading Zeroes"), UserPrompts::Icon::Exclamation);
+        p.prompts().show(ChannelMap::noMapMessage(), QStringLiteral("Remove Leading Zeroes"),
+                         UserPrompts::Icon::Exclamation);
         return false;
     }
     const QString table = QStringLiteral("DefaultTable");

@@ -27,7 +27,7 @@ bool ServiceSearch::openCodes()
             m_program.prompts(), e,
             QStringLiteral(
                 "An error occurred while opening the list of radio service codes. Do you want to know more about this error?"),
-            QStringLiteral("Search Error"));
+            searchErrorTitle());
         return false;
     }
     return true;

@@ -12,6 +12,8 @@ namespace {
 
 enum Ordinal { Frequency = 0, Class_Stat = 9, Priority = 10, Lockout = 11, Delay = 12, Mode = 13 };
 
+const QString transferErrorTitle = QStringLiteral("Transfer Error");
+
 // A profile bound as typed: a number, or a text read with val; null when unused.
 bool isEmptyBound(const QVariant &bound)
 {
@@ -92,13 +94,18 @@ void writeChannel(Program &program, RecordSet &channel, const RecordSet &station
     channel.Update();
 }
 
+QString noEditableMapMessage()
+{
+    return QStringLiteral("You must first create or open a Channel Map.");
+}
+
 void askAboutTransferError(Program &program, const RunError &error)
 {
     askAboutError(
         program.prompts(), error,
         QStringLiteral(
             "An error occurred while transferring a record to the Channel Map. Do you want to know more about this error?"),
-        QStringLiteral("Transfer Error"), UserPrompts::Icon::Question);
+        transferErrorTitle, UserPrompts::Icon::Question);
 }
 
 } // namespace
@@ -133,7 +140,7 @@ bool TransferRecord(Program &program)
 bool DropStation(Program &program, int position)
 {
     if (!program.window.channelGridEditable) {
-        program.prompts().show(QStringLiteral("You must first create or open a Channel Map."));
+        program.prompts().show(noEditableMapMessage());
         return false;
     }
     // The header band and the space below the last shown row hold no channel.
@@ -193,7 +200,7 @@ bool askToContinue(Program &program)
 {
     UserPrompts::Message m;
     m.text = QStringLiteral("Do you want to try to continue the transfer?");
-    m.title = QStringLiteral("Transfer Error");
+    m.title = transferErrorTitle;
     m.buttons = UserPrompts::Buttons::YesNo;
     m.icon = UserPrompts::Icon::Question;
     m.systemModal = true;
@@ -257,11 +264,16 @@ WalkEnd walk(Program &program, int count, WalkTransaction &transaction)
 
 } // namespace
 
+QString allTransferredMessage()
+{
+    return QStringLiteral("      All Records Have Been Transferred");
+}
+
 bool TransferRecords(Program &program, int count)
 {
     program.EscPressed = false;
     if (!program.window.channelGridEditable) {
-        program.prompts().show(QStringLiteral("You must first create or open a Channel Map."));
+        program.prompts().show(noEditableMapMessage());
         return false;
     }
     const CommandLock lock(program);
@@ -283,9 +295,7 @@ bool TransferRecords(Program &program, int count)
         return true;
     case WalkEnd::BankFullQuiet:
     case WalkEnd::NoStations: return true;
-    case WalkEnd::AllTransferred:
-        program.prompts().show(QStringLiteral("      All Records Have Been Transferred"));
-        return true;
+    case WalkEnd::AllTransferred: program.prompts().show(allTransferredMessage()); return true;
     case WalkEnd::BeyondMap:
         program.prompts().show(
             QStringLiteral("The Current Record Is Beyond The Last Record In The Channel Map"));

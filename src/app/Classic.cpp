@@ -180,14 +180,16 @@ static std::int64_t wholeNumber(const QString &text, std::int64_t lowest, std::i
     if (!IsNumeric(text))
         throw RunError(RunError::TypeMismatch,
                        QStringLiteral("Type mismatch: \"%1\" is not a number").arg(text));
+    const auto overflow = [&text] {
+        return RunError(RunError::Overflow,
+                        QStringLiteral("Overflow: %1 is out of range").arg(text.trimmed()));
+    };
     const double v = val(QString(text).remove(u',').remove(u'$'));
     if (!(v >= double(lowest) - 0.5 && v <= double(highest) + 0.5))
-        throw RunError(RunError::Overflow,
-                       QStringLiteral("Overflow: %1 is out of range").arg(text.trimmed()));
+        throw overflow();
     const std::int64_t r = roundHalfEven(v);
     if (r < lowest || r > highest)
-        throw RunError(RunError::Overflow,
-                       QStringLiteral("Overflow: %1 is out of range").arg(text.trimmed()));
+        throw overflow();
     return r;
 }
 

@@ -10,3 +10,14 @@ bool askAboutError(UserPrompts &prompts, const RunError &error, const QString &t
     prompts.explainError(error.number());
     return true;
 }
+
+QString operationErrorQuestion()
+{
+    return QStringLiteral(
+        "An error occurred while performing this operation. Do you want to know more about this error?");
+}
+
+QString initializationErrorTitle()
+{
+    return QStringLiteral("Initialization Error");
+}

@@ -6,6 +6,15 @@
 #include <QFile>
 #include <cerrno>
 
+namespace {
+
+RunError pastEnd()
+{
+    return RunError(RunError::InputPastEnd, QStringLiteral("Input past end of file"));
+}
+
+} // namespace
+
 FieldReader::FieldReader(QByteArray content) : m_data(std::move(content)) {}
 
 FieldReader FieldReader::fromFile(const QString &path)
@@ -29,7 +38,7 @@ void FieldReader::skipLineEnd()
 QString FieldReader::readLine()
 {
     if (atEnd())
-        throw RunError(RunError::InputPastEnd, QStringLiteral("Input past end of file"));
+        throw pastEnd();
     const qsizetype start = m_pos;
     while (m_pos < m_data.size() && m_data[m_pos] != '\r' && m_data[m_pos] != '\n')
         ++m_pos;
@@ -41,7 +50,7 @@ QString FieldReader::readLine()
 QString FieldReader::readField()
 {
     if (atEnd())
-        throw RunError(RunError::InputPastEnd, QStringLiteral("Input past end of file"));
+        throw pastEnd();
     while (m_pos < m_data.size() && (m_data[m_pos] == ' ' || m_data[m_pos] == '\t'))
         ++m_pos;
 

@@ -117,10 +117,11 @@ int MainWindowModel::rowsShown() const
 
 void MainWindowModel::askAboutScrollError(const RunError &error)
 {
-    askAboutError(m_program.prompts(), error,
-                  QStringLiteral("An error occurred while trying to place the bank scroll controls. "
-                                 "Do you want to know more about this error?"),
-                  QStringLiteral("Initialization Error"));
+    askAboutError(
+        m_program.prompts(), error,
+        QStringLiteral(
+            "An error occurred while trying to place the bank scroll controls. Do you want to know more about this error?"),
+        initializationErrorTitle());
 }
 
 void MainWindowModel::InitPrevNextControls()
@@ -223,13 +224,7 @@ bool MainWindowModel::selectBankTab(int t)
             if (position >= rs.RecordCount()) {
                 notify();
                 m_program.prompts().show(QStringLiteral(
-                    "It appears that the Channel Map was not created to store the number of channels for "
-                    "which the SW is now configured. This is normal if you are switching the active scanner "
-                    "to one for which you have not created a channel map and chosen to load it as the "
-                    "default. After settting #channels and #banks on the setting screen, create a new "
-                    "channel map and try again. The new map will have an empty record for each of the "
-                    "channels in your scanner. Then, from the Channel Map menu, select \"Load this channel "
-                    "map on startup.\""));
+                    "It appears that the Channel Map was not created to store the number of channels for which the SW is now configured. This is normal if you are switching the active scanner to one for which you have not created a channel map and chosen to load it as the default. After settting #channels and #banks on the setting screen, create a new channel map and try again. The new map will have an empty record for each of the channels in your scanner. Then, from the Channel Map menu, select \"Load this channel map on startup.\""));
                 return false;
             }
             rs.setAbsolutePosition(position);

@@ -16,9 +16,9 @@ RunError RunError::fromErrno(int err, const QString &path)
     const QString where = path.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(path);
     switch (err) {
     case ENOENT:
-        if (!path.isEmpty() && !QFileInfo(path).absoluteDir().exists())
-            return RunError(PathNotFound, QStringLiteral("Path not found") + where);
-        return RunError(FileNotFound, QStringLiteral("File not found") + where);
+        if (path.isEmpty() || QFileInfo(path).absoluteDir().exists())
+            return RunError(FileNotFound, QStringLiteral("File not found") + where);
+        [[fallthrough]]; // the directory itself is missing
     case ENOTDIR: return RunError(PathNotFound, QStringLiteral("Path not found") + where);
     case EEXIST: return RunError(FileAlreadyExists, QStringLiteral("File already exists") + where);
     case ENOSPC:
@@ -28,4 +28,14 @@ RunError RunError::fromErrno(int err, const QString &path)
     case EROFS: return RunError(PermissionDenied, QStringLiteral("Permission denied") + where);
     default: return RunError(PathFileAccess, QStringLiteral("Path/File access error: ") + reason + where);
     }
+}
+
+QString RunError::diskFullText()
+{
+    return QStringLiteral("The disk is full.");
+}
+
+QString RunError::permissionDeniedText()
+{
+    return QStringLiteral("Permission Denied - The file may already exist.");
 }

@@ -31,6 +31,10 @@ public:
     // Maps an errno value from a failed file or device call, naming the path.
     static RunError fromErrno(int err, const QString &path);
 
+    // How the commands that create a file from a template tell these two failures.
+    static QString diskFullText();
+    static QString permissionDeniedText();
+
 private:
     int m_number;
     QString m_description;

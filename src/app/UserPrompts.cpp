@@ -21,9 +21,18 @@ UserPrompts::Answer UserPrompts::ask(const QString &text, const QString &title, 
 
 void UserPrompts::conversionStatus(const QString &countLine, int done, int total)
 {
-    progress(QStringLiteral("Converting Database"), QStringLiteral("This may take several minutes!\n") +
-                                                        countLine +
-                                                        QStringLiteral("\n%1 of %2").arg(done).arg(total));
+    progress(conversionTitle(),
+             conversionWarning() + u'\n' + countLine + QStringLiteral("\n%1 of %2").arg(done).arg(total));
+}
+
+QString UserPrompts::conversionTitle()
+{
+    return QStringLiteral("Converting Database");
+}
+
+QString UserPrompts::conversionWarning()
+{
+    return QStringLiteral("This may take several minutes!");
 }
 
 void UserPrompts::closeConversionStatus()

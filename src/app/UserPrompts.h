@@ -46,6 +46,9 @@ public:
     // Esc in it sets EscPressed. By default the one-line progress window.
     virtual void conversionStatus(const QString &countLine, int done, int total);
     virtual void closeConversionStatus();
+    // The conversion window's title and the warning above its count.
+    static QString conversionTitle();
+    static QString conversionWarning();
 
     // Shorthands for the common forms.
     void show(const QString &text, const QString &title = QStringLiteral("Dialoom"), Icon icon = Icon::None);

@@ -38,9 +38,8 @@ static std::shared_ptr<StoreConnection> connectionFor(const DataSource &source,
     if (!source.isDbase() && !kind.isEmpty() && !kind.startsWith(QLatin1String("access")))
         throw RunError(
             StoreError::UnrecognizedFormat,
-            QStringLiteral("The connect text '%1' names a kind of database that cannot be opened. Leave it "
-                           "empty (or \"Access\") for the program's own stores, or use \"dBase IV\" for a "
-                           "directory of dBase tables.")
+            QStringLiteral(
+                "The connect text '%1' names a kind of database that cannot be opened. Leave it empty (or \"Access\") for the program's own stores, or use \"dBase IV\" for a directory of dBase tables.")
                 .arg(source.Connect()));
     const QString wanted = source.isDbase() ? QStringLiteral("dbase") : QString();
     if (open && openName == source.DatabaseName() && openConnect == wanted && open->isCurrent())
@@ -118,14 +117,14 @@ void DataSource::BeginTrans()
 void DataSource::CommitTrans()
 {
     if (!m_connection)
-        throw RunError(StoreError::Engine, QStringLiteral("CommitTrans was used without BeginTrans."));
+        throw StoreError::commitWithoutBegin();
     m_connection->commitTransaction();
 }
 
 void DataSource::Rollback()
 {
     if (!m_connection)
-        throw RunError(StoreError::Engine, QStringLiteral("Rollback was used without BeginTrans."));
+        throw StoreError::rollbackWithoutBegin();
     m_connection->rollbackTransaction();
 }
 

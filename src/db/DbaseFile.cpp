@@ -102,8 +102,7 @@ void DbaseFile::checkHeader()
     if (!file.open(QIODevice::ReadOnly)) {
         const int err = errno;
         if (!QFileInfo::exists(m_path))
-            throw RunError(StoreError::FileNotFound,
-                           QStringLiteral("Could not find the file %1.").arg(m_path));
+            throw StoreError::fileNotFound(m_path);
         throw RunError(StoreError::CannotOpen, QStringLiteral("The file %1 cannot be opened: %2.")
                                                    .arg(m_path, QString::fromLocal8Bit(std::strerror(err))));
     }
@@ -163,8 +162,8 @@ void DbaseFile::checkHeader()
     const qint64 needed = qint64(headerLength) + qint64(records) * recordLength;
     if (needed > size)
         damaged(
-            QStringLiteral("it is cut short: its header announces %1 records of %2 bytes (%3 bytes in all), "
-                           "but the file has %4 bytes")
+            QStringLiteral(
+                "it is cut short: its header announces %1 records of %2 bytes (%3 bytes in all), but the file has %4 bytes")
                 .arg(records)
                 .arg(recordLength)
                 .arg(needed)

@@ -44,40 +44,33 @@ DbaseRecordSet::~DbaseRecordSet() = default;
 void DbaseRecordSet::requireOpen() const
 {
     if (m_closed)
-        throw RunError(StoreError::Engine, QStringLiteral("The record set is closed."));
+        throw StoreError::recordSetClosed();
 }
 
 void DbaseRecordSet::requireField(int ordinal) const
 {
     requireOpen();
     if (ordinal < 0 || ordinal >= m_names.size())
-        throw RunError(StoreError::ItemNotFound,
-                       QStringLiteral("Item not found in this collection: field %1 of the table '%2', which "
-                                      "has %3 fields.")
-                           .arg(ordinal)
-                           .arg(m_table)
-                           .arg(m_names.size()));
+        throw StoreError::noSuchField(ordinal, m_table, m_names.size());
 }
 
 void DbaseRecordSet::requireCurrent() const
 {
     if (m_position < 0 || m_position >= m_count)
-        throw RunError(StoreError::NoCurrentRecord, QStringLiteral("No current record."));
+        throw StoreError::noCurrentRecord();
 }
 
 void DbaseRecordSet::refuseWrite() const
 {
     requireOpen();
-    throw RunError(StoreError::ReadOnly,
-                   QStringLiteral("Cannot update: the dBase table '%1' is opened read-only.").arg(m_table));
+    throw StoreError::readOnlyTable(m_table);
 }
 
 void DbaseRecordSet::MoveFirst()
 {
     requireOpen();
     if (m_count == 0)
-        throw RunError(StoreError::NoCurrentRecord,
-                       QStringLiteral("No current record: the record set is empty."));
+        throw StoreError::emptyRecordSet();
     m_position = 0;
 }
 
@@ -85,8 +78,7 @@ void DbaseRecordSet::MoveLast()
 {
     requireOpen();
     if (m_count == 0)
-        throw RunError(StoreError::NoCurrentRecord,
-                       QStringLiteral("No current record: the record set is empty."));
+        throw StoreError::emptyRecordSet();
     m_position = m_count - 1;
 }
 
@@ -94,8 +86,7 @@ void DbaseRecordSet::MoveNext()
 {
     requireOpen();
     if (IsEOF())
-        throw RunError(StoreError::NoCurrentRecord,
-                       QStringLiteral("No current record: already past the last record."));
+        throw StoreError::pastLastRecord();
     ++m_position;
 }
 
@@ -103,8 +94,7 @@ void DbaseRecordSet::MovePrevious()
 {
     requireOpen();
     if (IsBOF())
-        throw RunError(StoreError::NoCurrentRecord,
-                       QStringLiteral("No current record: already before the first record."));
+        throw StoreError::beforeFirstRecord();
     --m_position;
 }
 
@@ -134,10 +124,7 @@ void DbaseRecordSet::setAbsolutePosition(int position)
 {
     requireOpen();
     if (position < 0 || position >= m_count)
-        throw RunError(StoreError::InvalidArgument,
-                       QStringLiteral("Invalid argument: there is no record at position %1 of %2.")
-                           .arg(position)
-                           .arg(m_count));
+        throw StoreError::noRecordAt(position, m_count);
     m_position = position;
 }
 
@@ -185,8 +172,7 @@ QVariant DbaseRecordSet::Field(int ordinal) const
 void DbaseRecordSet::setField(int ordinal, const QVariant &)
 {
     requireField(ordinal);
-    throw RunError(StoreError::UpdateWithoutEdit,
-                   QStringLiteral("A field can only be changed between AddNew or Edit and Update."));
+    throw StoreError::fieldChangedOutsideEdit();
 }
 
 void DbaseRecordSet::AddNew()
@@ -202,7 +188,7 @@ void DbaseRecordSet::Edit()
 void DbaseRecordSet::Update()
 {
     requireOpen();
-    throw RunError(StoreError::UpdateWithoutEdit, QStringLiteral("Update without AddNew or Edit."));
+    throw StoreError::updateWithoutEdit();
 }
 
 void DbaseRecordSet::Delete()
@@ -260,8 +246,7 @@ void DbaseRecordSet::setBookmark(const QVariant &bookmark)
     bool ok = false;
     const qlonglong position = bookmark.toLongLong(&ok);
     if (!ok || position < 0 || position >= m_count)
-        throw RunError(StoreError::InvalidArgument,
-                       QStringLiteral("Not a valid bookmark for this record set."));
+        throw StoreError::invalidBookmark();
     m_position = int(position);
 }
 
@@ -269,10 +254,7 @@ QVariant DbaseRecordSet::valueAt(int position, int ordinal) const
 {
     requireField(ordinal);
     if (position < 0 || position >= m_count)
-        throw RunError(StoreError::InvalidArgument,
-                       QStringLiteral("Invalid argument: there is no record at position %1 of %2.")
-                           .arg(position)
-                           .arg(m_count));
+        throw StoreError::noRecordAt(position, m_count);
     return m_file->fieldValue(rawAt(position), ordinal);
 }
 

@@ -16,8 +16,7 @@ constexpr int cachedRows = 4096;
 RunError typeMismatch(const FieldDef &field, const QVariant &value)
 {
     return RunError(RunError::TypeMismatch,
-                    QStringLiteral("The value '%1' does not fit the field '%2', which "
-                                   "holds numbers.")
+                    QStringLiteral("The value '%1' does not fit the field '%2', which holds numbers.")
                         .arg(value.toString(), field.name));
 }
 
@@ -100,40 +99,33 @@ KeysetRecordSet::KeysetRecordSet(std::shared_ptr<StoreConnection> connection, Sq
 void KeysetRecordSet::requireOpen() const
 {
     if (m_closed)
-        throw RunError(StoreError::Engine, QStringLiteral("The record set is closed."));
+        throw StoreError::recordSetClosed();
 }
 
 void KeysetRecordSet::requireField(int ordinal) const
 {
     requireOpen();
     if (ordinal < 0 || ordinal >= m_source.table.fields.size())
-        throw RunError(StoreError::ItemNotFound,
-                       QStringLiteral("Item not found in this collection: field %1 of "
-                                      "the table '%2', which has %3 fields.")
-                           .arg(ordinal)
-                           .arg(m_source.table.name)
-                           .arg(m_source.table.fields.size()));
+        throw StoreError::noSuchField(ordinal, m_source.table.name, m_source.table.fields.size());
 }
 
 void KeysetRecordSet::requireCurrent() const
 {
     if (m_where != Where::Row)
-        throw RunError(StoreError::NoCurrentRecord, QStringLiteral("No current record."));
+        throw StoreError::noCurrentRecord();
     if (!m_keys.isLive(m_slot))
         throw RunError(StoreError::RecordDeleted,
-                       QStringLiteral("The current record has been deleted. Move to "
-                                      "another record first."));
+                       QStringLiteral("The current record has been deleted. Move to another record first."));
 }
 
 void KeysetRecordSet::requireWritable() const
 {
     if (isReadOnly())
-        throw RunError(
-            StoreError::ReadOnly,
-            m_connection->kind() == StoreConnection::Kind::Dbase
-                ? QStringLiteral("Cannot update: the dBase table '%1' is opened read-only.")
-                      .arg(m_source.table.name)
-                : QStringLiteral("Cannot update: the database %1 is read-only.").arg(m_connection->path()));
+        throw m_connection->kind() == StoreConnection::Kind::Dbase
+            ? StoreError::readOnlyTable(m_source.table.name)
+            : RunError(
+                  StoreError::ReadOnly,
+                  QStringLiteral("Cannot update: the database %1 is read-only.").arg(m_connection->path()));
 }
 
 const KeysetRecordSet::Row *KeysetRecordSet::cachedRow(qint64 rowid) const
@@ -171,9 +163,7 @@ const KeysetRecordSet::Row &KeysetRecordSet::currentRow() const
     requireCurrent();
     const Row *values = row(m_keys.rowid(m_slot));
     if (!values)
-        throw RunError(StoreError::RecordDeleted,
-                       QStringLiteral("The current record has been deleted by another "
-                                      "user of the database."));
+        throw StoreError::recordDeletedByOtherUser();
     return *values;
 }
 
@@ -199,9 +189,7 @@ QVariant KeysetRecordSet::currentField(int ordinal) const
     read.bindInt64(1, rowid);
     if (!read.step()) {
         read.reset();
-        throw RunError(StoreError::RecordDeleted,
-                       QStringLiteral("The current record has been deleted by another "
-                                      "user of the database."));
+        throw StoreError::recordDeletedByOtherUser();
     }
     m_singleValue = read.valueAt(0, m_source.table.fields[ordinal].kind);
     read.reset();
@@ -217,8 +205,7 @@ void KeysetRecordSet::MoveFirst()
     requireOpen();
     m_edit = EditMode::None;
     if (m_keys.count() == 0)
-        throw RunError(StoreError::NoCurrentRecord,
-                       QStringLiteral("No current record: the record set is empty."));
+        throw StoreError::emptyRecordSet();
     m_where = Where::Row;
     m_slot = m_keys.nextLive(-1);
 }
@@ -228,8 +215,7 @@ void KeysetRecordSet::MoveLast()
     requireOpen();
     m_edit = EditMode::None;
     if (m_keys.count() == 0)
-        throw RunError(StoreError::NoCurrentRecord,
-                       QStringLiteral("No current record: the record set is empty."));
+        throw StoreError::emptyRecordSet();
     m_where = Where::Row;
     m_slot = m_keys.previousLive(m_keys.slotCount());
 }
@@ -238,8 +224,7 @@ void KeysetRecordSet::MoveNext()
 {
     requireOpen();
     if (IsEOF())
-        throw RunError(StoreError::NoCurrentRecord,
-                       QStringLiteral("No current record: already past the last record."));
+        throw StoreError::pastLastRecord();
     m_edit = EditMode::None;
     const int next = m_keys.nextLive(m_where == Where::Bof ? -1 : m_slot);
     if (next >= m_keys.slotCount()) {
@@ -254,8 +239,7 @@ void KeysetRecordSet::MovePrevious()
 {
     requireOpen();
     if (IsBOF())
-        throw RunError(StoreError::NoCurrentRecord,
-                       QStringLiteral("No current record: already before the first record."));
+        throw StoreError::beforeFirstRecord();
     m_edit = EditMode::None;
     const int previous = m_keys.previousLive(m_where == Where::Eof ? m_keys.slotCount() : m_slot);
     if (previous < 0) {
@@ -293,10 +277,7 @@ void KeysetRecordSet::setAbsolutePosition(int position)
 {
     requireOpen();
     if (position < 0 || position >= m_keys.count())
-        throw RunError(StoreError::InvalidArgument, QStringLiteral("Invalid argument: there is no record at "
-                                                                   "position %1 of %2.")
-                                                        .arg(position)
-                                                        .arg(m_keys.count()));
+        throw StoreError::noRecordAt(position, m_keys.count());
     m_edit = EditMode::None;
     m_where = Where::Row;
     m_slot = m_keys.slotAt(position);
@@ -332,8 +313,7 @@ void KeysetRecordSet::setField(int ordinal, const QVariant &value)
 {
     requireField(ordinal);
     if (m_edit == EditMode::None)
-        throw RunError(StoreError::UpdateWithoutEdit,
-                       QStringLiteral("A field can only be changed between AddNew or Edit and Update."));
+        throw StoreError::fieldChangedOutsideEdit();
     m_buffer[ordinal] = converted(ordinal, value);
     m_dirty[ordinal] = true;
 }
@@ -344,10 +324,9 @@ QVariant KeysetRecordSet::converted(int ordinal, const QVariant &value) const
 {
     const FieldDef &field = m_source.table.fields[ordinal];
     if (field.kind == FieldKind::Counter)
-        throw RunError(StoreError::ReadOnly,
-                       QStringLiteral("The field '%1' is numbered by the store and cannot be "
-                                      "changed.")
-                           .arg(field.name));
+        throw RunError(
+            StoreError::ReadOnly,
+            QStringLiteral("The field '%1' is numbered by the store and cannot be changed.").arg(field.name));
     if (!value.isValid() || value.isNull())
         return field.kind == FieldKind::YesNo ? QVariant(false) : QVariant();
 
@@ -444,7 +423,7 @@ void KeysetRecordSet::Update()
 {
     requireOpen();
     if (m_edit == EditMode::None)
-        throw RunError(StoreError::UpdateWithoutEdit, QStringLiteral("Update without AddNew or Edit."));
+        throw StoreError::updateWithoutEdit();
     const QVector<FieldDef> &fields = m_source.table.fields;
     QVector<int> &changed = m_changed;
     changed.clear();
@@ -481,9 +460,10 @@ void KeysetRecordSet::Update()
             write(update);
             if (sqlite3_changes(db) == 0) {
                 m_edit = EditMode::None;
-                throw RunError(StoreError::RecordDeleted,
-                               QStringLiteral("The record was deleted by another user "
-                                              "of the database; the change is lost."));
+                throw RunError(
+                    StoreError::RecordDeleted,
+                    QStringLiteral(
+                        "The record was deleted by another user of the database; the change is lost."));
             }
         }
         m_lastModified = qlonglong(rowid);
@@ -618,8 +598,7 @@ void KeysetRecordSet::setBookmark(const QVariant &bookmark)
     const qlonglong rowid = bookmark.toLongLong(&ok);
     const int slot = ok && bookmark.isValid() ? m_keys.find(rowid) : -1;
     if (slot < 0)
-        throw RunError(StoreError::InvalidArgument,
-                       QStringLiteral("Not a valid bookmark for this record set."));
+        throw StoreError::invalidBookmark();
     if (!m_keys.isLive(slot))
         throw RunError(StoreError::RecordDeleted, QStringLiteral("The bookmarked record has been deleted."));
     m_edit = EditMode::None;
@@ -631,10 +610,7 @@ QVariant KeysetRecordSet::valueAt(int position, int ordinal) const
 {
     requireField(ordinal);
     if (position < 0 || position >= m_keys.count())
-        throw RunError(StoreError::InvalidArgument, QStringLiteral("Invalid argument: there is no record at "
-                                                                   "position %1 of %2.")
-                                                        .arg(position)
-                                                        .arg(m_keys.count()));
+        throw StoreError::noRecordAt(position, m_keys.count());
     const Row *values = row(m_keys.rowid(m_keys.slotAt(position)));
     return values ? (*values)[ordinal] : QVariant();
 }

@@ -234,7 +234,7 @@ public:
         m_table = &table;
         const Expr e = orExpr();
         if (m_token.type != TokenType::End)
-            fail(QStringLiteral("missing operator before %1").arg(tokenText()));
+            failMissingOperator();
         return e.sql;
     }
 
@@ -267,14 +267,14 @@ private:
         }
         if (m_token.type == TokenType::End || m_token.type == TokenType::Symbol)
             fail(QStringLiteral("'%1' expected before %2").arg(QLatin1String(symbol), tokenText()));
-        fail(QStringLiteral("missing operator before %1").arg(tokenText()));
+        failMissingOperator();
     }
 
     // A clause ends with the statement or its ";"; anything else is a missing operator.
     void endOfClause()
     {
         if (m_token.type != TokenType::End && !isSymbol(";"))
-            fail(QStringLiteral("missing operator before %1").arg(tokenText()));
+            failMissingOperator();
     }
 
     void enterClause()
@@ -294,21 +294,25 @@ private:
     }
 
     [[noreturn]] void fail(const QString &why) { failAt(m_token.pos, why); }
+    [[noreturn]] void failMissingOperator()
+    {
+        fail(QStringLiteral("missing operator before %1").arg(tokenText()));
+    }
 
     [[noreturn]] void failAt(qsizetype pos, const QString &why)
     {
         const QString &text = m_lexer.text();
         if (m_errorNumber == StoreError::FromSyntax)
-            throw RunError(m_errorNumber, QStringLiteral("Syntax error in the record source '%1' at "
-                                                         "position %2: %3.")
-                                              .arg(text)
-                                              .arg(pos + 1)
-                                              .arg(why));
-        throw RunError(m_errorNumber, QStringLiteral("Syntax error in query expression '%1' at "
-                                                     "position %2: %3.")
-                                          .arg(text.mid(m_clauseStart))
-                                          .arg(pos - m_clauseStart + 1)
-                                          .arg(why));
+            throw RunError(m_errorNumber,
+                           QStringLiteral("Syntax error in the record source '%1' at position %2: %3.")
+                               .arg(text)
+                               .arg(pos + 1)
+                               .arg(why));
+        throw RunError(m_errorNumber,
+                       QStringLiteral("Syntax error in query expression '%1' at position %2: %3.")
+                           .arg(text.mid(m_clauseStart))
+                           .arg(pos - m_clauseStart + 1)
+                           .arg(why));
     }
 
     Expr orExpr()
@@ -539,10 +543,11 @@ private:
             advance();
         }
         if (!qualifier.isEmpty() && qualifier.compare(m_table->name, Qt::CaseInsensitive) != 0)
-            throw RunError(StoreError::UnknownName,
-                           QStringLiteral("Unknown name '%1!%2': the record source reads the table '%3'. "
-                                          "(Too few parameters. Expected 1.)")
-                               .arg(qualifier, name, m_table->name));
+            throw RunError(
+                StoreError::UnknownName,
+                QStringLiteral(
+                    "Unknown name '%1!%2': the record source reads the table '%3'. (Too few parameters. Expected 1.)")
+                    .arg(qualifier, name, m_table->name));
         const int field = m_table->fieldIndex(name);
         if (field < 0)
             throw RunError(

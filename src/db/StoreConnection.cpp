@@ -131,10 +131,9 @@ void StoreConnection::openSqlite()
     if (!info.exists()) {
         if (!info.absoluteDir().exists())
             throw RunError(StoreError::FileNotFound,
-                           QStringLiteral("Could not find the file %1: the directory "
-                                          "%2 does not exist.")
+                           QStringLiteral("Could not find the file %1: the directory %2 does not exist.")
                                .arg(m_path, info.absolutePath()));
-        throw RunError(StoreError::FileNotFound, QStringLiteral("Could not find the file %1.").arg(m_path));
+        throw StoreError::fileNotFound(m_path);
     }
     if (info.isDir())
         throw RunError(StoreError::UnrecognizedFormat,
@@ -159,9 +158,11 @@ void StoreConnection::openSqlite()
         probe.step();
     } catch (const RunError &e) {
         if (e.number() == StoreError::UnrecognizedFormat)
-            throw RunError(e.number(), QStringLiteral("The file %1 is not a database file that can be read "
-                                                      "(unrecognized database format).")
-                                           .arg(m_path));
+            throw RunError(
+                e.number(),
+                QStringLiteral(
+                    "The file %1 is not a database file that can be read (unrecognized database format).")
+                    .arg(m_path));
         throw RunError(e.number(), e.description() + QStringLiteral(" (%1)").arg(m_path));
     }
 }
@@ -259,8 +260,8 @@ TableSchema StoreConnection::table(const QString &name)
     if (!find.step())
         throw RunError(
             StoreError::TableNotFound,
-            QStringLiteral("Cannot find the table '%1' in %2. Make sure it exists and that its name is "
-                           "spelled correctly.")
+            QStringLiteral(
+                "Cannot find the table '%1' in %2. Make sure it exists and that its name is spelled correctly.")
                 .arg(name, m_path));
     return readSchema(find.valueAt(0, FieldKind::Text).toString());
 }
@@ -371,7 +372,7 @@ void StoreConnection::commitTransaction()
 {
     syncTransaction();
     if (m_depth == 0)
-        throw RunError(StoreError::Engine, QStringLiteral("CommitTrans was used without BeginTrans."));
+        throw StoreError::commitWithoutBegin();
     exec(m_depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE level%1").arg(m_depth - 1));
     --m_depth;
 }
@@ -380,7 +381,7 @@ void StoreConnection::rollbackTransaction()
 {
     syncTransaction();
     if (m_depth == 0)
-        throw RunError(StoreError::Engine, QStringLiteral("Rollback was used without BeginTrans."));
+        throw StoreError::rollbackWithoutBegin();
     if (m_depth == 1)
         exec(QStringLiteral("ROLLBACK"));
     else

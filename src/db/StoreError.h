@@ -32,4 +32,21 @@ public:
 
     // A failed SQLite call; context says what was being done (and on which file).
     static RunError fromSqlite(sqlite3 *db, int rc, const QString &context);
+
+    // Failures both kinds of record set (and the connections under them) report in the same words.
+    static RunError recordSetClosed();
+    static RunError noSuchField(int ordinal, const QString &table, qsizetype fieldCount);
+    static RunError noCurrentRecord();
+    static RunError readOnlyTable(const QString &table);
+    static RunError emptyRecordSet();
+    static RunError pastLastRecord();
+    static RunError beforeFirstRecord();
+    static RunError noRecordAt(int position, int count);
+    static RunError invalidBookmark();
+    static RunError fieldChangedOutsideEdit();
+    static RunError updateWithoutEdit();
+    static RunError recordDeletedByOtherUser();
+    static RunError fileNotFound(const QString &path);
+    static RunError commitWithoutBegin();
+    static RunError rollbackWithoutBegin();
 };

@@ -29,8 +29,8 @@ ErrorExplanation::ErrorExplanation(const QString &installPath, int errorNumber) 
     } catch (const RunError &e) {
         // The dialog is itself the last step of an error report: tell the user
         // why there is nothing to show instead of raising another error.
-        m_text = QStringLiteral("The explanation of this error could not be read from the file %1.\n\n"
-                                "%2 (error %3)")
+        m_text = QStringLiteral(
+                     "The explanation of this error could not be read from the file %1.\n\n%2 (error %3)")
                      .arg(file, e.description())
                      .arg(e.number());
     }

@@ -155,7 +155,7 @@ bool DatabaseImport::convert()
         ImportSource::askAboutConvertError(p, *failure);
     } else if (outcome == Outcome::Complete) {
         prompts.beep();
-        prompts.show(QStringLiteral("              Conversion Complete"));
+        prompts.show(ImportSource::conversionCompleteMessage());
     }
     ImportSource::finish(p);
     return outcome == Outcome::Complete && !failure;

@@ -11,6 +11,12 @@
 
 #include <QRegularExpression>
 
+namespace {
+
+const QString convertErrorTitle = QStringLiteral("Convert Error");
+
+} // namespace
+
 namespace ImportSource {
 
 QString chooseDirectory(Program &program, const QString &formatName, bool remember)
@@ -20,8 +26,7 @@ QString chooseDirectory(Program &program, const QString &formatName, bool rememb
     if (file.isEmpty())
         return QString();
     if (FrequencyDatabase::isReservedPath(file)) {
-        prompts.show(QStringLiteral("You cannot open the template or Default Frequency Databases. These are "
-                                    "reserved for internal use."));
+        prompts.show(FrequencyDatabase::reservedOpenMessage());
         return QString();
     }
     if (file.right(3).compare(QLatin1String("dbf"), Qt::CaseInsensitive) != 0) {
@@ -77,12 +82,17 @@ void finish(Program &program)
     program.prompts().closeConversionStatus();
 }
 
+QString conversionCompleteMessage()
+{
+    return QStringLiteral("              Conversion Complete");
+}
+
 void askAboutLoadError(Program &program, const RunError &error, const QString &name)
 {
     askAboutError(program.prompts(), error,
                   QStringLiteral("Could not load database. It may not be a valid ") + name +
                       QStringLiteral(" database. Do you want to know more about this error?"),
-                  QStringLiteral("Convert Error"), UserPrompts::Icon::Critical);
+                  convertErrorTitle, UserPrompts::Icon::Critical);
 }
 
 void askAboutConvertError(Program &program, const RunError &error)
@@ -91,7 +101,7 @@ void askAboutConvertError(Program &program, const RunError &error)
                   QStringLiteral("Could not convert database. It may not be a valid ") +
                       program.ImportFormat +
                       QStringLiteral(" database. Do you want to know more about this error?"),
-                  QStringLiteral("Convert Error"), UserPrompts::Icon::Critical);
+                  convertErrorTitle, UserPrompts::Icon::Critical);
 }
 
 } // namespace ImportSource

@@ -34,6 +34,9 @@ int showCount(Program &program, RecordSet &source, QString *countLine);
 // Closes the source and its database and the status window.
 void finish(Program &program);
 
+// The message at the end of an import that went through.
+QString conversionCompleteMessage();
+
 // "Could not load database. It may not be a valid <name> database. ..."
 void askAboutLoadError(Program &program, const RunError &error, const QString &name);
 // "Could not convert database. It may not be a valid <ImportFormat> database. ..."

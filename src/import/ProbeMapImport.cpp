@@ -39,8 +39,8 @@ bool ProbeMapImport::ImportProbe2Map(bool sortByFrequency)
 {
     Program &p = m_program;
     UserPrompts::Message question;
-    question.text = QStringLiteral("You have chosen to overwrite the current channel map with a Probe "
-                                   "database. Do you want to continue?");
+    question.text = QStringLiteral(
+        "You have chosen to overwrite the current channel map with a Probe database. Do you want to continue?");
     question.title = QStringLiteral("Import Probe Database to Channel Map");
     question.buttons = UserPrompts::Buttons::YesNo;
     question.icon = UserPrompts::Icon::Question;
@@ -76,7 +76,7 @@ bool ProbeMapImport::ProbeToChannelMap()
         QString countLine;
         const int total = ImportSource::showCount(p, source, &countLine);
         if (!ChannelMap(p).isMapOpen() || !p.channelMapSource.hasRecordset()) {
-            prompts.show(QStringLiteral("You must first create or open a Channel Map"));
+            prompts.show(ChannelMap::noMapMessage());
             ImportSource::finish(p);
             return false;
         }
@@ -104,7 +104,7 @@ bool ProbeMapImport::ProbeToChannelMap()
     if (failure)
         ImportSource::askAboutConvertError(p, *failure);
     else if (complete)
-        prompts.show(QStringLiteral("              Conversion Complete"));
+        prompts.show(ImportSource::conversionCompleteMessage());
     ImportSource::finish(p);
     return complete;
 }
@@ -140,11 +140,11 @@ ProbeMapImport::Step ProbeMapImport::fillBank(int bank, RecordSet &source, bool 
     // ends before it, so no channel belongs to two banks.
     const int end = int(roundHalfEven(perBank * bank));
     if (first >= map.RecordCount())
-        throw RunError(RunError::General, QStringLiteral("The channel map has %1 channels; bank %2 would "
-                                                         "start at channel %3.")
-                                              .arg(map.RecordCount())
-                                              .arg(bank)
-                                              .arg(first + 1));
+        throw RunError(RunError::General,
+                       QStringLiteral("The channel map has %1 channels; bank %2 would start at channel %3.")
+                           .arg(map.RecordCount())
+                           .arg(bank)
+                           .arg(first + 1));
 
     p.window.selectBankTab(bank - 1);
     map.setAbsolutePosition(first);

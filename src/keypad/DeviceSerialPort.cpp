@@ -103,18 +103,19 @@ void DeviceSerialPort::open()
                        portName() + QStringLiteral(" is not a serial port: use COM1 to COM4."));
 
     const QString path = devicePath();
+    const QString cannotOpen = QStringLiteral("cannot be opened");
     // Non-blocking only for the open itself, so a line without carrier cannot hang it.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        fail(errno, QStringLiteral("cannot be opened"), path);
+        fail(errno, cannotOpen, path);
     try {
         if (!::isatty(fd))
-            fail(ENOTTY, QStringLiteral("cannot be opened"), path);
+            fail(ENOTTY, cannotOpen, path);
         // No second program (a terminal, a modem manager) may open the line while we drive it.
         ::ioctl(fd, TIOCEXCL);
         const int flags = ::fcntl(fd, F_GETFL);
         if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0)
-            fail(errno, QStringLiteral("cannot be opened"), path);
+            fail(errno, cannotOpen, path);
         applyLine(fd, m_line, m_settingsText, path);
         ::tcflush(fd, TCIOFLUSH);
     } catch (...) {
@@ -175,11 +176,11 @@ void DeviceSerialPort::setSettings(const QString &settings)
 {
     const std::optional<LineSettings> line = LineSettings::parse(settings);
     if (!line)
-        throw RunError(RunError::General,
-                       QStringLiteral("%1: the line settings \"%2\" are not valid; they must read like "
-                                      "9600,N,8,1 (baud rate, parity N, E, O, M or S, data bits 5 to 8, "
-                                      "stop bits 1, 1.5 or 2).")
-                           .arg(portName(), settings));
+        throw RunError(
+            RunError::General,
+            QStringLiteral(
+                "%1: the line settings \"%2\" are not valid; they must read like 9600,N,8,1 (baud rate, parity N, E, O, M or S, data bits 5 to 8, stop bits 1, 1.5 or 2).")
+                .arg(portName(), settings));
     if (isOpen())
         applyLine(m_fd, *line, settings, m_device);
     m_settingsText = settings;

@@ -96,9 +96,10 @@ bool SendKeyCode(Program &program, int index)
         return sendParallel(program, std::uint16_t(port), index);
     if (port >= 1)
         return sendSerial(program, index);
-    program.prompts().show(QStringLiteral("The output port %1 is not a port: use 1 to 4 for COM1 to COM4, "
-                                          "or the I/O address of a parallel port (956, 888 or 632).")
-                               .arg(port));
+    program.prompts().show(
+        QStringLiteral(
+            "The output port %1 is not a port: use 1 to 4 for COM1 to COM4, or the I/O address of a parallel port (956, 888 or 632).")
+            .arg(port));
     return false;
 }
 

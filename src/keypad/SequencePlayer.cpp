@@ -95,7 +95,7 @@ private:
     Outcome keyFailed()
     {
         if (m_rules.tellFailedKey && !m_program.run().endRequested())
-            m_program.prompts().show(QStringLiteral("Could not download to scanner"));
+            m_program.prompts().show(downloadFailedMessage());
         return Outcome::KeyFailed;
     }
 
@@ -148,9 +148,8 @@ private:
         if (!IsNumeric(text)) {
             switch (m_rules.notNumeric) {
             case PlayerRules::NotNumeric::StopCommand:
-                m_program.prompts().show(
-                    QStringLiteral("The frequency contains non-numeric data or the \"Skip\" "
-                                   "flag. This channel will not be programmed."));
+                m_program.prompts().show(QStringLiteral(
+                    "The frequency contains non-numeric data or the \"Skip\" flag. This channel will not be programmed."));
                 return Outcome::Refused;
             case PlayerRules::NotNumeric::SkipChannel: return Outcome::Skipped;
             case PlayerRules::NotNumeric::Substitute:
@@ -244,6 +243,11 @@ QString ChannelNumberText(const Program &program, int position)
 PlayResult PlaySelectedChannel(Program &program, const ChannelRecord &record)
 {
     return channelResult(play(program, selectedChannelRules, record));
+}
+
+QString downloadFailedMessage()
+{
+    return QStringLiteral("Could not download to scanner");
 }
 
 PlayResult PlayBankChannel(Program &program, const ChannelRecord &record)

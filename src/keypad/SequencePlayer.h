@@ -33,6 +33,8 @@ enum class PlayResult {
 // download to scanner"; plays the priority sequence afterwards when the
 // scanner has a priority key.
 PlayResult PlaySelectedChannel(Program &program, const ChannelRecord &record);
+// What the selected-channel player adds after the port's message about a failed key.
+QString downloadFailedMessage();
 
 // One channel of a bank download: a non-numeric frequency silently skips the
 // rest of the channel; a failed key adds no message of its own.

@@ -153,8 +153,7 @@ void SerialCommandProtocol::SendChannel(std::int64_t n)
     }
     // 10,000 MHz and above cannot be written as FFFF.FFFF: refused like any other invalid frequency.
     if (value < 0) {
-        p.prompts().show(QStringLiteral("Invalid Frequency Input !") + QLatin1Char('\n') + QLatin1Char('\r') +
-                         QStringLiteral("Channel ") + QLatin1Char(' ') + QString::number(n) +
+        p.prompts().show(QStringLiteral("Invalid Frequency Input !\n\rChannel  ") + QString::number(n) +
                          QStringLiteral(" not sent."));
         return;
     }

@@ -268,10 +268,11 @@ bool ChannelMapPrint::print(Scope scope, QPaintDevice &device, const NewPage &ne
         m_newPage = nullptr;
     }
     if (storeError) {
-        askAboutError(prompts, *storeError,
-                      QStringLiteral("An error occurred while reading the channel map for printing. Do you "
-                                     "want to know more about this error?"),
-                      QStringLiteral("Print Error"));
+        askAboutError(
+            prompts, *storeError,
+            QStringLiteral(
+                "An error occurred while reading the channel map for printing. Do you want to know more about this error?"),
+            QStringLiteral("Print Error"));
         return false;
     }
     if (!printed)

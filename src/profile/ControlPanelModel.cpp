@@ -99,8 +99,8 @@ void ControlPanelModel::click(Program &program, int index)
         return;
     if (layoutMode) {
         const QString name = program.prompts().inputBox(
-            QStringLiteral("Enter the name of this key exactly as it appears in the keyboard setup screen. "
-                           "Enter a \"/\" to delete a key."),
+            QStringLiteral(
+                "Enter the name of this key exactly as it appears in the keyboard setup screen. Enter a \"/\" to delete a key."),
             QStringLiteral("Define Key"), QStringLiteral("/"));
         if (!name.isEmpty()) {
             captions[index] = name;
@@ -178,12 +178,17 @@ void ControlPanelModel::Edit(Program &program)
     notify();
 }
 
+QString ControlPanelModel::captionFor(const QString &model)
+{
+    return model + QStringLiteral(" Control Panel");
+}
+
 void ControlPanelModel::Save(Program &program)
 {
     if (busy(program))
         return;
     layoutMode = false;
-    caption = program.ActiveScanner + QStringLiteral(" Control Panel");
+    caption = captionFor(program.ActiveScanner);
     notify();
     try {
         if (!ProfileFile(program).SaveProfile())
@@ -196,8 +201,8 @@ void ControlPanelModel::Save(Program &program)
     } catch (const RunError &e) {
         askAboutError(
             program.prompts(), e,
-            QStringLiteral("An error occurred while saving the on-screen keyboard configuration. Do "
-                           "you want to know more about this error?"),
+            QStringLiteral(
+                "An error occurred while saving the on-screen keyboard configuration. Do you want to know more about this error?"),
             QStringLiteral("Save Panel Error"), UserPrompts::Icon::Question);
     }
 }

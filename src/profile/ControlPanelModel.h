@@ -18,6 +18,8 @@ class ControlPanelModel : public QObject
     Q_OBJECT
 public:
     ControlPanelModel();
+    // "<model> Control Panel"
+    static QString captionFor(const QString &model);
 
     // Geometry in twips: button 0's place and design size, and the gaps.
     static constexpr int ButtonLeft = 100;
@@ -27,7 +29,7 @@ public:
     static constexpr int HorizontalGap = 120;
     static constexpr int VerticalGap = 170;
 
-    QString caption;      // "<model> Control Panel"
+    QString caption;      // captionFor(model)
     QStringList captions; // button i's key name; "/" = no key
     QList<bool> visible;  // one per caption
     bool layoutMode = false;

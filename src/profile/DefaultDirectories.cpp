@@ -49,10 +49,8 @@ bool DefaultDirectories::chooseDirectory(const QString &chosen)
         QString kept = QDir::cleanPath(info.absoluteFilePath());
         path(m_selected) = kept;
     } catch (const RunError &e) {
-        askAboutError(m_program.prompts(), e,
-                      QStringLiteral("An error occurred while performing this operation. Do you want to know "
-                                     "more about this error?"),
-                      QStringLiteral("Directory Error"), UserPrompts::Icon::Question);
+        askAboutError(m_program.prompts(), e, operationErrorQuestion(), QStringLiteral("Directory Error"),
+                      UserPrompts::Icon::Question);
         return false;
     }
     return true;

@@ -26,10 +26,11 @@ bool SaveAsDefaultOptions(Program &program)
             program.saveStartupSetting(QLatin1String(key), QString::number(value));
     } catch (const RunError &e) {
         // Silence here would let the user believe the defaults were kept.
-        askAboutError(program.prompts(), e,
-                      QStringLiteral("An error occurred while saving the default options. Do you want to "
-                                     "know more about this error?"),
-                      QStringLiteral("Settings Error"), UserPrompts::Icon::Question);
+        askAboutError(
+            program.prompts(), e,
+            QStringLiteral(
+                "An error occurred while saving the default options. Do you want to know more about this error?"),
+            QStringLiteral("Settings Error"), UserPrompts::Icon::Question);
         return false;
     }
     return true;

@@ -32,8 +32,7 @@ QStringList DragDropOptions::optionCaptions(Frame frame)
 QString DragDropOptions::explanation()
 {
     return QStringLiteral(
-        "These settings determine how the Delay, Lockout and Mode settings will be set when "
-        "you drag or transfer a record into the channel map.");
+        "These settings determine how the Delay, Lockout and Mode settings will be set when you drag or transfer a record into the channel map.");
 }
 
 std::int16_t &DragDropOptions::value(Frame frame) const

@@ -23,24 +23,18 @@ const char *const alreadyRecording[] = {
 };
 
 const char *const recordInstruction[] = {
-    "RECORD mode. Click on the boxes as you would to program a new frequency into one of the channels on "
-    "your radio. You can include the Lockout and Delay functions in this sequence.",
+    "RECORD mode. Click on the boxes as you would to program a new frequency into one of the channels on your radio. You can include the Lockout and Delay functions in this sequence.",
     "RECORD mode. Click on the boxes as you would to program a new scan range into your radio.",
-    "RECORD mode. Click on the boxes as you would to program a new Priority Programming Sequence into your "
-    "radio.",
+    "RECORD mode. Click on the boxes as you would to program a new Priority Programming Sequence into your radio.",
 };
 
 const char *const captureName[] = {"Mode", "Priority", "Lockout", "Delay"};
 
 const char *const captureInstruction[] = {
-    "Click on the key that causes your radio to set the AM/FM/WFM Mode. Select an unused key if your scanner "
-    "does not have such a key.",
-    "Click on the key that causes your radio to set the PRIORITY channel. Select an unused key if your "
-    "scanner does not have such a key.",
-    "Click on the key that causes your radio to set the LOCKOUT channel. Select an unused key if your "
-    "scanner does not have such a key.",
-    "Click on the key that causes your radio to DELAY on a channel. Select \".\" if your decimal key "
-    "provides this function. Select an unused key if your scanner does not have such a key.",
+    "Click on the key that causes your radio to set the AM/FM/WFM Mode. Select an unused key if your scanner does not have such a key.",
+    "Click on the key that causes your radio to set the PRIORITY channel. Select an unused key if your scanner does not have such a key.",
+    "Click on the key that causes your radio to set the LOCKOUT channel. Select an unused key if your scanner does not have such a key.",
+    "Click on the key that causes your radio to DELAY on a channel. Select \".\" if your decimal key provides this function. Select an unused key if your scanner does not have such a key.",
 };
 
 // A count the profile can hold and the banks can be divided by: 1 to 32767.
@@ -132,21 +126,17 @@ void KeySetupModel::unload()
 QString KeySetupModel::openingInstruction()
 {
     return QStringLiteral(
-        "Type the names of the keys in the X,Y coordinates to indicate how you have wired the interface to "
-        "the radio. Use \".\" if your decimal key also provides the delay function. Do not type "
-        "\"DECIMAL\"");
+        "Type the names of the keys in the X,Y coordinates to indicate how you have wired the interface to the radio. Use \".\" if your decimal key also provides the delay function. Do not type \"DECIMAL\"");
 }
 
 void KeySetupModel::open(Program &program)
 {
     UserPrompts &prompts = program.prompts();
-    const QString setupError =
-        QStringLiteral("An error occurred while loading the setup form. The configuration file for this "
-                       "scanner may be corrupt. Do you want to know more about this error?");
+    const QString setupError = QStringLiteral(
+        "An error occurred while loading the setup form. The configuration file for this scanner may be corrupt. Do you want to know more about this error?");
     try {
         if (!load(program)) {
-            prompts.show(QStringLiteral("Could Not Initialize the Keyboard Map. ") + program.ActiveScanner +
-                         QStringLiteral(".dat may be corrupt."));
+            prompts.show(ProfileFile::keyboardMapMissingMessage(program.ActiveScanner));
             ProfileFile(program).ReadKeyboardMap();
             throw RunError(RunError::General, QStringLiteral("The profile has no [Keyboard Map Section]: ") +
                                                   ProfileFile(program).path());
@@ -310,8 +300,7 @@ void KeySetupModel::Stop()
     tryIt = false;
     frameRed = false;
     instruction = QStringLiteral(
-        "Type the names of the keys in the X,Y coordinates to indicate how you have wired the interface to "
-        "the radio.");
+        "Type the names of the keys in the X,Y coordinates to indicate how you have wired the interface to the radio.");
 }
 
 QString KeySetupModel::badEntry() const
@@ -323,8 +312,8 @@ QString KeySetupModel::badEntry() const
         return name.contains(QLatin1Char(',')) || field.startsWith(QLatin1Char('"')) ||
                field.startsWith(QLatin1Char(';'));
     };
-    const QString rule = QStringLiteral(" Key names may not contain a comma or begin with a double quote or "
-                                        "\";\". Nothing was saved.");
+    const QString rule = QStringLiteral(
+        " Key names may not contain a comma or begin with a double quote or \";\". Nothing was saved.");
     for (std::size_t i = 0; i < keyNames.size(); ++i)
         if (unreadable(keyNames[i]))
             return QStringLiteral("The key name \"%1\" at X,Y %2,%3 cannot be stored.")
@@ -359,7 +348,7 @@ bool KeySetupModel::Save(Program &program)
     ProfileFile profile(program);
     if (!profile.SaveProfile()) {
         // The editor stays open: closing it would throw away what was recorded.
-        prompts.show(QStringLiteral("Could Not Save Configuration File."));
+        prompts.show(ProfileFile::saveFailedMessage());
         return false;
     }
     program.NumberOfChannels = CInt(numberOfChannels);
@@ -368,7 +357,7 @@ bool KeySetupModel::Save(Program &program)
     program.LockoutKey = lockoutKey;
     program.DelayKey = delayKey;
     prompts.show(QStringLiteral("The keyboard map has been saved in ") + program.InstallPath +
-                 program.ActiveScanner + QStringLiteral(".dat") + QStringLiteral("."));
+                 program.ActiveScanner + QStringLiteral(".dat."));
 
     if (profile.ReadKeyboardMap()) {
         profile.ReadModeRanges();
@@ -416,10 +405,7 @@ void KeySetupModel::applyPort(Program &program)
                 serial.open();
         }
     } catch (const RunError &e) {
-        askAboutError(program.prompts(), e,
-                      QStringLiteral("An error occurred while trying to open COM ") +
-                          QString::number(program.DataPort) +
-                          QStringLiteral(". Do you want to know more about this error?"),
-                      QStringLiteral("Initialization Error"), UserPrompts::Icon::Critical);
+        askAboutError(program.prompts(), e, PortSelection::openErrorQuestion(program.DataPort),
+                      initializationErrorTitle(), UserPrompts::Icon::Critical);
     }
 }

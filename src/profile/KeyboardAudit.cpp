@@ -11,22 +11,9 @@ namespace {
 // A sequence holds at most 24 steps: its terminator must fit in entry 24.
 constexpr int MaxSteps = 24;
 
-struct SequenceNames
-{
-    const char *name;      // as the sentence names it
-    const char *reprogram; // as the editor's option names it
-};
-
-const SequenceNames sequenceNames[] = {
-    {"channel sequence", "Channel Sequence"},
-    {"scan sequence", "Scan Range Sequence"},
-    {"priority sequence", "Priority Sequence"},
-};
-
 QString listFault(const QStringList &steps, const SequenceNames &names)
 {
-    const QString again =
-        QStringLiteral(" Please reprogram the ") + QLatin1String(names.reprogram) + QLatin1Char('.');
+    const QString again = reprogramAdvice(names);
     if (steps.size() > MaxSteps)
         return QStringLiteral("Your %1 has %2 steps, but a sequence can hold at most %3.")
                    .arg(QLatin1String(names.name))
@@ -69,14 +56,11 @@ bool AuditKeyboardMap(Program &program)
             const char *ending;
         } lists[] = {
             {editor.channelSequence,
-             " in your channel sequence cannot be found in any of the 54 keyname boxes in the "
-             "matrix. Please reprogram the Channel Sequence."},
+             " in your channel sequence cannot be found in any of the 54 keyname boxes in the matrix. Please reprogram the Channel Sequence."},
             {editor.scanSequence,
-             " in your scan sequence cannot be found in any of the 54 keyname boxes in the "
-             "matrix. Please reprogram the Scan Range Sequence."},
+             " in your scan sequence cannot be found in any of the 54 keyname boxes in the matrix. Please reprogram the Scan Range Sequence."},
             {editor.prioritySequence,
-             " in your PRIORITY sequence cannot be found in any of the 54 keyname boxes in "
-             "the matrix. Please reprogram the Priority Sequence."},
+             " in your PRIORITY sequence cannot be found in any of the 54 keyname boxes in the matrix. Please reprogram the Priority Sequence."},
         };
         for (std::size_t s = 0; s < std::size(lists); ++s) {
             const auto &list = lists[s];
@@ -96,9 +80,13 @@ bool AuditKeyboardMap(Program &program)
         }
         return true;
     } catch (const RunError &) {
-        program.prompts().show(QStringLiteral("There was an unidentified error while auditing your keyboard "
-                                              "map. Please check your settings pr load "
-                                              "the default keyboard map and start again."));
+        program.prompts().show(QStringLiteral(
+            "There was an unidentified error while auditing your keyboard map. Please check your settings pr load the default keyboard map and start again."));
         return false;
     }
+}
+
+QString reprogramAdvice(const SequenceNames &names)
+{
+    return QStringLiteral(" Please reprogram the ") + QLatin1String(names.reprogram) + QLatin1Char('.');
 }

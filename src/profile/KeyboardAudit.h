@@ -5,6 +5,23 @@
 class KeySetupModel;
 class Program;
 
+// How the messages about a sequence name it; the channel, scan and priority
+// sequences in the order the profile stores them.
+struct SequenceNames
+{
+    const char *name;      // as the sentence names it
+    const char *reprogram; // as the editor's option names it
+};
+
+inline constexpr SequenceNames sequenceNames[] = {
+    {"channel sequence", "Channel Sequence"},
+    {"scan sequence", "Scan Range Sequence"},
+    {"priority sequence", "Priority Sequence"},
+};
+
+// The advice that ends every message about a sequence the profile cannot hold.
+QString reprogramAdvice(const SequenceNames &names);
+
 // Checks the key setup editor's three sequence lists against its key-name
 // boxes before a profile is saved, loading the editor's state from the profile
 // file when it was never loaded. At the first sequence that the profile cannot

@@ -53,7 +53,7 @@ bool ModeDefaultsModel::Save(Program &program)
                      program.ActiveScanner + QStringLiteral(".dat."));
         profile.ReadModeRanges();
     } else {
-        prompts.show(QStringLiteral("Could Not Save Configuration File."));
+        prompts.show(ProfileFile::saveFailedMessage());
     }
     return true;
 }

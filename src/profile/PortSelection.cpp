@@ -33,3 +33,9 @@ bool PortSelection::Done(UserPrompts &prompts) const
     prompts.show(QStringLiteral("Choose values between 0 and 65000"));
     return false;
 }
+
+QString PortSelection::openErrorQuestion(int dataPort)
+{
+    return QStringLiteral("An error occurred while trying to open COM ") + QString::number(dataPort) +
+           QStringLiteral(". Do you want to know more about this error?");
+}

@@ -28,4 +28,7 @@ public:
     // True when the delay factor is a number from 0 up to 65000 (not included);
     // otherwise tells the user and the dialog stays.
     bool Done(UserPrompts &prompts) const;
+
+    // The question after the serial port `dataPort` failed to open.
+    static QString openErrorQuestion(int dataPort);
 };

@@ -7,6 +7,7 @@
 #include "app/RunError.h"
 #include "app/UserPrompts.h"
 #include "db/RecordSet.h"
+#include "profile/ControlPanelModel.h"
 #include "profile/InstallDirectory.h"
 #include "profile/KeyboardAudit.h"
 #include "store/FrequencyDatabase.h"
@@ -26,11 +27,19 @@ namespace {
 const QString keyboardHeader = QStringLiteral("[Keyboard Map Section]");
 const QString keypadHeader = QStringLiteral("[On-Screen Keypad Section]");
 const QString modesHeader = QStringLiteral("[Default Modes Section]");
+const QString modesSection = QStringLiteral("Default Modes");
 const QString pathsHeader = QStringLiteral("[Default Paths Section]");
 const QString databasesHeader = QStringLiteral("[Databases]");
 
-const QString initializationError = QStringLiteral("Initialization Error");
-const QString saveError = QStringLiteral("Save Configuration Error");
+const QString initializationError = initializationErrorTitle();
+const QString saveError = ProfileFile::saveErrorTitle();
+const QString keyboardMapName = QStringLiteral("the Keyboard Map");
+
+QString sectionMissingMessage(const QString &what, const QString &model)
+{
+    return QStringLiteral("Could Not Initialize ") + what + QStringLiteral(". ") + model +
+           QStringLiteral(".dat may be corrupt.");
+}
 
 // The classic "Subscript out of range": an index past the end of a fixed table.
 constexpr int SubscriptOutOfRange = 9;
@@ -53,8 +62,7 @@ std::optional<FieldReader> openSection(Program &p, const QString &path, const QS
     FieldReader reader = FieldReader::fromFile(path);
     if (reader.findHeader(header))
         return reader;
-    p.prompts().show(QStringLiteral("Could Not Initialize ") + what + QStringLiteral(". ") + p.ActiveScanner +
-                     QStringLiteral(".dat may be corrupt."));
+    p.prompts().show(sectionMissingMessage(what, p.ActiveScanner));
     return std::nullopt;
 }
 
@@ -68,12 +76,11 @@ struct BadSequence
 // entry that begins with ";" is stored too: it marks the end for the players.
 // Throws BadSequence for a sequence of more than 24 steps or with an empty step.
 void readSequence(FieldReader &reader, std::array<QString, 25> &sequence, const QString &model,
-                  const char *name, const char *reprogram)
+                  const SequenceNames &names)
 {
-    const QString where = QStringLiteral(" of the ") + QLatin1String(name) + QStringLiteral(" in ") + model +
-                          QStringLiteral(".dat");
-    const QString again =
-        QStringLiteral(" Please reprogram the ") + QLatin1String(reprogram) + QLatin1Char('.');
+    const QString where = QStringLiteral(" of the ") + QLatin1String(names.name) + QStringLiteral(" in ") +
+                          model + QStringLiteral(".dat");
+    const QString again = reprogramAdvice(names);
     reader.readField(); // label
     for (std::size_t k = 0;; ++k) {
         const QString entry = reader.readField();
@@ -82,9 +89,9 @@ void readSequence(FieldReader &reader, std::array<QString, 25> &sequence, const 
             return;
         }
         if (k + 1 >= sequence.size())
-            throw BadSequence{QStringLiteral("The ") + QLatin1String(name) + QStringLiteral(" in ") + model +
-                              QStringLiteral(".dat has more than 24 steps; a sequence can hold at most 24.") +
-                              again};
+            throw BadSequence{
+                QStringLiteral("The ") + QLatin1String(names.name) + QStringLiteral(" in ") + model +
+                QStringLiteral(".dat has more than 24 steps; a sequence can hold at most 24.") + again};
         // An empty step would stop a download midway as a key the matrix lacks.
         if (entry.isEmpty())
             throw BadSequence{QStringLiteral("Step %1").arg(k + 1) + where + QStringLiteral(" is empty.") +
@@ -262,16 +269,15 @@ bool ProfileFile::ReadKeyboardMap()
 {
     Program &p = m_program;
     try {
-        std::optional<FieldReader> section =
-            openSection(p, path(), keyboardHeader, QStringLiteral("the Keyboard Map"));
+        std::optional<FieldReader> section = openSection(p, path(), keyboardHeader, keyboardMapName);
         if (!section)
             return false;
         FieldReader &reader = *section;
         for (int i = 0; i < 56; ++i)
             p.KeyName[i] = reader.readField();
-        readSequence(reader, p.ChannelSequence, p.ActiveScanner, "channel sequence", "Channel Sequence");
-        readSequence(reader, p.ScanSequence, p.ActiveScanner, "scan sequence", "Scan Range Sequence");
-        readSequence(reader, p.PrioritySequence, p.ActiveScanner, "priority sequence", "Priority Sequence");
+        readSequence(reader, p.ChannelSequence, p.ActiveScanner, sequenceNames[0]);
+        readSequence(reader, p.ScanSequence, p.ActiveScanner, sequenceNames[1]);
+        readSequence(reader, p.PrioritySequence, p.ActiveScanner, sequenceNames[2]);
         reader.readField();
         p.NumberOfBanks = reader.readInt16();
         reader.readField();
@@ -292,8 +298,8 @@ bool ProfileFile::ReadKeyboardMap()
     } catch (const RunError &e) {
         askAboutError(
             p.prompts(), e,
-            QStringLiteral("An error occurred while configuring the software for your scanner. Do you "
-                           "want to know more about this error?"),
+            QStringLiteral(
+                "An error occurred while configuring the software for your scanner. Do you want to know more about this error?"),
             initializationError);
         return false;
     }
@@ -308,7 +314,7 @@ void ProfileFile::ReadPanelLayout()
     ControlPanelModel &panel = p.controlPanel;
     panel.resetToBuiltIn();
     panel.loaded = false;
-    panel.caption = p.ActiveScanner + QStringLiteral(" Control Panel");
+    panel.caption = ControlPanelModel::captionFor(p.ActiveScanner);
     try {
         std::optional<FieldReader> section =
             openSection(p, path(), keypadHeader, QStringLiteral("The On-Screen Keypad"));
@@ -355,8 +361,7 @@ void ProfileFile::LoadModeDefaultsEditor()
     editor.caption = p.ActiveScanner + QStringLiteral(" AM/NFM/WFM Default Ranges");
     editor.loaded = true;
     try {
-        std::optional<FieldReader> section =
-            openSection(p, path(), modesHeader, QStringLiteral("Default Modes"));
+        std::optional<FieldReader> section = openSection(p, path(), modesHeader, modesSection);
         if (!section)
             return;
         FieldReader &reader = *section;
@@ -376,8 +381,7 @@ void ProfileFile::ReadModeRanges()
 {
     Program &p = m_program;
     try {
-        std::optional<FieldReader> section =
-            openSection(p, path(), modesHeader, QStringLiteral("Default Modes"));
+        std::optional<FieldReader> section = openSection(p, path(), modesHeader, modesSection);
         if (!section)
             return;
         FieldReader &reader = *section;
@@ -391,8 +395,8 @@ void ProfileFile::ReadModeRanges()
                 p.prompts().show(
                     QStringLiteral("An illegal mode [") + text +
                     QStringLiteral("] was encountered while loading the file ") + path() +
-                    QStringLiteral(". Please choose settings and set the default AM/FM modes for "
-                                   "your radio."));
+                    QStringLiteral(
+                        ". Please choose settings and set the default AM/FM modes for your radio."));
                 return;
             }
             range.mode = code;
@@ -400,11 +404,11 @@ void ProfileFile::ReadModeRanges()
     } catch (const RunError &e) {
         askAboutError(
             p.prompts(), e,
-            QStringLiteral("An error occurred while trying to initialize your default AM/FM Modes from "
-                           "the file ") +
+            QStringLiteral(
+                "An error occurred while trying to initialize your default AM/FM Modes from the file ") +
                 path() +
-                QStringLiteral(". You can continue, but the default modes may not be programmed "
-                               "properly. Do you want to know more about this error?"),
+                QStringLiteral(
+                    ". You can continue, but the default modes may not be programmed properly. Do you want to know more about this error?"),
             initializationError);
     }
 }
@@ -439,11 +443,10 @@ void ProfileFile::ReadDefaultPaths()
                 continue;
             p.prompts().show(
                 directory.path + QStringLiteral(" is specified as ") + QLatin1String(directory.what) +
-                QStringLiteral(", but it cannot be found. This is normal if you installed Dialoom in "
-                               "a directory other than ") +
+                QStringLiteral(
+                    ", but it cannot be found. This is normal if you installed Dialoom in a directory other than ") +
                 defaultDirectoryForMessages() +
-                QStringLiteral(". Or, you may have deleted this directory. In either case, you should "
-                               "set ") +
+                QStringLiteral(". Or, you may have deleted this directory. In either case, you should set ") +
                 QLatin1String(directory.setting) + QStringLiteral(" from the Settings menu. ") +
                 p.InstallPath + QStringLiteral(" will be used instead."));
             directory.path = p.InstallPath;
@@ -472,16 +475,14 @@ void ProfileFile::OpenDefaultDatabases()
     const QString defaultTable = QStringLiteral("DefaultTable");
     try {
         if (!QFileInfo::exists(defaultDatabase)) {
-            prompts.show(
-                QStringLiteral("The file default.mdb could not be found in your install directory. You "
-                               "should reinstall a copy of this database. The program must exit."));
+            prompts.show(QStringLiteral(
+                "The file default.mdb could not be found in your install directory. You should reinstall a copy of this database. The program must exit."));
             p.run().requestEnd();
             return;
         }
         if (!QFileInfo::exists(defaultMap)) {
-            prompts.show(
-                QStringLiteral("The file DEFAULT.MAP could not be found in your install directory. You "
-                               "should reinstall a copy of this database. The program must exit."));
+            prompts.show(QStringLiteral(
+                "The file DEFAULT.MAP could not be found in your install directory. You should reinstall a copy of this database. The program must exit."));
             p.run().requestEnd();
             return;
         }
@@ -505,8 +506,8 @@ void ProfileFile::OpenDefaultDatabases()
             prompts.show(
                 QStringLiteral("An error occurred while loading your default ") + what + QLatin1Char(' ') +
                     source.DatabaseName() +
-                    QStringLiteral(". This is normal if you have installed the program in a directory "
-                                   "other than ") +
+                    QStringLiteral(
+                        ". This is normal if you have installed the program in a directory other than ") +
                     defaultDirectoryForMessages() + QStringLiteral(". ") + replacement +
                     QStringLiteral(" will be used instead. You should select and set a new default ") +
                     where + QLatin1Char('.'),
@@ -523,9 +524,8 @@ void ProfileFile::OpenDefaultDatabases()
             prompts.show(
                 QStringLiteral("The [Databases] section of ") + path() + QStringLiteral(" is incomplete. ") +
                     defaultDatabase + QStringLiteral(" and ") + defaultMap +
-                    QStringLiteral(" will be used instead. You should select and set a new default "
-                                   "database from the database menu and a new default channel map from "
-                                   "the channel map menu."),
+                    QStringLiteral(
+                        " will be used instead. You should select and set a new default database from the database menu and a new default channel map from the channel map menu."),
                 initializationError);
             database = DatabaseEntry{defaultDatabase, defaultTable};
         }
@@ -570,8 +570,8 @@ void ProfileFile::OpenDefaultDatabases()
                 prompts.show(
                     QStringLiteral("The [Databases] section of ") + path() +
                         QStringLiteral(" is incomplete. ") + defaultMap +
-                        QStringLiteral(" will be used instead. You should select and set a new default "
-                                       "channel map from the channel map menu."),
+                        QStringLiteral(
+                            " will be used instead. You should select and set a new default channel map from the channel map menu."),
                     initializationError);
             map = DatabaseEntry{defaultMap, defaultTable};
         }
@@ -600,10 +600,25 @@ void ProfileFile::OpenDefaultDatabases()
         prompts.show(
             QStringLiteral("Error During Initialization trying to find DefaultDatabase section of ") +
             path() +
-            QStringLiteral(". Check to make sure that Default.mdb is in the Install directory. Also check "
-                           "to make sure that Default.map is in that directory."));
+            QStringLiteral(
+                ". Check to make sure that Default.mdb is in the Install directory. Also check to make sure that Default.map is in that directory."));
         p.run().requestEnd();
     }
+}
+
+QString ProfileFile::saveErrorTitle()
+{
+    return QStringLiteral("Save Configuration Error");
+}
+
+QString ProfileFile::keyboardMapMissingMessage(const QString &model)
+{
+    return sectionMissingMessage(keyboardMapName, model);
+}
+
+QString ProfileFile::saveFailedMessage()
+{
+    return QStringLiteral("Could Not Save Configuration File.");
 }
 
 bool ProfileFile::SaveProfile()
@@ -776,12 +791,12 @@ bool ProfileFile::SaveProfile()
         QString text;
         switch (part) {
         case Part::Keypad:
-            text = QStringLiteral(
-                       "An error occurred while saving the On-Screen Keypad with %1 rows, %2 columns and "
-                       "%3 keys.")
-                       .arg(p.PanelRows)
-                       .arg(p.PanelColumns)
-                       .arg(p.PanelKeyCount);
+            text =
+                QStringLiteral(
+                    "An error occurred while saving the On-Screen Keypad with %1 rows, %2 columns and %3 keys.")
+                    .arg(p.PanelRows)
+                    .arg(p.PanelColumns)
+                    .arg(p.PanelKeyCount);
             break;
         case Part::ModeRows:
             text = QStringLiteral("An error occurred while saving the default modes. Failed on item ") +

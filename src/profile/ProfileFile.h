@@ -26,6 +26,12 @@ public:
     void ReadDefaultPaths();
     void OpenDefaultDatabases();
     bool SaveProfile();
+    // What an editor tells when SaveProfile failed.
+    static QString saveFailedMessage();
+    // The title of the question after a failed save.
+    static QString saveErrorTitle();
+    // Told when the profile of `model` has no keyboard map section.
+    static QString keyboardMapMissingMessage(const QString &model);
 
     // True when the directory exists and lists at least one name.
     static bool DirectoryExists(const QString &path);

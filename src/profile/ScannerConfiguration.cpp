@@ -90,10 +90,11 @@ bool ScannerConfiguration::SwitchConfiguration(const QString &name)
         if (p.DataPort < 5 && serial.isOpen())
             serial.close();
     } catch (const RunError &e) {
-        askAboutError(p.prompts(), e,
-                      QStringLiteral("An error occurred while trying to select a new scanner configuration. "
-                                     "Do you want to know more about this error?"),
-                      QStringLiteral("Configuration Error"), UserPrompts::Icon::Question);
+        askAboutError(
+            p.prompts(), e,
+            QStringLiteral(
+                "An error occurred while trying to select a new scanner configuration. Do you want to know more about this error?"),
+            QStringLiteral("Configuration Error"), UserPrompts::Icon::Question);
         return false;
     }
     unloadProfile();
@@ -110,8 +111,7 @@ QString ScannerConfiguration::nameRefusal(const QString &name)
     // Compared without case: the model list never shows a "TEMPLATE.DAT".
     switch (judgeNewFileName(name)) {
     case NewFileName::Reserved:
-        return QStringLiteral("You cannot create a configuration file named template. Try a different "
-                              "name.");
+        return QStringLiteral("You cannot create a configuration file named template. Try a different name.");
     case NewFileName::NotAFileName: return copyFailureMessage(InvalidName, QString(), name);
     case NewFileName::Valid: break;
     }
@@ -129,13 +129,13 @@ QString ScannerConfiguration::nameRefusal(const QString &name)
 QString ScannerConfiguration::copyFailureMessage(int number, const QString &installPath, const QString &name)
 {
     switch (number) {
-    case RunError::DiskFull: return QStringLiteral("The disk is full.");
+    case RunError::DiskFull: return RunError::diskFullText();
     case RunError::FileAlreadyExists:
         return QStringLiteral("The file ") + installPath + name + QStringLiteral(" already exists.");
     case RunError::FileNotFound:
         return QStringLiteral("The file \"template.dat\" could not be found in the ") + installPath +
                QStringLiteral(" directory.");
-    case RunError::PermissionDenied: return QStringLiteral("Permission Denied - The file may already exist.");
+    case RunError::PermissionDenied: return RunError::permissionDeniedText();
     case RunError::PathFileAccess: return QStringLiteral("Path or File Error");
     case RunError::PathNotFound: return QStringLiteral("Path not found.");
     case InvalidName: return name + QStringLiteral(" is an invalid name");
@@ -184,8 +184,8 @@ bool ScannerConfiguration::CreateConfiguration()
     Program &p = m_program;
     UserPrompts &prompts = p.prompts();
     const QString name = prompts.inputBox(
-        QStringLiteral("Enter a name for the new Scanner Configuration. Name must be 8 characters or less "
-                       "with no spaces (e.g. PRO2032)."),
+        QStringLiteral(
+            "Enter a name for the new Scanner Configuration. Name must be 8 characters or less with no spaces (e.g. PRO2032)."),
         QStringLiteral("Create New Scanner Configuration"), QString());
     const QString refusal = nameRefusal(name);
     if (!refusal.isEmpty()) {

@@ -6,6 +6,7 @@
 #include "app/RunError.h"
 #include "keypad/SerialPort.h"
 #include "profile/InstallDirectory.h"
+#include "profile/PortSelection.h"
 #include "profile/ProfileFile.h"
 #include "store/ChannelMap.h"
 
@@ -15,7 +16,7 @@
 namespace {
 
 const QString kStartup = QStringLiteral("Startup");
-const QString kInitializationError = QStringLiteral("Initialization Error");
+const QString kInitializationError = initializationErrorTitle();
 
 } // namespace
 
@@ -41,8 +42,8 @@ bool StartUp::readInstallPath()
         path += QLatin1Char('/');
     m_program.InstallPath = path;
     if (!QDir::setCurrent(path))
-        return end(QStringLiteral("An error occurred while trying to get the default path from the registry. "
-                                  "The program must exit."));
+        return end(QStringLiteral(
+            "An error occurred while trying to get the default path from the registry. The program must exit."));
     return true;
 }
 
@@ -58,15 +59,13 @@ bool StartUp::checkProfileFile()
     if (model == QLatin1String("PRO2032"))
         return end(
             head +
-            QStringLiteral(" If your scanner is not a PRO2032, you must place your scanner's .dat file AND "
-                           "PRO2032.dat. Once you have successfuly run the program, you can set your "
-                           "scanner as the active scanner and remove PRO2032 from the install directory if "
-                           "you do not want it shown on the menu."));
+            QStringLiteral(
+                " If your scanner is not a PRO2032, you must place your scanner's .dat file AND PRO2032.dat. Once you have successfuly run the program, you can set your scanner as the active scanner and remove PRO2032 from the install directory if you do not want it shown on the menu."));
     if (QFileInfo::exists(ProfileFile::profilePath(install, QStringLiteral("PRO2032")))) {
         m_program.prompts().show(
-            head + QStringLiteral(" PRO2032 will be used as the default. You can edit it or place "
-                                  "your scanner's .dat file in the install directory and restart "
-                                  "Dialoom."));
+            head +
+            QStringLiteral(
+                " PRO2032 will be used as the default. You can edit it or place your scanner's .dat file in the install directory and restart Dialoom."));
         m_program.ActiveScanner = QStringLiteral("PRO2032");
         m_program.saveStartupSetting(QStringLiteral("LastActiveScanner"), m_program.ActiveScanner);
     }
@@ -99,10 +98,7 @@ void StartUp::openSerialPort()
         try {
             statement();
         } catch (const RunError &e) {
-            askAboutError(m_program.prompts(), e,
-                          QStringLiteral("An error occurred while trying to open COM ") +
-                              QString::number(m_program.DataPort) +
-                              QStringLiteral(". Do you want to know more about this error?"),
+            askAboutError(m_program.prompts(), e, PortSelection::openErrorQuestion(m_program.DataPort),
                           kInitializationError);
         }
     };
@@ -182,10 +178,11 @@ bool StartUp::run()
         profile.ReadModeRanges();
         profile.ReadDefaultPaths();
     } catch (const RunError &e) {
-        askAboutError(m_program.prompts(), e,
-                      QStringLiteral("An error occurred while initializing from the registry. "
-                                     "Do you want to know more about this error?"),
-                      kInitializationError);
+        askAboutError(
+            m_program.prompts(), e,
+            QStringLiteral(
+                "An error occurred while initializing from the registry. Do you want to know more about this error?"),
+            kInitializationError);
         return end(QStringLiteral("The program must exit."));
     }
     if (m_program.run().endRequested())

@@ -83,9 +83,8 @@ void BankDownload::SelectedBankToScanner()
     Program &p = m_program;
     if (!p.window.requireBanks())
         return;
-    if (!confirm(
-            QStringLiteral("You are about to begin a download of this entire bank. Once you start, pressing "
-                           "ESC will abort the operation. Do you want to continue?")))
+    if (!confirm(QStringLiteral(
+            "You are about to begin a download of this entire bank. Once you start, pressing ESC will abort the operation. Do you want to continue?")))
         return;
     if (focusChannelGrid)
         focusChannelGrid();
@@ -106,8 +105,7 @@ void BankDownload::AllBanksToScanner()
     if (!p.window.requireBanks())
         return;
     if (!confirm(QStringLiteral(
-            "You are about to begin a download of the entire scanner. Once you start, pressing "
-            "ESC will abort the operation. Do you want to continue?")))
+            "You are about to begin a download of the entire scanner. Once you start, pressing ESC will abort the operation. Do you want to continue?")))
         return;
     if (focusChannelGrid)
         focusChannelGrid();

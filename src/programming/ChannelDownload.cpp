@@ -31,6 +31,6 @@ void ChannelDownload::SelectedChannelToScanner()
     try {
         PlaySelectedChannel(p, currentChannelRecord(p));
     } catch (const RunError &) {
-        p.prompts().show(QStringLiteral("Could not download to scanner"));
+        p.prompts().show(downloadFailedMessage());
     }
 }

@@ -21,10 +21,8 @@ bool SearchRanges::open()
         m_source.Refresh();
         return true;
     } catch (const RunError &e) {
-        askAboutError(m_program.prompts(), e,
-                      QStringLiteral("An error occurred while performing this operation. Do you want to "
-                                     "know more about this error?"),
-                      QStringLiteral("Limit Search Error"), UserPrompts::Icon::Question);
+        askAboutError(m_program.prompts(), e, operationErrorQuestion(), QStringLiteral("Limit Search Error"),
+                      UserPrompts::Icon::Question);
         return false;
     }
 }
@@ -33,11 +31,11 @@ void SearchRanges::tellDownloadError(const RunError &error)
 {
     if (closeWindow)
         closeWindow();
-    askAboutError(m_program.prompts(), error,
-                  QStringLiteral("An error occurred while downloading search memories. There might have been "
-                                 "an empty or non-numeric frequency in your table. Do you want to know more "
-                                 "about this error?"),
-                  QStringLiteral("Set Search Memories Error"), UserPrompts::Icon::Question);
+    askAboutError(
+        m_program.prompts(), error,
+        QStringLiteral(
+            "An error occurred while downloading search memories. There might have been an empty or non-numeric frequency in your table. Do you want to know more about this error?"),
+        QStringLiteral("Set Search Memories Error"), UserPrompts::Icon::Question);
 }
 
 void SearchRanges::DownloadSelection()

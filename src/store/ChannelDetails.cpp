@@ -106,9 +106,10 @@ bool ChannelDetails::Done()
         }
     } catch (const RunError &e) {
         if (e.number() == StoreError::ZeroLength)
-            m_program.prompts().show(QStringLiteral("There was error while closing the details form. The "
-                                                    "FREQUENCY field cannot be blank. ") +
-                                     QString::number(e.number()));
+            m_program.prompts().show(
+                QStringLiteral(
+                    "There was error while closing the details form. The FREQUENCY field cannot be blank. ") +
+                QString::number(e.number()));
         else
             tellError(e.number());
         return false;

@@ -17,6 +17,7 @@ namespace {
 
 const QString defaultTable = QStringLiteral("DefaultTable");
 const QString creatingTitle = QStringLiteral("Creating New Channel Map");
+const QString clearBankTitle = QStringLiteral("About to Clear Bank!!!");
 
 } // namespace
 
@@ -149,11 +150,9 @@ void ChannelMap::tellCreationError(const RunError &error, const QString &target)
     switch (error.number()) {
     case RunError::DiskFull:
     case StoreError::DiskFull: // the engine's, while the channels are added
-        text = QStringLiteral("The disk is full.");
+        text = RunError::diskFullText();
         break;
-    case RunError::PermissionDenied:
-        text = QStringLiteral("Permission Denied - The file may already exist.");
-        break;
+    case RunError::PermissionDenied: text = RunError::permissionDeniedText(); break;
     case RunError::FileNotFound:
         text = QStringLiteral("The file \"template.map\" could not be found in the ") + p.InstallPath +
                QStringLiteral(" directory.");
@@ -193,10 +192,11 @@ bool ChannelMap::createMap()
         progressShown = false;
 
         while (
-            prompts.ask(QStringLiteral("An empty channel map has been created. Do you want to quickly create "
-                                       "additional empty channel maps at this time?"),
-                        QStringLiteral("Dialoom"), UserPrompts::Buttons::YesNo,
-                        UserPrompts::Icon::Question) == UserPrompts::Answer::Yes) {
+            prompts.ask(
+                QStringLiteral(
+                    "An empty channel map has been created. Do you want to quickly create additional empty channel maps at this time?"),
+                QStringLiteral("Dialoom"), UserPrompts::Buttons::YesNo,
+                UserPrompts::Icon::Question) == UserPrompts::Answer::Yes) {
             // Closes the new file before it is copied.
             showMapFile(p.InstallPath + QStringLiteral("default.map"));
             const QString another = askMapName();
@@ -228,9 +228,8 @@ bool ChannelMap::openMap()
     if (file.isEmpty())
         return false;
     if (FrequencyDatabase::isReservedPath(file)) {
-        prompts.show(
-            QStringLiteral("You cannot open the template or Default Channel Maps. These are reserved for "
-                           "internal use."));
+        prompts.show(QStringLiteral(
+            "You cannot open the template or Default Channel Maps. These are reserved for internal use."));
         return false;
     }
     if (!file.endsWith(QLatin1String("map"), Qt::CaseInsensitive)) {
@@ -241,11 +240,8 @@ bool ChannelMap::openMap()
     try {
         showMapFile(file);
     } catch (const RunError &e) {
-        askAboutError(
-            prompts, e,
-            QStringLiteral("An error occurred while trying to open this database. Do you want to know more "
-                           "about this error?"),
-            QStringLiteral("Initialization Error"), UserPrompts::Icon::Critical);
+        askAboutError(prompts, e, FrequencyDatabase::openErrorQuestion(), initializationErrorTitle(),
+                      UserPrompts::Icon::Critical);
         return false;
     }
     rebuildWindow();
@@ -262,12 +258,16 @@ bool ChannelMap::setDefaultMap()
 
 // --- Clearing ---------------------------------------------------------------
 
+QString ChannelMap::noMapMessage()
+{
+    return QStringLiteral("You must first create or open a Channel Map");
+}
+
 bool ChannelMap::mapOpenOrTell(const QString &title)
 {
     if (isMapOpen())
         return true;
-    m_program.prompts().show(QStringLiteral("You must first create or open a Channel Map"), title,
-                             UserPrompts::Icon::Exclamation);
+    m_program.prompts().show(noMapMessage(), title, UserPrompts::Icon::Exclamation);
     return false;
 }
 
@@ -287,8 +287,8 @@ void ChannelMap::askAboutClearError(const RunError &error)
 {
     askAboutError(
         m_program.prompts(), error,
-        QStringLiteral("An error occurred while trying to clear the map. Do you want to know more about "
-                       "this error?"),
+        QStringLiteral(
+            "An error occurred while trying to clear the map. Do you want to know more about this error?"),
         QStringLiteral("Clear Error"), UserPrompts::Icon::Critical);
 }
 
@@ -376,9 +376,9 @@ bool ChannelMap::ClearBank(int code)
 {
     return runClear(
         QStringLiteral("Clear Channel Bank"),
-        QStringLiteral("This operation will clear all of the records in the currently selected bank. "
-                       "Do you really want to do this?"),
-        QStringLiteral("About to Clear Bank!!!"), [&] {
+        QStringLiteral(
+            "This operation will clear all of the records in the currently selected bank. Do you really want to do this?"),
+        clearBankTitle, [&] {
             const int bank = m_program.window.selectedBankTab;
             goToBankStart(bank);
             clearToBankEnd(code, bank);
@@ -389,10 +389,9 @@ bool ChannelMap::ClearMap2End(int code)
 {
     return runClear(
         QStringLiteral("Clear To End Of Map"),
-        QStringLiteral("This operation will clear all of the records in the currently selected bank "
-                       "beginning with the selected record. Do you really want to do this?"),
-        QStringLiteral("About to Clear Bank!!!"),
-        [&] { clearToBankEnd(code, m_program.window.selectedBankTab); });
+        QStringLiteral(
+            "This operation will clear all of the records in the currently selected bank beginning with the selected record. Do you really want to do this?"),
+        clearBankTitle, [&] { clearToBankEnd(code, m_program.window.selectedBankTab); });
 }
 
 bool ChannelMap::ClearEntireMap(int code)

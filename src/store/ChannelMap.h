@@ -30,6 +30,8 @@ public:
     // A user map is open: the data source names a file other than the
     // install directory's default.map (compared without case).
     bool isMapOpen() const;
+    // The refusal of a command that needs a user map while none is open.
+    static QString noMapMessage();
 
     // Writes the blank channel's values into a record being added or edited.
     static void writeBlankChannel(RecordSet &records, int code);

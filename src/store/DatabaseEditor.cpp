@@ -17,7 +17,7 @@ DatabaseEditor::DatabaseEditor(Program &program) : m_program(program) {}
 
 void DatabaseEditor::askInitializationError(const RunError &error, const QString &text)
 {
-    askAboutError(m_program.prompts(), error, text, QStringLiteral("Initialization Error"));
+    askAboutError(m_program.prompts(), error, text, initializationErrorTitle());
 }
 
 void DatabaseEditor::Done()
@@ -33,8 +33,7 @@ void DatabaseEditor::Done()
             p.FreqRecordSource = data.RecordSource();
         }
     } catch (const RunError &e) {
-        askInitializationError(e, QStringLiteral("An error occurred while trying to open this database. "
-                                                 "Do you want to know more about this error?"));
+        askInitializationError(e, FrequencyDatabase::openErrorQuestion());
         return;
     }
     p.EditingDatabase = false;
@@ -86,8 +85,10 @@ void DatabaseEditor::Delete()
     } catch (const RunError &e) {
         if (rs)
             rs->CancelUpdate();
-        askInitializationError(e, QStringLiteral("An error occurred while trying to delete this record. "
-                                                 "Do you want to know more about this error?"));
+        askInitializationError(
+            e,
+            QStringLiteral(
+                "An error occurred while trying to delete this record. Do you want to know more about this error?"));
     }
     m_program.window.notify();
 }

@@ -129,7 +129,7 @@ bool DatabaseMaintenance::databaseEditableOrTell()
 {
     if (!FrequencyDatabase::isReservedPath(m_program.frequencySource.DatabaseName()))
         return true;
-    m_program.prompts().show(QStringLiteral("You cannot edit the \"default\" or \"template\" databases."));
+    m_program.prompts().show(FrequencyDatabase::reservedEditMessage());
     return false;
 }
 
@@ -151,9 +151,8 @@ void DatabaseMaintenance::showTable(const QString &table)
 int DatabaseMaintenance::NonNumericOptions()
 {
     UserPrompts::Message m;
-    m.text =
-        QStringLiteral("There is a non-numeric frequency in this database. Press Yes to remove it, No to "
-                       "Skip it, Cancel to abort this operation.");
+    m.text = QStringLiteral(
+        "There is a non-numeric frequency in this database. Press Yes to remove it, No to Skip it, Cancel to abort this operation.");
     m.title = duplicatesTitle;
     m.buttons = UserPrompts::Buttons::YesNoCancel;
     m.icon = UserPrompts::Icon::Question;
@@ -261,8 +260,8 @@ bool DatabaseMaintenance::RemoveDuplicates()
         }
         askAboutError(
             prompts, e,
-            QStringLiteral("An error occurred while trying to remove duplicates. Do you want to know "
-                           "more about this error?"),
+            QStringLiteral(
+                "An error occurred while trying to remove duplicates. Do you want to know more about this error?"),
             duplicatesTitle, UserPrompts::Icon::Critical);
         return false;
     }
@@ -280,8 +279,8 @@ void DatabaseMaintenance::stripZeroes(RecordSet &records, BatchedWrites &batch)
             if (s.isEmpty() || s[0] < u'0' || s[0] > u'9')
                 throw RunError(
                     RunError::TypeMismatch,
-                    QStringLiteral("Type mismatch: the frequency '%1' does not begin with a number "
-                                   "once its leading zeroes are removed.")
+                    QStringLiteral(
+                        "Type mismatch: the frequency '%1' does not begin with a number once its leading zeroes are removed.")
                         .arg(records.Field(0).toString()));
             if (s[0] != u'0')
                 break;
@@ -310,9 +309,8 @@ void DatabaseMaintenance::askAboutZeroesError(const RunError &error)
 {
     askAboutError(
         m_program.prompts(), error,
-        QStringLiteral("An error occurred while trying to remove leading zeroes. There might be an "
-                       "invalid frequency entry in one or more records in this database. Do you want "
-                       "to know more about this error?"),
+        QStringLiteral(
+            "An error occurred while trying to remove leading zeroes. There might be an invalid frequency entry in one or more records in this database. Do you want to know more about this error?"),
         QStringLiteral("Remove Zeroes Error"), UserPrompts::Icon::None);
 }
 
@@ -349,8 +347,8 @@ bool DatabaseMaintenance::RemoveMapLeadingZeroes()
 {
     Program &p = m_program;
     if (!ChannelMap(p).isMapOpen()) {
-        p.prompts().show(QStringLiteral("You must first create or open a Channel Map"),
-                         QStringLiteral("Remove Leading Zeroes"), UserPrompts::Icon::Exclamation);
+        p.prompts().show(ChannelMap::noMapMessage(), QStringLiteral("Remove Leading Zeroes"),
+                         UserPrompts::Icon::Exclamation);
         return false;
     }
     const QString table = QStringLiteral("DefaultTable");

@@ -30,6 +30,23 @@ bool FrequencyDatabase::isReservedPath(const QString &path)
            name.contains(QLatin1String("template"), Qt::CaseInsensitive);
 }
 
+QString FrequencyDatabase::reservedOpenMessage()
+{
+    return QStringLiteral(
+        "You cannot open the template or Default Frequency Databases. These are reserved for internal use.");
+}
+
+QString FrequencyDatabase::reservedEditMessage()
+{
+    return QStringLiteral("You cannot edit the \"default\" or \"template\" databases.");
+}
+
+QString FrequencyDatabase::openErrorQuestion()
+{
+    return QStringLiteral(
+        "An error occurred while trying to open this database. Do you want to know more about this error?");
+}
+
 QString FrequencyDatabase::tableOf(const QString &recordSource)
 {
     // The only SELECT the program builds: "SELECT [DISTINCTROW] * From T ...".
@@ -45,11 +62,8 @@ QString FrequencyDatabase::tableOf(const QString &recordSource)
 
 void FrequencyDatabase::askAboutOpenError(const RunError &error)
 {
-    askAboutError(
-        m_program.prompts(), error,
-        QStringLiteral("An error occurred while trying to open this database. Do you want to know more "
-                       "about this error?"),
-        QStringLiteral("Initialization Error"), UserPrompts::Icon::Critical);
+    askAboutError(m_program.prompts(), error, openErrorQuestion(), initializationErrorTitle(),
+                  UserPrompts::Icon::Critical);
 }
 
 void FrequencyDatabase::runRecordSource(const QString &recordSource)
@@ -148,15 +162,12 @@ bool FrequencyDatabase::openDatabase()
     if (file.isEmpty())
         return false;
     if (isReservedPath(file)) {
-        prompts.show(
-            QStringLiteral("You cannot open the template or Default Frequency Databases. These are reserved "
-                           "for internal use."));
+        prompts.show(reservedOpenMessage());
         return false;
     }
     if (!file.endsWith(QLatin1String("mdb"), Qt::CaseInsensitive)) {
-        prompts.show(
-            QStringLiteral("This is not a valid frequency database. Frequency databases will have \".mdb\" "
-                           "extensions."));
+        prompts.show(QStringLiteral(
+            "This is not a valid frequency database. Frequency databases will have \".mdb\" extensions."));
         return false;
     }
 
@@ -194,7 +205,7 @@ bool FrequencyDatabase::editDatabase()
         return false;
     }
     if (isReservedPath(p.frequencySource.DatabaseName())) {
-        p.prompts().show(QStringLiteral("You cannot edit the \"default\" or \"template\" databases."));
+        p.prompts().show(reservedEditMessage());
         return false;
     }
     p.EditingDatabase = true;
@@ -288,10 +299,11 @@ bool saveStartupDefault(Program &p, const QString &fileKey, const QString &table
         p.saveStartupSetting(tableKey, table);
         saved = ProfileFile(p).SaveProfile();
     } catch (const RunError &e) {
-        askAboutError(p.prompts(), e,
-                      QStringLiteral("An error occurred while trying to save the configuration file. Do you "
-                                     "want to know more about this error?"),
-                      QStringLiteral("Save Configuration Error"));
+        askAboutError(
+            p.prompts(), e,
+            QStringLiteral(
+                "An error occurred while trying to save the configuration file. Do you want to know more about this error?"),
+            ProfileFile::saveErrorTitle());
     }
     if (!saved) {
         // The profile was not written: the settings keep the default it names.

@@ -45,6 +45,11 @@ public:
     // "From" of a SELECT text.
     static QString tableOf(const QString &recordSource);
 
+    // The refusals of the reserved databases, and the question after a database failed to open.
+    static QString reservedOpenMessage();
+    static QString reservedEditMessage();
+    static QString openErrorQuestion();
+
 private:
     // Runs a record source on the open database; on failure the previous one stays.
     void runRecordSource(const QString &recordSource);

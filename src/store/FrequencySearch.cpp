@@ -5,11 +5,10 @@
 #include <QLocale>
 
 FrequencySearch::FrequencySearch(Program &program)
-    : StationSearch(program, QStringLiteral(
-                                 "An error occurred while searching the frequency database. There might have "
-                                 "been an empty or non-numeric frequency in your database or you might have "
-                                 "entered an invalid search criteria. These must be corrected or deleted. Do "
-                                 "you want to know more about this error?"))
+    : StationSearch(
+          program,
+          QStringLiteral(
+              "An error occurred while searching the frequency database. There might have been an empty or non-numeric frequency in your database or you might have entered an invalid search criteria. These must be corrected or deleted. Do you want to know more about this error?"))
 {}
 
 QString FrequencySearch::optionCaption(int option)

@@ -5,9 +5,8 @@
 NameSearch::NameSearch(Program &program)
     : StationSearch(
           program,
-          QStringLiteral("An error occurred while searching the frequency database. There might be an "
-                         "invalid DBA_Name entry in one or more records in this database. Do you want "
-                         "to know more about this error?"))
+          QStringLiteral(
+              "An error occurred while searching the frequency database. There might be an invalid DBA_Name entry in one or more records in this database. Do you want to know more about this error?"))
 {
     loadField();
 }

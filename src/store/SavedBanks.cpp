@@ -27,6 +27,7 @@ namespace {
 const QString defaultTable = QStringLiteral("DefaultTable");
 const QString saveTitle = QStringLiteral("Save Current Bank");
 const QString loadTitle = QStringLiteral("Load a Saved Bank");
+const QString loadErrorTitle = QStringLiteral("Load Bank Error");
 
 // Fields a bank file carries: 0 to 13 and PLTone; Channel and the spares stay behind.
 constexpr std::array<int, 15> bankFields{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15};
@@ -70,8 +71,7 @@ bool SavedBanks::mapOpenOrTell(const QString &title)
 {
     if (ChannelMap(m_program).isMapOpen())
         return true;
-    m_program.prompts().show(QStringLiteral("You must first create or open a Channel Map"), title,
-                             UserPrompts::Icon::Exclamation);
+    m_program.prompts().show(ChannelMap::noMapMessage(), title, UserPrompts::Icon::Exclamation);
     return false;
 }
 
@@ -253,9 +253,9 @@ bool SavedBanks::loadBank()
         closeBankFile();
         askAboutError(
             prompts, e,
-            QStringLiteral("Could not load bank. It may not be a valid bank database. Do you want to "
-                           "know more about this error?"),
-            QStringLiteral("Load Bank Error"), UserPrompts::Icon::Critical);
+            QStringLiteral(
+                "Could not load bank. It may not be a valid bank database. Do you want to know more about this error?"),
+            loadErrorTitle, UserPrompts::Icon::Critical);
         return false;
     }
     return LoadBankToCurrent();
@@ -326,7 +326,7 @@ bool SavedBanks::LoadBankToCurrent()
         p.window.notify();
         askAboutError(prompts, e,
                       QStringLiteral("Could not load bank. Do you want to know more about this error?"),
-                      QStringLiteral("Load Bank Error"), UserPrompts::Icon::Critical);
+                      loadErrorTitle, UserPrompts::Icon::Critical);
         return false;
     }
     p.window.notify();

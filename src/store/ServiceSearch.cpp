@@ -7,10 +7,10 @@
 #include "db/RecordSet.h"
 
 ServiceSearch::ServiceSearch(Program &program)
-    : StationSearch(program, QStringLiteral(
-                                 "An error occurred while searching the frequency database. There may be an "
-                                 "invalid Radio Service entry in one or more records of the database. Do you "
-                                 "want to know more about this error?"))
+    : StationSearch(
+          program,
+          QStringLiteral(
+              "An error occurred while searching the frequency database. There may be an invalid Radio Service entry in one or more records of the database. Do you want to know more about this error?"))
 {}
 
 bool ServiceSearch::openCodes()
@@ -25,9 +25,9 @@ bool ServiceSearch::openCodes()
     } catch (const RunError &e) {
         askAboutError(
             m_program.prompts(), e,
-            QStringLiteral("An error occurred while opening the list of radio service codes. Do you "
-                           "want to know more about this error?"),
-            QStringLiteral("Search Error"));
+            QStringLiteral(
+                "An error occurred while opening the list of radio service codes. Do you want to know more about this error?"),
+            searchErrorTitle());
         return false;
     }
     return true;

@@ -33,7 +33,12 @@ QString StationSearch::noMatchText() const
 
 void StationSearch::askAboutSearchError(const RunError &error)
 {
-    askAboutError(m_program.prompts(), error, m_errorText, QStringLiteral("Search Error"));
+    askAboutError(m_program.prompts(), error, m_errorText, searchErrorTitle());
+}
+
+QString StationSearch::searchErrorTitle()
+{
+    return QStringLiteral("Search Error");
 }
 
 bool StationSearch::available() const

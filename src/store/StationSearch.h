@@ -58,6 +58,8 @@ protected:
     virtual QString noMatchText() const;
     // The dialog's "Search Error" question.
     void askAboutSearchError(const RunError &error);
+    // Its title, also that of the service list's question.
+    static QString searchErrorTitle();
 
     Program &m_program;
 

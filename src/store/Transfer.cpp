@@ -12,6 +12,8 @@ namespace {
 
 enum Ordinal { Frequency = 0, Class_Stat = 9, Priority = 10, Lockout = 11, Delay = 12, Mode = 13 };
 
+const QString transferErrorTitle = QStringLiteral("Transfer Error");
+
 // A profile bound as typed: a number, or a text read with val; null when unused.
 bool isEmptyBound(const QVariant &bound)
 {
@@ -32,14 +34,7 @@ void lookUpMode(Program &program, RecordSet &channel)
         const ModeRange &range = program.ModeRanges[size_t(i)];
         if (isEmptyBound(range.lower)) {
             program.prompts().show(QStringLiteral(
-                "The program could not determine what the default AM/FM/WFM mode for this frequency will be. "
-                "When this channel is downloaded, the AM/FM/WFM mode will be determined by your radio. If "
-                "you "
-                "want to be able to set modes other than the default, you must go to the Settings Screen and "
-                "set "
-                "the AM/FM defaults and the AM/FM Key. If your radio does not support this function or if "
-                "you do "
-                "not wish to see this message, clear the Mode Key text box on the Settings Screen."));
+                "The program could not determine what the default AM/FM/WFM mode for this frequency will be. When this channel is downloaded, the AM/FM/WFM mode will be determined by your radio. If you want to be able to set modes other than the default, you must go to the Settings Screen and set the AM/FM defaults and the AM/FM Key. If your radio does not support this function or if you do not wish to see this message, clear the Mode Key text box on the Settings Screen."));
             channel.setField(Mode, 0);
             return;
         }
@@ -79,11 +74,12 @@ void writeChannel(Program &program, RecordSet &channel, const RecordSet &station
     channel.setField(Priority, false);
     setFlag(
         program, channel, station, Lockout, program.LockoutDefault,
-        QStringLiteral("Unknown Value For Download Lockout Option. Lockout will be set to \"Force to NO\". "
-                       "Please check your download options."));
-    setFlag(program, channel, station, Delay, program.DelayDefault,
-            QStringLiteral("Unknown Value For Download Delay Option. Delay will be set to \"Force to OFF\". "
-                           "Please check your download options."));
+        QStringLiteral(
+            "Unknown Value For Download Lockout Option. Lockout will be set to \"Force to NO\". Please check your download options."));
+    setFlag(
+        program, channel, station, Delay, program.DelayDefault,
+        QStringLiteral(
+            "Unknown Value For Download Delay Option. Delay will be set to \"Force to OFF\". Please check your download options."));
     if (program.ModeKey.isEmpty() || program.ModeDefault == 1) {
         channel.setField(Mode, 0);
     } else if (program.ModeDefault == 2) {
@@ -91,20 +87,25 @@ void writeChannel(Program &program, RecordSet &channel, const RecordSet &station
     } else if (program.ModeDefault == 0) {
         lookUpMode(program, channel);
     } else {
-        program.prompts().show(
-            QStringLiteral("Unknown Value For Download Mode Option. The scanner's default mode "
-                           "will be used. Please check your download options."));
+        program.prompts().show(QStringLiteral(
+            "Unknown Value For Download Mode Option. The scanner's default mode will be used. Please check your download options."));
         channel.setField(Mode, 0);
     }
     channel.Update();
 }
 
+QString noEditableMapMessage()
+{
+    return QStringLiteral("You must first create or open a Channel Map.");
+}
+
 void askAboutTransferError(Program &program, const RunError &error)
 {
-    askAboutError(program.prompts(), error,
-                  QStringLiteral("An error occurred while transferring a record to the Channel Map. "
-                                 "Do you want to know more about this error?"),
-                  QStringLiteral("Transfer Error"), UserPrompts::Icon::Question);
+    askAboutError(
+        program.prompts(), error,
+        QStringLiteral(
+            "An error occurred while transferring a record to the Channel Map. Do you want to know more about this error?"),
+        transferErrorTitle, UserPrompts::Icon::Question);
 }
 
 } // namespace
@@ -139,7 +140,7 @@ bool TransferRecord(Program &program)
 bool DropStation(Program &program, int position)
 {
     if (!program.window.channelGridEditable) {
-        program.prompts().show(QStringLiteral("You must first create or open a Channel Map."));
+        program.prompts().show(noEditableMapMessage());
         return false;
     }
     // The header band and the space below the last shown row hold no channel.
@@ -199,7 +200,7 @@ bool askToContinue(Program &program)
 {
     UserPrompts::Message m;
     m.text = QStringLiteral("Do you want to try to continue the transfer?");
-    m.title = QStringLiteral("Transfer Error");
+    m.title = transferErrorTitle;
     m.buttons = UserPrompts::Buttons::YesNo;
     m.icon = UserPrompts::Icon::Question;
     m.systemModal = true;
@@ -263,11 +264,16 @@ WalkEnd walk(Program &program, int count, WalkTransaction &transaction)
 
 } // namespace
 
+QString allTransferredMessage()
+{
+    return QStringLiteral("      All Records Have Been Transferred");
+}
+
 bool TransferRecords(Program &program, int count)
 {
     program.run().EscPressed = false;
     if (!program.window.channelGridEditable) {
-        program.prompts().show(QStringLiteral("You must first create or open a Channel Map."));
+        program.prompts().show(noEditableMapMessage());
         return false;
     }
     const CommandLock lock(program);
@@ -289,9 +295,7 @@ bool TransferRecords(Program &program, int count)
         return true;
     case WalkEnd::BankFullQuiet:
     case WalkEnd::NoStations: return true;
-    case WalkEnd::AllTransferred:
-        program.prompts().show(QStringLiteral("      All Records Have Been Transferred"));
-        return true;
+    case WalkEnd::AllTransferred: program.prompts().show(allTransferredMessage()); return true;
     case WalkEnd::BeyondMap:
         program.prompts().show(
             QStringLiteral("The Current Record Is Beyond The Last Record In The Channel Map"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class Program;
 
 // Copies the current station record of the frequency data source into the
@@ -19,6 +21,8 @@ bool TransferRecord(Program &program);
 // failure outside the copy of a record is thrown as RunError after the
 // records written so far are committed.
 bool TransferRecords(Program &program, int count);
+// Shown when a walk reached the last station.
+QString allTransferredMessage();
 
 // A station row dropped on the channel grid's row that shows channel-map
 // position `position` (-1: on no row). Refuses when no user map is open;

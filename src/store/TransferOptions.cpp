@@ -101,7 +101,7 @@ void TransferOptions::fillBanks()
         if (!stations.IsEOF()) {
             stations.MoveNext();
             if (stations.IsEOF()) {
-                p.prompts().show(QStringLiteral("      All Records Have Been Transferred"));
+                p.prompts().show(allTransferredMessage());
                 break;
             }
         }

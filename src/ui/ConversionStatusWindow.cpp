@@ -1,5 +1,7 @@
 #include "ui/ConversionStatusWindow.h"
 
+#include "app/UserPrompts.h"
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
@@ -10,8 +12,8 @@ ConversionStatusWindow::ConversionStatusWindow(QWidget *parent)
       m_progress(new QProgressBar(this))
 {
     setObjectName(QStringLiteral("ConvertingDatabase"));
-    setWindowTitle(QStringLiteral("Converting Database"));
-    auto *warning = new QLabel(QStringLiteral("This may take several minutes!"), this);
+    setWindowTitle(UserPrompts::conversionTitle());
+    auto *warning = new QLabel(UserPrompts::conversionWarning(), this);
     warning->setAlignment(Qt::AlignCenter);
     m_count->setAlignment(Qt::AlignCenter);
     m_progress->setFormat(QStringLiteral("%v of %m"));

@@ -24,8 +24,8 @@ GroveHelpWindow::GroveHelpWindow(QWidget *parent) : QDialog(parent)
 
 QString GroveHelpWindow::helpText()
 {
-    return QStringLiteral("Your Grove database (.dbf) must have these and only these fields assigned and in "
-                          "the same order shown.\n\n") +
+    return QStringLiteral(
+               "Your Grove database (.dbf) must have these and only these fields assigned and in the same order shown.\n\n") +
            FieldMapping::groveFields().join(u'\n') +
            QStringLiteral("\n\nRecords will be appended at the end of the frequency database.");
 }

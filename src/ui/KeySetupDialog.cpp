@@ -144,11 +144,13 @@ KeySetupDialog::KeySetupDialog(Program &program, QWidget *parent)
     auto *memoryLayout = new QGridLayout(memories);
     m_banks->setObjectName(QStringLiteral("NumBanks"));
     m_channels->setObjectName(QStringLiteral("NumChannels"));
-    m_banks->setAccessibleName(QStringLiteral("Number of Banks"));
-    m_channels->setAccessibleName(QStringLiteral("Number of Channels"));
-    memoryLayout->addWidget(new QLabel(QStringLiteral("Number of Banks")), 0, 0);
+    const QString banksCaption = QStringLiteral("Number of Banks");
+    const QString channelsCaption = QStringLiteral("Number of Channels");
+    m_banks->setAccessibleName(banksCaption);
+    m_channels->setAccessibleName(channelsCaption);
+    memoryLayout->addWidget(new QLabel(banksCaption), 0, 0);
     memoryLayout->addWidget(m_banks, 0, 1);
-    memoryLayout->addWidget(new QLabel(QStringLiteral("Number of Channels")), 1, 0);
+    memoryLayout->addWidget(new QLabel(channelsCaption), 1, 0);
     memoryLayout->addWidget(m_channels, 1, 1);
     connect(m_banks, &QLineEdit::textEdited, this,
             [this](const QString &text) { m_program.keySetup.numberOfBanks = text; });

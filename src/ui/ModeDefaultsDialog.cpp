@@ -54,10 +54,7 @@ ModeDefaultsDialog::ModeDefaultsDialog(Program &program, QWidget *parent)
     }
 
     auto *explanation = new QLabel(QStringLiteral(
-        "If your radio has an AM/FM/WFM key, your manual will describe what mode is set by default for the "
-        "various frequency ranges. Enter these here. Be sure to also define the AM/FM key on the HW Settings "
-        "Screen. If your radio does not have an AM/FM/WFM button, make sure that you clear the AM/FM Key box "
-        "on the Hw Settings screen."));
+        "If your radio has an AM/FM/WFM key, your manual will describe what mode is set by default for the various frequency ranges. Enter these here. Be sure to also define the AM/FM key on the HW Settings Screen. If your radio does not have an AM/FM/WFM button, make sure that you clear the AM/FM Key box on the Hw Settings screen."));
     explanation->setWordWrap(true);
 
     auto *save = new QPushButton(QStringLiteral("Save"));

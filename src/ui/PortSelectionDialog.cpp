@@ -39,9 +39,8 @@ PortSelectionDialog::PortSelectionDialog(PortSelection &selection, UserPrompts &
     delay->addWidget(m_delay);
     delay->addWidget(new QLabel(QStringLiteral("Typically 50 - 250 mS")));
     delay->addWidget(new QLabel(QStringLiteral("10000 - 50000 for PRO64")));
-    auto *explanation = new QLabel(
-        QStringLiteral("The Delay Factor determines how long a key is held down and the delay between "
-                       "keypresses"));
+    auto *explanation = new QLabel(QStringLiteral(
+        "The Delay Factor determines how long a key is held down and the delay between keypresses"));
     explanation->setWordWrap(true);
     delay->addWidget(explanation);
     delay->addStretch();

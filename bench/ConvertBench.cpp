@@ -211,7 +211,7 @@ void convert(Run &run, int escAt)
     program.frequencySource.setRecordSource(QStringLiteral("DefaultTable"));
     program.frequencySource.Refresh();
     run.prompts.escAt = escAt;
-    run.prompts.esc = &program.EscPressed;
+    run.prompts.esc = &program.run().EscPressed;
 
     DatabaseImport importer(program);
     const Clock::time_point start = Clock::now();

@@ -33,8 +33,7 @@ int main(int argc, char **argv)
 
     // Fills the per-user install directory when it is new and adds files a newer
     // program delivers; what the user deleted stays deleted.
-    const QString install =
-        program.startupSetting(QStringLiteral("InstallPath"), StartUp::defaultInstallPath());
+    const QString install = program.options().installPath.get();
     try {
         InstallDirectory::seedOnStart(InstallDirectory::findDataDirectory(), install, program.settings());
     } catch (const RunError &e) {

@@ -7,6 +7,7 @@
 #include "profile/ControlPanelModel.h"
 #include "profile/KeySetupModel.h"
 #include "profile/ModeDefaultsModel.h"
+#include "profile/Options.h"
 #include "profile/SettingsStore.h"
 
 #include <QString>
@@ -41,8 +42,10 @@ public:
     ParallelPort &parallel() { return m_parallel; }
     Clock &clock() { return m_clock; }
     SettingsStore &settings() { return m_settings; }
+    Options &options() { return m_options; }
 
-    // Settings of the "Dialoom" application, section "Startup".
+    // A setting of the "Dialoom" application, section "Startup", by its stored
+    // name; the program itself goes through options().
     QString startupSetting(const QString &key, const QString &defaultValue) const;
     void saveStartupSetting(const QString &key, const QString &value);
 
@@ -117,6 +120,7 @@ private:
     ParallelPort &m_parallel;
     Clock &m_clock;
     SettingsStore m_settings;
+    Options m_options{m_settings};
     RunState m_run;
     EndAwarePrompts m_endAware{m_prompts, m_run};
 };

@@ -39,7 +39,7 @@ QString chooseDirectory(Program &program, const QString &formatName, bool rememb
     const QString directory = slash > 0 ? file.left(slash) : QStringLiteral("/");
     if (remember) {
         program.LastImportPath = directory;
-        program.saveStartupSetting(QStringLiteral("LastImportPath"), directory);
+        program.options().lastImportPath.set(directory);
     }
     return directory;
 }

@@ -15,15 +15,16 @@ void SetScreenSize(Program &program, int screenMode)
 
 bool SaveAsDefaultOptions(Program &program)
 {
-    const std::pair<const char *, std::int16_t> values[] = {
-        {"DelayDefault", program.DelayDefault},
-        {"LockoutDefault", program.LockoutDefault},
-        {"ModeDefault", program.ModeDefault},
-        {"ScreenMode", program.ScreenMode},
+    Options &options = program.options();
+    const std::pair<Setting<std::int16_t> *, std::int16_t> values[] = {
+        {&options.delayDefault, program.DelayDefault},
+        {&options.lockoutDefault, program.LockoutDefault},
+        {&options.modeDefault, program.ModeDefault},
+        {&options.screenMode, program.ScreenMode},
     };
     try {
-        for (const auto &[key, value] : values)
-            program.saveStartupSetting(QLatin1String(key), QString::number(value));
+        for (const auto &[setting, value] : values)
+            setting->set(value);
     } catch (const RunError &e) {
         // Silence here would let the user believe the defaults were kept.
         askAboutError(

@@ -560,8 +560,8 @@ void ProfileFile::OpenDefaultDatabases()
                             ShowDatabaseCaption(p);
                             p.FreqRecordSource = frequency.RecordSource();
                         });
-        p.saveStartupSetting(QStringLiteral("DefaultDatabase"), storedDatabase);
-        p.saveStartupSetting(QStringLiteral("DefaultDatabaseTableName"), frequency.RecordSource());
+        p.options().defaultDatabase.set(storedDatabase);
+        p.options().defaultDatabaseTableName.set(frequency.RecordSource());
 
         std::optional<DatabaseEntry> map = cutShort ? std::nullopt : readDatabaseEntry(reader);
         const bool mapCutShort = !map;
@@ -578,8 +578,8 @@ void ProfileFile::OpenDefaultDatabases()
 
         DataSource &channelMap = p.channelMapSource;
         auto saveMapSettings = [&](const QString &file) {
-            p.saveStartupSetting(QStringLiteral("DefaultChannelMap"), file);
-            p.saveStartupSetting(QStringLiteral("DefaultChannelMapTableName"), channelMap.RecordSource());
+            p.options().defaultChannelMap.set(file);
+            p.options().defaultChannelMapTableName.set(channelMap.RecordSource());
         };
         channelMap.setDatabaseName(resolved(map->file));
         channelMap.setRecordSource(map->table);
@@ -670,15 +670,16 @@ bool ProfileFile::SaveProfile()
 
         if (!putKept(p.profileRead.databases, databasesHeader, 8)) {
             put(databasesHeader);
-            const std::pair<const char *, const char *> databases[] = {
-                {"DefaultDatabase", "default.mdb"},
-                {"DefaultDatabaseTableName", "DefaultTable"},
-                {"DefaultChannelMap", "Default.map"},
-                {"DefaultChannelMapTableName", "DefaultTable"},
+            const Options &options = p.options();
+            const std::pair<const char *, const Setting<QString> *> databases[] = {
+                {";DefaultDatabase", &options.defaultDatabase},
+                {";DefaultDatabaseTableName", &options.defaultDatabaseTableName},
+                {";DefaultChannelMap", &options.defaultChannelMap},
+                {";DefaultChannelMapTableName", &options.defaultChannelMapTableName},
             };
-            for (const auto &[key, defaultValue] : databases) {
-                put(QLatin1Char(';') + QLatin1String(key));
-                put(p.startupSetting(QLatin1String(key), QLatin1String(defaultValue)));
+            for (const auto &[label, setting] : databases) {
+                put(QLatin1String(label));
+                put(setting->get());
             }
         }
 

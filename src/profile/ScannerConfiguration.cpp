@@ -85,7 +85,7 @@ bool ScannerConfiguration::SwitchConfiguration(const QString &name)
     try {
         // Saved first: a settings file that cannot be written leaves the
         // active configuration as it was.
-        p.saveStartupSetting(QStringLiteral("LastActiveScanner"), name);
+        p.options().lastActiveScanner.set(name);
         SerialPort &serial = p.serial();
         if (p.DataPort < 5 && serial.isOpen())
             serial.close();

@@ -1,6 +1,5 @@
 #include "profile/StartUp.h"
 
-#include "app/Classic.h"
 #include "app/ErrorQuestion.h"
 #include "app/Program.h"
 #include "app/RunError.h"
@@ -15,7 +14,6 @@
 
 namespace {
 
-const QString kStartup = QStringLiteral("Startup");
 const QString kInitializationError = initializationErrorTitle();
 
 } // namespace
@@ -37,7 +35,7 @@ bool StartUp::end(const QString &message)
 
 bool StartUp::readInstallPath()
 {
-    QString path = m_program.startupSetting(QStringLiteral("InstallPath"), defaultInstallPath());
+    QString path = m_program.options().installPath.get();
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
     m_program.InstallPath = path;
@@ -67,7 +65,7 @@ bool StartUp::checkProfileFile()
             QStringLiteral(
                 " PRO2032 will be used as the default. You can edit it or place your scanner's .dat file in the install directory and restart Dialoom."));
         m_program.ActiveScanner = QStringLiteral("PRO2032");
-        m_program.saveStartupSetting(QStringLiteral("LastActiveScanner"), m_program.ActiveScanner);
+        m_program.options().lastActiveScanner.set(m_program.ActiveScanner);
     }
     // Otherwise the keyboard map fails next and offers the editor.
     return true;
@@ -107,18 +105,10 @@ void StartUp::openSerialPort()
         guarded([&] { serial.open(); });
     }
     if (m_program.ActiveScanner == QLatin1String("PRO64")) {
-        const SettingsStore &s = m_program.settings();
-        const QString app = QStringLiteral("probaud");
-        const QString line =
-            s.GetSetting(app, kStartup, QStringLiteral("Baud"), QStringLiteral("2400")) + QLatin1Char(',') +
-            s.GetSetting(app, kStartup, QStringLiteral("Parity"), QStringLiteral("N")) + QLatin1Char(',') +
-            s.GetSetting(app, kStartup, QStringLiteral("Bits"), QStringLiteral("8")) + QLatin1Char(',') +
-            s.GetSetting(app, kStartup, QStringLiteral("StopBits"), QStringLiteral("2"));
+        const Options &options = m_program.options();
+        const QString line = options.pro64LineSettings();
         guarded([&] { serial.setSettings(line); });
-        guarded([&] {
-            m_program.SerialDelay =
-                CInt(s.GetSetting(app, kStartup, QStringLiteral("Delay"), QStringLiteral("5")));
-        });
+        guarded([&] { m_program.SerialDelay = options.pro64SerialDelay.get(); });
     } else {
         guarded([&] { serial.setSettings(QStringLiteral("9600,N,8,1")); });
     }
@@ -130,10 +120,11 @@ bool StartUp::finishWindow()
     Program &p = m_program;
     MainWindowModel &w = p.window;
     try {
-        p.DelayDefault = CInt(p.startupSetting(QStringLiteral("DelayDefault"), QStringLiteral("0")));
-        p.LockoutDefault = CInt(p.startupSetting(QStringLiteral("LockoutDefault"), QStringLiteral("0")));
-        p.ModeDefault = CInt(p.startupSetting(QStringLiteral("ModeDefault"), QStringLiteral("0")));
-        p.ScreenMode = CInt(p.startupSetting(QStringLiteral("ScreenMode"), QStringLiteral("1")));
+        const Options &options = p.options();
+        p.DelayDefault = options.delayDefault.get();
+        p.LockoutDefault = options.lockoutDefault.get();
+        p.ModeDefault = options.modeDefault.get();
+        p.ScreenMode = options.screenMode.get();
 
         w.showFirstPage();
         p.prompts().processEvents();
@@ -165,8 +156,7 @@ bool StartUp::run()
         return false;
 
     try {
-        m_program.ActiveScanner =
-            m_program.startupSetting(QStringLiteral("LastActiveScanner"), QStringLiteral("PRO2032"));
+        m_program.ActiveScanner = m_program.options().lastActiveScanner.get();
         m_program.CopiedBank = -1;
         if (!checkProfileFile())
             return false;

@@ -251,8 +251,7 @@ bool ChannelMap::openMap()
 bool ChannelMap::setDefaultMap()
 {
     Program &p = m_program;
-    return saveStartupDefault(p, QStringLiteral("DefaultChannelMap"),
-                              QStringLiteral("DefaultChannelMapTableName"), QStringLiteral("Default.map"),
+    return saveStartupDefault(p, p.options().defaultChannelMap, p.options().defaultChannelMapTableName,
                               p.channelMapSource.DatabaseName(), p.channelMapSource.RecordSource());
 }
 

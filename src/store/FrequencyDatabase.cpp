@@ -287,16 +287,16 @@ bool FrequencyDatabase::sortBy(const QString &field)
     return SortFreqDb();
 }
 
-bool saveStartupDefault(Program &p, const QString &fileKey, const QString &tableKey, const QString &unsetFile,
+bool saveStartupDefault(Program &p, Setting<QString> &fileSetting, Setting<QString> &tableSetting,
                         const QString &file, const QString &table)
 {
     // With the profile writer's defaults, so that putting them back changes nothing it writes.
-    const QString keptFile = p.startupSetting(fileKey, unsetFile);
-    const QString keptTable = p.startupSetting(tableKey, QStringLiteral("DefaultTable"));
+    const QString keptFile = fileSetting.get();
+    const QString keptTable = tableSetting.get();
     bool saved = false;
     try {
-        p.saveStartupSetting(fileKey, file);
-        p.saveStartupSetting(tableKey, table);
+        fileSetting.set(file);
+        tableSetting.set(table);
         saved = ProfileFile(p).SaveProfile();
     } catch (const RunError &e) {
         askAboutError(
@@ -308,8 +308,8 @@ bool saveStartupDefault(Program &p, const QString &fileKey, const QString &table
     if (!saved) {
         // The profile was not written: the settings keep the default it names.
         try {
-            p.saveStartupSetting(fileKey, keptFile);
-            p.saveStartupSetting(tableKey, keptTable);
+            fileSetting.set(keptFile);
+            tableSetting.set(keptTable);
         } catch (const RunError &) {
         }
     }
@@ -321,7 +321,6 @@ bool FrequencyDatabase::setDefaultDatabase()
     Program &p = m_program;
     // The table, not the search or sort shown: every preset and sort of the
     // next run is built on it.
-    return saveStartupDefault(p, QStringLiteral("DefaultDatabase"),
-                              QStringLiteral("DefaultDatabaseTableName"), QStringLiteral("default.mdb"),
+    return saveStartupDefault(p, p.options().defaultDatabase, p.options().defaultDatabaseTableName,
                               p.frequencySource.DatabaseName(), tableOf(p.frequencySource.RecordSource()));
 }

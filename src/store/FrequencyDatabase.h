@@ -1,5 +1,7 @@
 #pragma once
 
+#include "profile/Setting.h"
+
 #include <QString>
 
 class Program;
@@ -9,12 +11,12 @@ class RunError;
 // source's database file.
 void ShowDatabaseCaption(Program &program);
 
-// Stores a file and its record source as the start-up default under the two
+// Stores a file and its record source as the start-up default in the two
 // settings, then rewrites the profile. When either cannot be written the
-// settings are put back (to `unsetFile` and "DefaultTable" where they were not
-// set) and a settings failure is asked about. True when both were written.
-bool saveStartupDefault(Program &program, const QString &fileKey, const QString &tableKey,
-                        const QString &unsetFile, const QString &file, const QString &table);
+// settings are put back (to their defaults where they were not set) and a
+// settings failure is asked about. True when both were written.
+bool saveStartupDefault(Program &program, Setting<QString> &fileSetting, Setting<QString> &tableSetting,
+                        const QString &file, const QString &table);
 
 // The commands of the "DataBase" menu on the frequency data source: create,
 // open (with the table chooser), edit mode, show all, preset searches, sorts

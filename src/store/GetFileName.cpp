@@ -15,8 +15,7 @@ QString GetFileName(Program &program, const QString &kind)
         directory = program.DatabasePath;
     } else if (kind == QLatin1String("dbf")) {
         filter = QStringLiteral("DataBases (*.dbf)|*.dbf");
-        program.LastImportPath =
-            program.startupSetting(QStringLiteral("LastImportPath"), program.DatabasePath);
+        program.LastImportPath = program.options().lastImportPath.get(program.DatabasePath);
         directory = program.LastImportPath;
     } else if (kind == QLatin1String("bnk")) {
         filter = QStringLiteral("DataBases (*.bnk)|*.bnk");

@@ -58,15 +58,15 @@ struct BankProgram
 
     BankProgram()
     {
-        program.InstallPath = dir.path() + u'/';
+        program.preferences().InstallPath = dir.path() + u'/';
         for (const char *name : {"template.map", "default.map"})
             copyStoreFile(QStringLiteral(DIALOOM_TEST_DATA "/") + QLatin1String(name),
-                          program.InstallPath + QLatin1String(name));
-        program.NumberOfChannels = 1000;
-        program.NumberOfBanks = 10;
+                          program.preferences().InstallPath + QLatin1String(name));
+        program.profile().NumberOfChannels = 1000;
+        program.profile().NumberOfBanks = 10;
         ChannelMap(program).createMap();
         program.window.selectedBankTab = 2;
-        prompts.file = program.InstallPath + QStringLiteral("Bench.bnk");
+        prompts.file = program.preferences().InstallPath + QStringLiteral("Bench.bnk");
     }
 };
 

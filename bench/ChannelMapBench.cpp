@@ -56,12 +56,12 @@ struct BenchProgram
 
     BenchProgram()
     {
-        program.InstallPath = dir.path() + u'/';
+        program.preferences().InstallPath = dir.path() + u'/';
         for (const char *name : {"template.map", "default.map"})
             copyStoreFile(QStringLiteral(DIALOOM_TEST_DATA "/") + QLatin1String(name),
-                          program.InstallPath + QLatin1String(name));
-        program.NumberOfChannels = channels;
-        program.NumberOfBanks = 10;
+                          program.preferences().InstallPath + QLatin1String(name));
+        program.profile().NumberOfChannels = channels;
+        program.profile().NumberOfBanks = 10;
     }
 };
 
@@ -98,21 +98,21 @@ BENCHMARK(BM_ClearEntireMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_TransferRecordsFillBank(benchmark::State &state)
 {
     BenchProgram b;
-    b.program.NumberOfBanks = 1;
+    b.program.profile().NumberOfBanks = 1;
     if (!b.channelMap.createMap()) {
         state.SkipWithError("the map was not created");
         return;
     }
-    DataSource &stations = b.program.frequencySource;
+    DataSource &stations = b.program.stores().frequencySource;
     stations.setDatabaseName(StationGenerator::stations());
     stations.setRecordSource(QStringLiteral("DefaultTable"));
     stations.Refresh();
     b.program.window.selectedBankTab = 0;
     for (auto _ : state) {
-        b.program.channelMapSource.Recordset().MoveFirst();
+        b.program.stores().channelMapSource.Recordset().MoveFirst();
         stations.Recordset().MoveFirst();
         if (!TransferRecords(b.program, -1) || b.prompts.errors ||
-            b.program.channelMapSource.Recordset().AbsolutePosition() != channels - 1)
+            b.program.stores().channelMapSource.Recordset().AbsolutePosition() != channels - 1)
             state.SkipWithError("the bank was not filled");
     }
     state.SetItemsProcessed(state.iterations() * channels);

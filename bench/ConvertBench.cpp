@@ -204,12 +204,12 @@ void convert(Run &run, int escAt)
     RecordingParallelPort parallel{log};
     VirtualClock clock{log};
     Program program(run.prompts, serial, parallel, clock, dir.filePath(QStringLiteral("config")));
-    program.InstallPath = QStringLiteral(DIALOOM_TEST_DATA "/");
+    program.preferences().InstallPath = QStringLiteral(DIALOOM_TEST_DATA "/");
     const QString database = dir.filePath(QStringLiteral("converted.mdb"));
-    copyStoreFile(program.InstallPath + QStringLiteral("template.mdb"), database);
-    program.frequencySource.setDatabaseName(database);
-    program.frequencySource.setRecordSource(QStringLiteral("DefaultTable"));
-    program.frequencySource.Refresh();
+    copyStoreFile(program.preferences().InstallPath + QStringLiteral("template.mdb"), database);
+    program.stores().frequencySource.setDatabaseName(database);
+    program.stores().frequencySource.setRecordSource(QStringLiteral("DefaultTable"));
+    program.stores().frequencySource.Refresh();
     run.prompts.escAt = escAt;
     run.prompts.esc = &program.run().EscPressed;
 
@@ -218,7 +218,7 @@ void convert(Run &run, int escAt)
     run.complete = importer.importEntry(DatabaseImport::Entry::Probe);
     const Clock::time_point end = Clock::now();
     run.seconds = std::chrono::duration<double>(end - start).count();
-    run.added = program.frequencySource.Recordset().RecordCount() - 1;
+    run.added = program.stores().frequencySource.Recordset().RecordCount() - 1;
     if (escAt > 0) {
         run.stopMs =
             std::chrono::duration<double, std::milli>(run.prompts.beepTime - run.prompts.escTime).count();

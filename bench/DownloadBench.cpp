@@ -82,22 +82,22 @@ struct DownloadRig : PtyBench
         : PtyBench(BenchPrompts::Questions::AnswerYes)
     {
         Program &p = *program;
-        p.InstallPath = QStringLiteral(DIALOOM_TEST_DATA "/");
-        p.ActiveScanner = model;
+        p.preferences().InstallPath = QStringLiteral(DIALOOM_TEST_DATA "/");
+        p.profile().ActiveScanner = model;
         ProfileFile profile(p);
         profile.ReadKeyboardMap();
         profile.ReadModeRanges();
-        p.DataPort = 1;
-        p.DelayFactor = 1;
-        p.NumberOfChannels = 200;
-        p.NumberOfBanks = 10;
+        p.profile().DataPort = 1;
+        p.profile().DelayFactor = 1;
+        p.profile().NumberOfChannels = 200;
+        p.profile().NumberOfBanks = 10;
 
         const QString map = dir.filePath(QStringLiteral("Bench.map"));
         copyStoreFile(QStringLiteral(DIALOOM_TEST_DATA "/template.map"), map);
         fillMap(map);
-        p.channelMapSource.setDatabaseName(map);
-        p.channelMapSource.setRecordSource(QStringLiteral("DefaultTable"));
-        p.channelMapSource.Refresh();
+        p.stores().channelMapSource.setDatabaseName(map);
+        p.stores().channelMapSource.setRecordSource(QStringLiteral("DefaultTable"));
+        p.stores().channelMapSource.Refresh();
 
         serial->setSettings(lineSettings);
         serial->open();

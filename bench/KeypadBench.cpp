@@ -60,21 +60,21 @@ struct KeypadRig : PtyBench
 
     KeypadRig() : PtyBench(BenchPrompts::Questions::AnswerOk)
     {
-        program->DataPort = 1;
-        program->DelayFactor = delayFactor;
+        program->profile().DataPort = 1;
+        program->profile().DelayFactor = delayFactor;
         const QStringList keys = {"1", "2",   "3",     "SCAN", "MAN", "/", "/",   "/",   "4",   "5",
                                   "6", "L/O", "DELAY", "/",    "/",   "/", "7",   "8",   "9",   "PGM",
                                   "E", "/",   "/",     "/",    ".",   "0", "CLR", "PRI", "MODE"};
         for (int i = 0; i < keys.size(); ++i)
-            program->KeyName[i] = keys[i];
+            program->profile().KeyName[i] = keys[i];
         const QStringList sequence = {"MAN", "Enter Channel", "PGM", "Enter Frequency", "E", "MODE",
                                       "L/O", "DELAY",         ";"};
         for (int i = 0; i < sequence.size(); ++i)
-            program->ChannelSequence[i] = sequence[i];
-        program->ModeKey = QStringLiteral("MODE");
-        program->LockoutKey = QStringLiteral("L/O");
-        program->DelayKey = QStringLiteral("DELAY");
-        program->ModeRanges[0] = {25.0, 512.0, 2};
+            program->profile().ChannelSequence[i] = sequence[i];
+        program->profile().ModeKey = QStringLiteral("MODE");
+        program->profile().LockoutKey = QStringLiteral("L/O");
+        program->profile().DelayKey = QStringLiteral("DELAY");
+        program->profile().ModeRanges[0] = {25.0, 512.0, 2};
         serial->open();
         serial->setSettings(QStringLiteral("9600,N,8,1"));
         reader = std::make_unique<MasterReader>(master);

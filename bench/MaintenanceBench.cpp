@@ -66,16 +66,16 @@ void BM_RemoveDuplicates(benchmark::State &state)
     int left = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        program.frequencySource.Close();
+        program.stores().frequencySource.Close();
         copyStoreFile(source, copy);
-        program.frequencySource.setDatabaseName(copy);
-        program.frequencySource.setRecordSource(QStringLiteral("DefaultTable"));
-        program.frequencySource.Refresh();
-        program.FreqRecordSource = QStringLiteral("DefaultTable");
+        program.stores().frequencySource.setDatabaseName(copy);
+        program.stores().frequencySource.setRecordSource(QStringLiteral("DefaultTable"));
+        program.stores().frequencySource.Refresh();
+        program.stores().FreqRecordSource = QStringLiteral("DefaultTable");
         state.ResumeTiming();
         if (!DatabaseMaintenance(program).RemoveDuplicates() || prompts.messages)
             state.SkipWithError("the walk failed or asked");
-        left = program.frequencySource.Recordset().RecordCount();
+        left = program.stores().frequencySource.Recordset().RecordCount();
     }
     state.counters["left"] = left;
 }

@@ -77,12 +77,12 @@ void BM_PrintAllBanksToPdf(benchmark::State &state)
     RecordingParallelPort parallel(log);
     CountingClock clock;
     Program program(prompts, serial, parallel, clock, dir.filePath(QStringLiteral("config")));
-    program.ActiveScanner = QStringLiteral("PRO2032");
-    program.NumberOfChannels = 1000;
-    program.NumberOfBanks = 10;
-    program.channelMapSource.setDatabaseName(map);
-    program.channelMapSource.setRecordSource(QStringLiteral("DefaultTable"));
-    program.channelMapSource.Refresh();
+    program.profile().ActiveScanner = QStringLiteral("PRO2032");
+    program.profile().NumberOfChannels = 1000;
+    program.profile().NumberOfBanks = 10;
+    program.stores().channelMapSource.setDatabaseName(map);
+    program.stores().channelMapSource.setRecordSource(QStringLiteral("DefaultTable"));
+    program.stores().channelMapSource.Refresh();
 
     const QString pdf = dir.filePath(QStringLiteral("map.pdf"));
     bool printed = true;

@@ -33,11 +33,11 @@ struct SearchProgram
 
     SearchProgram()
     {
-        program.frequencySource.setDatabaseName(StationGenerator::stations());
-        program.frequencySource.setRecordSource(QStringLiteral("DefaultTable"));
-        program.frequencySource.Refresh();
-        program.FreqRecordSource = QStringLiteral("DefaultTable");
-        program.SearchField = QStringLiteral("DBA_Name");
+        program.stores().frequencySource.setDatabaseName(StationGenerator::stations());
+        program.stores().frequencySource.setRecordSource(QStringLiteral("DefaultTable"));
+        program.stores().frequencySource.Refresh();
+        program.stores().FreqRecordSource = QStringLiteral("DefaultTable");
+        program.stores().SearchField = QStringLiteral("DBA_Name");
     }
 };
 
@@ -49,7 +49,7 @@ void runSearch(benchmark::State &state, SearchProgram &b, StationSearch &search)
             return;
         }
     }
-    state.counters["rows"] = b.program.frequencySource.Recordset().RecordCount();
+    state.counters["rows"] = b.program.stores().frequencySource.Recordset().RecordCount();
 }
 
 void frequencySearch(benchmark::State &state, int option, int box, const char *text)

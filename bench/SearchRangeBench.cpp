@@ -24,17 +24,17 @@ void BM_SearchRangesDownloadAll(benchmark::State &state)
 {
     PtyBench rig(BenchPrompts::Questions::AnswerOk);
     Program &p = *rig.program;
-    p.InstallPath = QStringLiteral(DIALOOM_TEST_DATA "/");
-    p.ActiveScanner = QStringLiteral("PRO2032");
+    p.preferences().InstallPath = QStringLiteral(DIALOOM_TEST_DATA "/");
+    p.profile().ActiveScanner = QStringLiteral("PRO2032");
     ProfileFile profile(p);
     profile.ReadKeyboardMap();
-    p.DataPort = 1;
-    p.DelayFactor = 1;
+    p.profile().DataPort = 1;
+    p.profile().DelayFactor = 1;
     // Ten ranges in a copy of the delivered store, so the delivered file stays as it is.
     const QString install = rig.dir.filePath(QStringLiteral("install/"));
     QDir().mkpath(install);
     copyStoreFile(QStringLiteral(DIALOOM_TEST_DATA "/Search.mdb"), install + QStringLiteral("Search.mdb"));
-    p.InstallPath = install;
+    p.preferences().InstallPath = install;
     SearchRanges ranges(p);
     if (!ranges.open()) {
         state.SkipWithError("Search.mdb did not open");

@@ -71,16 +71,16 @@ struct WindowRig
 
     WindowRig()
     {
-        program.InstallPath = dir.path() + QLatin1Char('/');
+        program.preferences().InstallPath = dir.path() + QLatin1Char('/');
         QFile::copy(QStringLiteral(DIALOOM_TEST_DATA "/default.mdb"), small);
         QFile::copy(QStringLiteral(DIALOOM_TEST_DATA "/default.map"),
                     dir.filePath(QStringLiteral("default.map")));
-        program.channelMapSource.setDatabaseName(dir.filePath(QStringLiteral("default.map")));
-        program.channelMapSource.setRecordSource(QStringLiteral("DefaultTable"));
-        program.channelMapSource.Refresh();
+        program.stores().channelMapSource.setDatabaseName(dir.filePath(QStringLiteral("default.map")));
+        program.stores().channelMapSource.setRecordSource(QStringLiteral("DefaultTable"));
+        program.stores().channelMapSource.Refresh();
         showSmall();
         window = std::make_unique<MainWindow>(program);
-        program.window.InitGridControls(program.ScreenMode);
+        program.window.InitGridControls(program.preferences().ScreenMode);
         program.window.InitPrevNextControls();
         window->show();
         QCoreApplication::processEvents();
@@ -89,9 +89,9 @@ struct WindowRig
 
     void showSmall()
     {
-        program.frequencySource.setDatabaseName(small);
-        program.frequencySource.setRecordSource(QStringLiteral("DefaultTable"));
-        program.frequencySource.Refresh();
+        program.stores().frequencySource.setDatabaseName(small);
+        program.stores().frequencySource.setRecordSource(QStringLiteral("DefaultTable"));
+        program.stores().frequencySource.Refresh();
         program.window.notify();
     }
 
@@ -143,7 +143,7 @@ void BM_JumpToLastRow(benchmark::State &state)
 {
     WindowRig &r = rig();
     r.openLarge();
-    RecordSet &rs = r.program.frequencySource.Recordset();
+    RecordSet &rs = r.program.stores().frequencySource.Recordset();
     for (auto _ : state) {
         state.PauseTiming();
         rs.MoveFirst();

@@ -18,7 +18,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Dialoom"));
 
     Program *programPtr = nullptr;
-    QtUserPrompts prompts([&programPtr] { return programPtr ? programPtr->InstallPath : QString(); });
+    QtUserPrompts prompts(
+        [&programPtr] { return programPtr ? programPtr->preferences().InstallPath : QString(); });
     // The devices behind COM1-COM4 and the parallel ports come from the "Ports" settings.
     DeviceSerialPort serial{SettingsStore()};
     DeviceParallelPort parallel(prompts, SettingsStore());

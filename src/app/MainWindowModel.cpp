@@ -24,14 +24,14 @@ int MainWindowModel::RoundUp(double x)
 
 double MainWindowModel::channelsPerBank() const
 {
-    if (m_program.NumberOfBanks == 0)
+    if (m_program.profile().NumberOfBanks == 0)
         throw RunError(11, QStringLiteral("Division by zero: the profile gives 0 banks"));
-    return double(m_program.NumberOfChannels) / double(m_program.NumberOfBanks);
+    return double(m_program.profile().NumberOfChannels) / double(m_program.profile().NumberOfBanks);
 }
 
 bool MainWindowModel::hasBanks() const
 {
-    return m_program.NumberOfBanks > 0 && m_program.NumberOfChannels > 0;
+    return m_program.profile().NumberOfBanks > 0 && m_program.profile().NumberOfChannels > 0;
 }
 
 QString MainWindowModel::noBanksText()
@@ -89,7 +89,7 @@ QString MainWindowModel::channelCaption() const
     const double p = channelsPerBank();
     const int t = selectedBankTab;
     const QString head = QStringLiteral("Bank ") + QString::number(t + 1) + QStringLiteral(" of ") +
-                         m_program.channelMapSource.DatabaseName() + QStringLiteral(" (Channels ");
+                         m_program.stores().channelMapSource.DatabaseName() + QStringLiteral(" (Channels ");
     auto range = [&](double first, double last) {
         return head + number(first) + QStringLiteral(" - ") + number(last) + QStringLiteral(")");
     };
@@ -99,8 +99,8 @@ QString MainWindowModel::channelCaption() const
     if (page < pages())
         return range(p * t + 20 * (page - 1) + 1, p * t + 20 * page);
     int r = 0;
-    if (m_program.channelMapSource.hasRecordset())
-        r = std::max(0, m_program.channelMapSource.Recordset().AbsolutePosition());
+    if (m_program.stores().channelMapSource.hasRecordset())
+        r = std::max(0, m_program.stores().channelMapSource.Recordset().AbsolutePosition());
     const int last = rest() > 0 ? rest() : 20;
     return range(r + 1, r + last);
 }
@@ -146,21 +146,21 @@ void MainWindowModel::InitPrevNextControls()
 
 bool MainWindowModel::showsDefaultMap() const
 {
-    return m_program.channelMapSource.DatabaseName().compare(
-               m_program.InstallPath + QStringLiteral("default.map"), Qt::CaseInsensitive) == 0;
+    return m_program.stores().channelMapSource.DatabaseName().compare(
+               m_program.preferences().InstallPath + QStringLiteral("default.map"), Qt::CaseInsensitive) == 0;
 }
 
 bool MainWindowModel::moveToPage(int page)
 {
     try {
         const int position = int(roundHalfEven(channelsPerBank() * selectedBankTab + 20.0 * (page - 1)));
-        m_program.channelMapSource.Recordset().setAbsolutePosition(position);
+        m_program.stores().channelMapSource.Recordset().setAbsolutePosition(position);
     } catch (const RunError &e) {
         askAboutScrollError(e);
         return false;
     }
     m_currentPage = page;
-    InitGridControls(m_program.ScreenMode);
+    InitGridControls(m_program.preferences().ScreenMode);
     InitTabControl();
     InitPrevNextControls();
     return true;
@@ -211,14 +211,14 @@ bool MainWindowModel::selectBankTab(int t)
         notify();
         return false;
     }
-    if (t > m_program.NumberOfBanks - 1) {
+    if (t > m_program.profile().NumberOfBanks - 1) {
         notify();
         m_program.prompts().show(QStringLiteral("There are not this many banks in your scanner."));
         return false;
     }
     try {
         const int position = int(roundHalfEven(channelsPerBank() * t));
-        DataSource &map = m_program.channelMapSource;
+        DataSource &map = m_program.stores().channelMapSource;
         if (map.hasRecordset()) {
             RecordSet &rs = map.Recordset();
             if (position >= rs.RecordCount()) {
@@ -241,7 +241,7 @@ bool MainWindowModel::selectBankTab(int t)
 void MainWindowModel::showFirstPage()
 {
     m_currentPage = 1;
-    InitGridControls(m_program.ScreenMode);
+    InitGridControls(m_program.preferences().ScreenMode);
     InitTabControl();
     InitPrevNextControls();
 }

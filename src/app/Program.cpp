@@ -4,11 +4,7 @@ Program::Program(UserPrompts &prompts, SerialPort &serial, ParallelPort &paralle
                  const QString &settingsDirectory)
     : window(*this), m_prompts(prompts), m_serial(serial), m_parallel(parallel), m_clock(clock),
       m_settings(settingsDirectory)
-{
-    KeyName.fill(QStringLiteral("/"));
-    for (auto *sequence : {&ChannelSequence, &ScanSequence, &PrioritySequence})
-        (*sequence)[0] = QStringLiteral(";");
-}
+{}
 
 QString Program::startupSetting(const QString &key, const QString &defaultValue) const
 {

@@ -3,34 +3,26 @@
 #include "app/EndAwarePrompts.h"
 #include "app/MainWindowModel.h"
 #include "app/RunState.h"
-#include "db/DataSource.h"
+#include "keypad/Devices.h"
 #include "profile/ControlPanelModel.h"
 #include "profile/KeySetupModel.h"
 #include "profile/ModeDefaultsModel.h"
 #include "profile/Options.h"
+#include "profile/Preferences.h"
+#include "profile/ScannerProfile.h"
 #include "profile/SettingsStore.h"
+#include "store/Stores.h"
 
 #include <QString>
-#include <QVariant>
-#include <array>
-#include <cstdint>
 
 class Clock;
 class ParallelPort;
 class SerialPort;
 
-// One frequency range of the profile and the mode the scanner picks in it.
-struct ModeRange
-{
-    QVariant lower; // number in MHz as typed, or null when unused
-    QVariant upper;
-    int mode = 0; // 0 none, 1 AM, 2 NFM, 3 WFM
-};
-
-// The program-wide record: profile values, settings read at start-up, shared
-// flags and selections, the data sources and the seams to the user, the ports
-// and the clock. One instance lives for the whole run; commands take it by
-// reference. Member names follow the names the stored files and messages use.
+// What one run of the program is made of: the devices, the scanner profile,
+// the preferences and options, the stores, the run state, the window's model
+// and the profile editors' working copies. Menu entry points take it; what
+// lies below them takes only the parts it uses.
 class Program
 {
 public:
@@ -49,58 +41,14 @@ public:
     QString startupSetting(const QString &key, const QString &defaultValue) const;
     void saveStartupSetting(const QString &key, const QString &value);
 
-    // Scanner profile
-    QString ActiveScanner;
-    std::array<QString, 65> KeyName;
-    std::array<QString, 25> ChannelSequence;
-    std::array<QString, 25> ScanSequence;
-    std::array<QString, 25> PrioritySequence;
-    std::int16_t NumberOfBanks = 10;
-    std::int16_t NumberOfChannels = 200;
-    QString ModeKey;
-    QString PriorityKey;
-    QString LockoutKey;
-    QString DelayKey;
-    std::int16_t DataPort = 888;
-    std::int32_t DelayFactor = 100;
-    std::int16_t PanelRows = 0;
-    std::int16_t PanelColumns = 0;
-    std::int16_t PanelKeyCount = 0;
-    QString DatabasePath;
-    QString MapPath;
-    std::array<ModeRange, 25> ModeRanges;
-    // The parts of the active profile read into memory since it became active,
-    // or set anew by the user. The writer keeps every other part as the file
-    // has it: a save before start-up has read them must not wipe them.
-    struct ProfileParts
-    {
-        bool databases = false;
-        bool paths = false;
-        bool keyboard = false; // the keyboard map, counts and special keys
-        bool port = false;     // DATAPORT and DelayFactor
-    } profileRead;
-
-    // Settings read at start-up and other program-wide values
-    QString InstallPath; // ends in "/"
-    std::int16_t ScreenMode = 1;
-    std::int16_t DelayDefault = 0;
-    std::int16_t LockoutDefault = 0;
-    std::int16_t ModeDefault = 0;
-    std::int16_t CopiedBank = -1;
-    std::int16_t SerialDelay = 5;
-    bool BankPrefixedChannels = false;
-    bool EditingDatabase = false;
-    QString FreqRecordSource;
-    QString SortField;
-    QString SearchField;
-    QString ImportFormat; // "PROBE", "PERCON", "FRS" or "GROVE"
-    QString SelectedFile;
-    QString LastImportPath;
-
-    // The three data sources: frequency database, channel map, bank and import files.
-    DataSource frequencySource;
-    DataSource channelMapSource;
-    DataSource importSource;
+    // The parts a command works on; each says what it holds.
+    Devices &devices() { return m_devices; }
+    ScannerProfile &profile() { return m_profile; }
+    const ScannerProfile &profile() const { return m_profile; }
+    Preferences &preferences() { return m_preferences; }
+    const Preferences &preferences() const { return m_preferences; }
+    Stores &stores() { return m_stores; }
+    const Stores &stores() const { return m_stores; }
 
     // The main window's state that commands change.
     MainWindowModel window;
@@ -123,4 +71,8 @@ private:
     Options m_options{m_settings};
     RunState m_run;
     EndAwarePrompts m_endAware{m_prompts, m_run};
+    Devices m_devices{m_endAware, m_serial, m_parallel, m_clock};
+    ScannerProfile m_profile;
+    Preferences m_preferences;
+    Stores m_stores;
 };

@@ -50,21 +50,22 @@ bool DatabaseImport::importEntry(Entry entry)
     try {
         ImportSource::open(p, directory, [](const QString &table) { return table; });
     } catch (const RunError &e) {
-        p.importSource.Close();
+        p.stores().importSource.Close();
         ImportSource::askAboutLoadError(p, e, QString::fromLatin1(info.loadName));
         return false;
     }
-    p.ImportFormat = QString::fromLatin1(info.format);
+    p.stores().ImportFormat = QString::fromLatin1(info.format);
     return convert();
 }
 
 bool DatabaseImport::destinationReady() const
 {
     const Program &p = m_program;
-    const QString database = p.frequencySource.DatabaseName();
-    return !p.importSource.DatabaseName().isEmpty() && !database.isEmpty() &&
-           p.frequencySource.hasRecordset() &&
-           database.compare(p.InstallPath + QStringLiteral("default.mdb"), Qt::CaseInsensitive) != 0;
+    const QString database = p.stores().frequencySource.DatabaseName();
+    return !p.stores().importSource.DatabaseName().isEmpty() && !database.isEmpty() &&
+           p.stores().frequencySource.hasRecordset() &&
+           database.compare(p.preferences().InstallPath + QStringLiteral("default.mdb"),
+                            Qt::CaseInsensitive) != 0;
 }
 
 bool DatabaseImport::convert()
@@ -75,14 +76,14 @@ bool DatabaseImport::convert()
     std::optional<RunError> failure;
     QString countLine;
     try {
-        RecordSet &source = p.importSource.Recordset();
+        RecordSet &source = p.stores().importSource.Recordset();
         const int total = ImportSource::showCount(p, source, &countLine);
         if (!destinationReady()) {
             prompts.show(QStringLiteral("You must first create or open a Destination Database"));
             ImportSource::finish(p);
             return false;
         }
-        const std::optional<FieldMapping> mapping = FieldMapping::forFormat(p.ImportFormat);
+        const std::optional<FieldMapping> mapping = FieldMapping::forFormat(p.stores().ImportFormat);
         if (!mapping) {
             prompts.show(QStringLiteral("Unknown Source Type"));
             ImportSource::finish(p);
@@ -93,13 +94,13 @@ bool DatabaseImport::convert()
         prompts.processEvents();
         p.run().EscPressed = false;
 
-        const bool probe = p.ImportFormat == QLatin1String("PROBE");
-        RecordSet &destination = p.frequencySource.Recordset();
+        const bool probe = p.stores().ImportFormat == QLatin1String("PROBE");
+        RecordSet &destination = p.stores().frequencySource.Recordset();
         if (total > 0)
             source.MoveFirst();
         // One transaction for the walk: a commit waits for the disk, which would
         // hold up the window; what was added is committed however the walk ends.
-        WriteBatch batch(p.frequencySource);
+        WriteBatch batch(p.stores().frequencySource);
         int done = 0;
         try {
             for (;;) {

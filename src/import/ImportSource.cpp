@@ -38,7 +38,7 @@ QString chooseDirectory(Program &program, const QString &formatName, bool rememb
     const qsizetype slash = file.lastIndexOf(u'/');
     const QString directory = slash > 0 ? file.left(slash) : QStringLiteral("/");
     if (remember) {
-        program.LastImportPath = directory;
+        program.preferences().LastImportPath = directory;
         program.options().lastImportPath.set(directory);
     }
     return directory;
@@ -47,7 +47,7 @@ QString chooseDirectory(Program &program, const QString &formatName, bool rememb
 void open(Program &program, const QString &directory,
           const std::function<QString(const QString &table)> &recordSourceFor)
 {
-    DataSource &source = program.importSource;
+    DataSource &source = program.stores().importSource;
     source.Close();
     source.setDatabaseName(directory);
     source.setConnect(QStringLiteral("Dbase IV"));
@@ -78,7 +78,7 @@ int showCount(Program &program, RecordSet &source, QString *countLine)
 
 void finish(Program &program)
 {
-    program.importSource.Close();
+    program.stores().importSource.Close();
     program.prompts().closeConversionStatus();
 }
 
@@ -99,7 +99,7 @@ void askAboutConvertError(Program &program, const RunError &error)
 {
     askAboutError(program.prompts(), error,
                   QStringLiteral("Could not convert database. It may not be a valid ") +
-                      program.ImportFormat +
+                      program.stores().ImportFormat +
                       QStringLiteral(" database. Do you want to know more about this error?"),
                   convertErrorTitle, UserPrompts::Icon::Critical);
 }

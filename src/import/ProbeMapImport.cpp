@@ -57,11 +57,11 @@ bool ProbeMapImport::ImportProbe2Map(bool sortByFrequency)
                                     : QStringLiteral(" Order by BANK ASC;"));
         });
     } catch (const RunError &e) {
-        p.importSource.Close();
+        p.stores().importSource.Close();
         ImportSource::askAboutLoadError(p, e, QStringLiteral("PROBE"));
         return false;
     }
-    p.ImportFormat = QStringLiteral("PROBE");
+    p.stores().ImportFormat = QStringLiteral("PROBE");
     return ProbeToChannelMap();
 }
 
@@ -72,10 +72,10 @@ bool ProbeMapImport::ProbeToChannelMap()
     std::optional<RunError> failure;
     bool complete = false;
     try {
-        RecordSet &source = p.importSource.Recordset();
+        RecordSet &source = p.stores().importSource.Recordset();
         QString countLine;
         const int total = ImportSource::showCount(p, source, &countLine);
-        if (!ChannelMap(p).isMapOpen() || !p.channelMapSource.hasRecordset()) {
+        if (!ChannelMap(p).isMapOpen() || !p.stores().channelMapSource.hasRecordset()) {
             prompts.show(ChannelMap::noMapMessage());
             ImportSource::finish(p);
             return false;
@@ -86,7 +86,7 @@ bool ProbeMapImport::ProbeToChannelMap()
 
         if (total > 0)
             source.MoveFirst();
-        const int banks = std::min<int>(importedBanks, p.NumberOfBanks);
+        const int banks = std::min<int>(importedBanks, p.profile().NumberOfBanks);
         bool sourceRanOut = total == 0;
         complete = true;
         for (int bank = 1; bank <= banks; ++bank) {
@@ -113,7 +113,7 @@ bool ProbeMapImport::nextChannel(int bank, int end)
 {
     Program &p = m_program;
     MainWindowModel &w = p.window;
-    RecordSet &map = p.channelMapSource.Recordset();
+    RecordSet &map = p.stores().channelMapSource.Recordset();
     if (map.AbsolutePosition() + 1 >= end || map.AbsolutePosition() + 1 >= map.RecordCount())
         return false;
     map.MoveNext();
@@ -132,7 +132,7 @@ ProbeMapImport::Step ProbeMapImport::fillBank(int bank, RecordSet &source, bool 
 {
     Program &p = m_program;
     UserPrompts &prompts = p.prompts();
-    DataSource &mapSource = p.channelMapSource;
+    DataSource &mapSource = p.stores().channelMapSource;
     RecordSet &map = mapSource.Recordset();
     const double perBank = p.window.channelsPerBank();
     const int first = int(roundHalfEven(perBank * (bank - 1)));

@@ -11,7 +11,7 @@ bool ChannelRecord::hasNoFrequency() const
 
 ChannelRecord currentChannelRecord(Program &program)
 {
-    RecordSet &records = program.channelMapSource.Recordset();
+    RecordSet &records = program.stores().channelMapSource.Recordset();
     ChannelRecord record;
     record.frequency = records.Field(QStringLiteral("Frequency"));
     record.lockout = records.Field(QStringLiteral("Lockout")).toBool();

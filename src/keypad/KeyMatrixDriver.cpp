@@ -16,7 +16,7 @@ bool sendParallel(Program &program, std::uint16_t base, int index)
 {
     ParallelPort &port = program.parallel();
     Clock &clock = program.clock();
-    const std::int64_t rest = program.DelayFactor;
+    const std::int64_t rest = program.profile().DelayFactor;
     const auto code = std::uint8_t(index);
 
     struct Step
@@ -45,7 +45,7 @@ bool sendSerial(Program &program, int index)
     SerialPort &port = program.serial();
     if (!port.isOpen()) {
         program.prompts().show(QStringLiteral("The selected com port (COM)") +
-                               QString::number(program.DataPort) + QStringLiteral(" is not open."));
+                               QString::number(program.profile().DataPort) + QStringLiteral(" is not open."));
         return false;
     }
     // The interface's receiver reverses the bit order, so the index goes out
@@ -54,7 +54,7 @@ bool sendSerial(Program &program, int index)
     for (int bit = 0; bit < 6; ++bit)
         if (index & (1 << bit))
             c |= 0x80 >> bit;
-    const std::int64_t rest = program.DelayFactor;
+    const std::int64_t rest = program.profile().DelayFactor;
     const std::pair<int, std::int64_t> bytes[] = {
         {1, 2}, {c + 3, 2}, {c + 2, 2}, {c + 3, rest}, {c + 1, 2}, {c, 2}, {c + 1, rest},
     };
@@ -78,9 +78,9 @@ bool PressKey(Program &program, const QString &name)
     if (program.run().endRequested())
         return false;
     for (int i = 0; i < keyCount; ++i)
-        if (program.KeyName[i] == name)
+        if (program.profile().KeyName[i] == name)
             return SendKeyCode(program, i);
-    program.prompts().show(QStringLiteral("There must be an error in ") + program.ActiveScanner +
+    program.prompts().show(QStringLiteral("There must be an error in ") + program.profile().ActiveScanner +
                            QStringLiteral(".dat for the key ") + name +
                            QStringLiteral(". The program will abort."));
     program.run().requestEnd();
@@ -91,7 +91,7 @@ bool SendKeyCode(Program &program, int index)
 {
     if (program.run().endRequested())
         return false;
-    const int port = program.DataPort;
+    const int port = program.profile().DataPort;
     if (port > 4)
         return sendParallel(program, std::uint16_t(port), index);
     if (port >= 1)
@@ -113,7 +113,7 @@ bool TypeKeys(Program &program, const QString &text)
 
 std::int64_t DelayLoop(Program &program, int count)
 {
-    const std::int64_t divisions = std::int64_t(count) * program.DelayFactor + 1;
+    const std::int64_t divisions = std::int64_t(count) * program.profile().DelayFactor + 1;
     // Volatile operands and result: every division is really carried out.
     volatile double numerator = 1.0;
     volatile double denominator = 3.0;

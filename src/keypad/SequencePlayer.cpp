@@ -69,13 +69,13 @@ public:
                     return keyFailed();
                 if (o != Outcome::Completed)
                     return o;
-            } else if (m_rules.lockoutAndDelayKeys && step == m_program.LockoutKey) {
+            } else if (m_rules.lockoutAndDelayKeys && step == m_program.profile().LockoutKey) {
                 if (!step.isEmpty() && (m_record.lockout || m_record.hasNoFrequency()))
                     sent = PressKey(m_program, step);
-            } else if (m_rules.lockoutAndDelayKeys && step == m_program.DelayKey) {
+            } else if (m_rules.lockoutAndDelayKeys && step == m_program.profile().DelayKey) {
                 if (!step.isEmpty() && m_record.delay)
                     sent = PressKey(m_program, step);
-            } else if (m_rules.modeBySetMode && step == m_program.ModeKey) {
+            } else if (m_rules.modeBySetMode && step == m_program.profile().ModeKey) {
                 if (!step.isEmpty() && m_record.mode >= 1 && m_record.mode <= 3)
                     sent = SetMode(m_program, m_record.frequency, m_record.mode);
             } else {
@@ -85,7 +85,8 @@ public:
             if (!sent || m_program.run().endRequested())
                 return keyFailed();
         }
-        if (m_rules.priorityAtEnd && !m_program.PriorityKey.isEmpty() && !SetPriority(m_program, m_record))
+        if (m_rules.priorityAtEnd && !m_program.profile().PriorityKey.isEmpty() &&
+            !SetPriority(m_program, m_record))
             return keyFailed();
         return m_program.run().endRequested() ? keyFailed() : Outcome::Completed;
     }
@@ -102,18 +103,19 @@ private:
     const std::array<QString, 25> &sequence() const
     {
         switch (m_rules.sequence) {
-        case PlayerRules::Sequence::Scan: return m_program.ScanSequence;
-        case PlayerRules::Sequence::Priority: return m_program.PrioritySequence;
-        default: return m_program.ChannelSequence;
+        case PlayerRules::Sequence::Scan: return m_program.profile().ScanSequence;
+        case PlayerRules::Sequence::Priority: return m_program.profile().PrioritySequence;
+        default: return m_program.profile().ChannelSequence;
         }
     }
 
     QString channelNumber() const
     {
         switch (m_rules.number) {
-        case PlayerRules::Number::LastChannel: return QString::number(m_program.NumberOfChannels);
+        case PlayerRules::Number::LastChannel: return QString::number(m_program.profile().NumberOfChannels);
         case PlayerRules::Number::CurrentMapRecord:
-            return ChannelNumberText(m_program, m_program.channelMapSource.Recordset().AbsolutePosition());
+            return ChannelNumberText(m_program,
+                                     m_program.stores().channelMapSource.Recordset().AbsolutePosition());
         default: return ChannelNumberText(m_program, m_record.position);
         }
     }
@@ -230,11 +232,12 @@ PlayResult channelResult(Outcome o)
 
 QString ChannelNumberText(const Program &program, int position)
 {
-    if (!program.BankPrefixedChannels)
+    if (!program.profile().bankPrefixedChannels())
         return QString::number(std::int64_t(position) + 1);
     const int bank = program.window.selectedBankTab;
-    const double perBank =
-        program.NumberOfBanks > 0 ? double(program.NumberOfChannels) / program.NumberOfBanks : 0.0;
+    const double perBank = program.profile().NumberOfBanks > 0
+                               ? double(program.profile().NumberOfChannels) / program.profile().NumberOfBanks
+                               : 0.0;
     // Banks start where the bank download puts them: at the nearest whole position.
     const std::int64_t place = position - roundHalfEven(perBank * bank);
     return QString::number(bank) + (place < 10 ? QStringLiteral("0") : QString()) + QString::number(place);

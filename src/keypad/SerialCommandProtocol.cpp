@@ -95,7 +95,7 @@ bool SerialCommandProtocol::SendSerialDownload(DownloadKind kind)
         SendCommand(startCommand);
         switch (kind) {
         case DownloadKind::Channel:
-            SendChannel(channelOf(p.channelMapSource.Recordset().Field(QStringLiteral("Channel"))));
+            SendChannel(channelOf(p.stores().channelMapSource.Recordset().Field(QStringLiteral("Channel"))));
             break;
         case DownloadKind::Bank:
             if (!sendBank())
@@ -117,7 +117,7 @@ bool SerialCommandProtocol::SendSerialDownload(DownloadKind kind)
 bool SerialCommandProtocol::sendBank()
 {
     Program &p = m_program;
-    RecordSet &records = p.channelMapSource.Recordset();
+    RecordSet &records = p.stores().channelMapSource.Recordset();
     const double perBank = p.window.channelsPerBank();
     const int first = int(roundHalfEven(perBank * p.window.selectedBankTab));
     records.setAbsolutePosition(first);
@@ -131,7 +131,7 @@ bool SerialCommandProtocol::sendBank()
         // A skipped channel keeps its number: the scanner's channels follow the map's places.
         if (records.Field(QStringLiteral("Frequency")).toString() != QLatin1String("Skip")) {
             SendChannel(n);
-            DelayLoop(p, p.SerialDelay);
+            DelayLoop(p, p.preferences().SerialDelay);
         }
         records.MoveNext();
         ++n;
@@ -143,7 +143,8 @@ bool SerialCommandProtocol::sendBank()
 void SerialCommandProtocol::SendChannel(std::int64_t n)
 {
     Program &p = m_program;
-    const QString stored = p.channelMapSource.Recordset().Field(QStringLiteral("Frequency")).toString();
+    const QString stored =
+        p.stores().channelMapSource.Recordset().Field(QStringLiteral("Frequency")).toString();
     const double mhz = val(stored);
     std::int64_t value = -1;
     if (std::abs(mhz) < 1e15) {

@@ -117,8 +117,9 @@ void ChannelMapPrint::printHeader(QPainter &painter, const QString &bankItem)
     line(painter, 10, 1000, m_pageWidth - 1000, 1000);
     line(painter, 10, 1325, m_pageWidth - 1000, 1325);
     setFont(painter, headerSize);
-    text(painter, 3000, 175, QStringLiteral("Channel Map of ") + m_program.channelMapSource.DatabaseName());
-    text(painter, 500, 500, m_program.ActiveScanner);
+    text(painter, 3000, 175,
+         QStringLiteral("Channel Map of ") + m_program.stores().channelMapSource.DatabaseName());
+    text(painter, 500, 500, m_program.profile().ActiveScanner);
     text(painter, 500, 175, QStringLiteral("Date: ") + QLocale().toString(date, QLocale::ShortFormat));
     text(painter, m_pageWidth - 3000, 500, bankItem);
 }
@@ -137,7 +138,7 @@ void ChannelMapPrint::printHeadings(QPainter &painter, int y, double size)
 
 void ChannelMapPrint::printRow(QPainter &painter, int y)
 {
-    const RecordSet &records = m_program.channelMapSource.Recordset();
+    const RecordSet &records = m_program.stores().channelMapSource.Recordset();
     text(painter, chX, y, storedText(records.Field(QStringLiteral("Channel"))));
     text(painter, frequencyX, y, storedText(records.Field(QStringLiteral("Frequency"))),
          nameX - frequencyX - 50);
@@ -150,7 +151,7 @@ void ChannelMapPrint::printRow(QPainter &painter, int y)
 
 void ChannelMapPrint::PrintBank(QPainter &painter, int bank, int startHeight)
 {
-    RecordSet &records = m_program.channelMapSource.Recordset();
+    RecordSet &records = m_program.stores().channelMapSource.Recordset();
     const int rowH = rowHeight();
     const auto first = int(roundHalfEven(m_perBank * bank));
     // A map shorter than the profile says has nothing to print for a bank beyond its end.
@@ -188,7 +189,7 @@ void ChannelMapPrint::compose(QPainter &painter, Scope scope, const NewPage &new
     pen.setWidthF(m_dpiX / 96);
     painter.setPen(pen);
 
-    RecordSet &records = p.channelMapSource.Recordset();
+    RecordSet &records = p.stores().channelMapSource.Recordset();
     const int shown = records.AbsolutePosition();
     // The window goes on showing the records it showed before, also after a failure.
     const auto restore = [&records, shown] {
@@ -220,11 +221,11 @@ void ChannelMapPrint::composePages(QPainter &painter, Scope scope)
         PrintBank(painter, t, 1500);
     } else {
         const bool twoBanks = m_perBank <= 20;
-        for (int i = 1; i <= p.NumberOfBanks; ++i) {
+        for (int i = 1; i <= p.profile().NumberOfBanks; ++i) {
             if (i > 1)
                 startPage();
             // With an odd number of banks the last page has its bank alone.
-            const bool pair = twoBanks && i < p.NumberOfBanks;
+            const bool pair = twoBanks && i < p.profile().NumberOfBanks;
             printHeader(painter, pair ? QStringLiteral("Banks %1 - %2").arg(i).arg(i + 1)
                                       : QStringLiteral("Bank %1").arg(i));
             printHeadings(painter, 1075, tableFontSize());

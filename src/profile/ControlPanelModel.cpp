@@ -70,7 +70,7 @@ QSize ControlPanelModel::windowSize(int rows, int columns, bool exact)
 
 void ControlPanelModel::fitWindow(const Program &program)
 {
-    windowTwips = windowSize(program.PanelRows, program.PanelColumns);
+    windowTwips = windowSize(program.profile().PanelRows, program.profile().PanelColumns);
 }
 
 void ControlPanelModel::build(Program &program)
@@ -139,7 +139,7 @@ void ControlPanelModel::New(Program &program)
     visible = visible.mid(0, 1);
     notify();
     auto one = [&](const QString &message) {
-        program.PanelRows = program.PanelColumns = program.PanelKeyCount = 1;
+        program.profile().PanelRows = program.profile().PanelColumns = program.profile().PanelKeyCount = 1;
         prompts.show(message);
         notify();
     };
@@ -150,19 +150,19 @@ void ControlPanelModel::New(Program &program)
     };
     const int rows = ask(QStringLiteral("Enter the number of Rows in your keypad matrix."),
                          QStringLiteral("Number of Rows?"), QStringLiteral("4"));
-    program.PanelRows = std::int16_t(rows);
+    program.profile().PanelRows = std::int16_t(rows);
     if (rows < 1 || rows > 7)
         return one(QStringLiteral("Number of Rows must be between 1 and 7"));
     const int columns = ask(QStringLiteral("Enter the number of Columns in your keypad matrix."),
                             QStringLiteral("Number of Columns?"), QStringLiteral("6"));
-    program.PanelColumns = std::int16_t(columns);
+    program.profile().PanelColumns = std::int16_t(columns);
     if (columns < 1 || columns > 8)
         return one(QStringLiteral("Number of Columns must be between 1 and 8"));
 
-    program.PanelKeyCount = std::int16_t(rows * columns);
+    program.profile().PanelKeyCount = std::int16_t(rows * columns);
     windowTwips = windowSize(rows, columns, true);
-    captions = QStringList(program.PanelKeyCount, QStringLiteral("/"));
-    visible = QList<bool>(program.PanelKeyCount, true);
+    captions = QStringList(program.profile().PanelKeyCount, QStringLiteral("/"));
+    visible = QList<bool>(program.profile().PanelKeyCount, true);
     layoutMode = true;
     notify();
 }
@@ -188,14 +188,15 @@ void ControlPanelModel::Save(Program &program)
     if (busy(program))
         return;
     layoutMode = false;
-    caption = captionFor(program.ActiveScanner);
+    caption = captionFor(program.profile().ActiveScanner);
     notify();
     try {
         if (!ProfileFile(program).SaveProfile())
             return;
         unsaved = false;
         program.prompts().show(QStringLiteral("The panel configuration has been saved in ") +
-                               program.InstallPath + program.ActiveScanner + QStringLiteral(".dat"));
+                               program.preferences().InstallPath + program.profile().ActiveScanner +
+                               QStringLiteral(".dat"));
         fitWindow(program);
         notify();
     } catch (const RunError &e) {

@@ -10,21 +10,21 @@
 #include <QFileInfo>
 
 DefaultDirectories::DefaultDirectories(Program &program)
-    : m_program(program), m_databasePath(program.DatabasePath), m_mapPath(program.MapPath),
-      m_installPath(program.InstallPath)
+    : m_program(program), m_databasePath(program.profile().DatabasePath),
+      m_mapPath(program.profile().MapPath), m_installPath(program.preferences().InstallPath)
 {}
 
 QString &DefaultDirectories::path(Option option) const
 {
-    return option == Databases ? m_program.DatabasePath : m_program.MapPath;
+    return option == Databases ? m_program.profile().DatabasePath : m_program.profile().MapPath;
 }
 
 QString DefaultDirectories::optionCaption(Option option) const
 {
     if (option == Databases)
-        return QStringLiteral("Look in ") + m_program.DatabasePath +
+        return QStringLiteral("Look in ") + m_program.profile().DatabasePath +
                QStringLiteral(" for Frequency Databases.");
-    return QStringLiteral("Look in ") + m_program.MapPath + QStringLiteral(" for Channel Maps.");
+    return QStringLiteral("Look in ") + m_program.profile().MapPath + QStringLiteral(" for Channel Maps.");
 }
 
 void DefaultDirectories::select(Option option)
@@ -79,7 +79,7 @@ bool DefaultDirectories::Done()
 
 void DefaultDirectories::Cancel()
 {
-    m_program.DatabasePath = m_databasePath;
-    m_program.MapPath = m_mapPath;
-    m_program.InstallPath = m_installPath;
+    m_program.profile().DatabasePath = m_databasePath;
+    m_program.profile().MapPath = m_mapPath;
+    m_program.preferences().InstallPath = m_installPath;
 }

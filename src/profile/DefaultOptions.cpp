@@ -6,9 +6,9 @@
 
 void SetScreenSize(Program &program, int screenMode)
 {
-    program.ScreenMode = std::int16_t(screenMode);
+    program.preferences().ScreenMode = std::int16_t(screenMode);
     MainWindowModel &w = program.window;
-    w.InitGridControls(program.ScreenMode);
+    w.InitGridControls(program.preferences().ScreenMode);
     w.InitTabControl();
     w.InitPrevNextControls();
 }
@@ -17,10 +17,10 @@ bool SaveAsDefaultOptions(Program &program)
 {
     Options &options = program.options();
     const std::pair<Setting<std::int16_t> *, std::int16_t> values[] = {
-        {&options.delayDefault, program.DelayDefault},
-        {&options.lockoutDefault, program.LockoutDefault},
-        {&options.modeDefault, program.ModeDefault},
-        {&options.screenMode, program.ScreenMode},
+        {&options.delayDefault, program.preferences().DelayDefault},
+        {&options.lockoutDefault, program.preferences().LockoutDefault},
+        {&options.modeDefault, program.preferences().ModeDefault},
+        {&options.screenMode, program.preferences().ScreenMode},
     };
     try {
         for (const auto &[setting, value] : values)

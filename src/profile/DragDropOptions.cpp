@@ -38,11 +38,11 @@ QString DragDropOptions::explanation()
 std::int16_t &DragDropOptions::value(Frame frame) const
 {
     switch (frame) {
-    case Delay: return m_program.DelayDefault;
-    case Lockout: return m_program.LockoutDefault;
+    case Delay: return m_program.preferences().DelayDefault;
+    case Lockout: return m_program.preferences().LockoutDefault;
     case Mode: break;
     }
-    return m_program.ModeDefault;
+    return m_program.preferences().ModeDefault;
 }
 
 int DragDropOptions::selected(Frame frame) const

@@ -56,13 +56,13 @@ KeySetupModel::KeySetupModel()
 bool KeySetupModel::load(Program &program)
 {
     unload();
-    numberOfBanks = QString::number(program.NumberOfBanks);
-    numberOfChannels = QString::number(program.NumberOfChannels);
-    modeKey = program.ModeKey;
-    lockoutKey = program.LockoutKey;
-    priorityKey = program.PriorityKey;
-    delayKey = program.DelayKey;
-    return loadFromProfile(ProfileFile(program).path(), !program.profileRead.keyboard);
+    numberOfBanks = QString::number(program.profile().NumberOfBanks);
+    numberOfChannels = QString::number(program.profile().NumberOfChannels);
+    modeKey = program.profile().ModeKey;
+    lockoutKey = program.profile().LockoutKey;
+    priorityKey = program.profile().PriorityKey;
+    delayKey = program.profile().DelayKey;
+    return loadFromProfile(ProfileFile(program).path(), !program.profile().profileRead.keyboard);
 }
 
 bool KeySetupModel::loadFromProfile(const QString &path, bool counts)
@@ -136,7 +136,7 @@ void KeySetupModel::open(Program &program)
         "An error occurred while loading the setup form. The configuration file for this scanner may be corrupt. Do you want to know more about this error?");
     try {
         if (!load(program)) {
-            prompts.show(ProfileFile::keyboardMapMissingMessage(program.ActiveScanner));
+            prompts.show(ProfileFile::keyboardMapMissingMessage(program.profile().ActiveScanner));
             ProfileFile(program).ReadKeyboardMap();
             throw RunError(RunError::General, QStringLiteral("The profile has no [Keyboard Map Section]: ") +
                                                   ProfileFile(program).path());
@@ -229,10 +229,10 @@ void KeySetupModel::clickBox(Program &program, int index)
         QString &memory;
     };
     const Capture captures[] = {
-        {Mode, modeKey, program.ModeKey},
-        {Lockout, lockoutKey, program.LockoutKey},
-        {Delay, delayKey, program.DelayKey},
-        {PriorityKey, priorityKey, program.PriorityKey},
+        {Mode, modeKey, program.profile().ModeKey},
+        {Lockout, lockoutKey, program.profile().LockoutKey},
+        {Delay, delayKey, program.profile().DelayKey},
+        {PriorityKey, priorityKey, program.profile().PriorityKey},
     };
     for (const Capture &c : captures) {
         if (capturing[c.key]) {
@@ -351,13 +351,13 @@ bool KeySetupModel::Save(Program &program)
         prompts.show(ProfileFile::saveFailedMessage());
         return false;
     }
-    program.NumberOfChannels = CInt(numberOfChannels);
-    program.NumberOfBanks = CInt(numberOfBanks);
-    program.PriorityKey = priorityKey;
-    program.LockoutKey = lockoutKey;
-    program.DelayKey = delayKey;
-    prompts.show(QStringLiteral("The keyboard map has been saved in ") + program.InstallPath +
-                 program.ActiveScanner + QStringLiteral(".dat."));
+    program.profile().NumberOfChannels = CInt(numberOfChannels);
+    program.profile().NumberOfBanks = CInt(numberOfBanks);
+    program.profile().PriorityKey = priorityKey;
+    program.profile().LockoutKey = lockoutKey;
+    program.profile().DelayKey = delayKey;
+    prompts.show(QStringLiteral("The keyboard map has been saved in ") + program.preferences().InstallPath +
+                 program.profile().ActiveScanner + QStringLiteral(".dat."));
 
     if (profile.ReadKeyboardMap()) {
         profile.ReadModeRanges();
@@ -371,7 +371,7 @@ bool KeySetupModel::Save(Program &program)
     }
 
     // During start-up no channel map is open yet; start-up lays the window out itself.
-    if (!program.channelMapSource.DatabaseName().isEmpty())
+    if (!program.stores().channelMapSource.DatabaseName().isEmpty())
         program.window.showFirstPage();
     else
         program.window.resetPage();
@@ -392,20 +392,20 @@ void KeySetupModel::applyPort(Program &program)
     if (pressing)
         return;
     SerialPort &serial = program.serial();
-    program.profileRead.port = true;
+    program.profile().profileRead.port = true;
     try {
-        if (program.DataPort < 5 && serial.isOpen())
+        if (program.profile().DataPort < 5 && serial.isOpen())
             serial.close();
         if (port.selected >= 0 && port.selected < int(PortSelection::options.size()))
-            program.DataPort = PortSelection::options[std::size_t(port.selected)].dataPort;
-        program.DelayFactor = std::int32_t(val(port.delayFactor));
-        if (program.DataPort < 5) {
-            serial.setCommPort(program.DataPort);
+            program.profile().DataPort = PortSelection::options[std::size_t(port.selected)].dataPort;
+        program.profile().DelayFactor = std::int32_t(val(port.delayFactor));
+        if (program.profile().DataPort < 5) {
+            serial.setCommPort(program.profile().DataPort);
             if (!serial.isOpen())
                 serial.open();
         }
     } catch (const RunError &e) {
-        askAboutError(program.prompts(), e, PortSelection::openErrorQuestion(program.DataPort),
+        askAboutError(program.prompts(), e, PortSelection::openErrorQuestion(program.profile().DataPort),
                       initializationErrorTitle(), UserPrompts::Icon::Critical);
     }
 }

@@ -49,8 +49,9 @@ bool ModeDefaultsModel::Save(Program &program)
     }
     ProfileFile profile(program);
     if (profile.SaveProfile()) {
-        prompts.show(QStringLiteral("The default modes have been saved in ") + program.InstallPath +
-                     program.ActiveScanner + QStringLiteral(".dat."));
+        prompts.show(QStringLiteral("The default modes have been saved in ") +
+                     program.preferences().InstallPath + program.profile().ActiveScanner +
+                     QStringLiteral(".dat."));
         profile.ReadModeRanges();
     } else {
         prompts.show(ProfileFile::saveFailedMessage());

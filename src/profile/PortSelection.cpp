@@ -18,9 +18,9 @@ void PortSelection::activate(const Program &program)
 {
     selected = -1;
     for (std::size_t i = 0; i < options.size(); ++i)
-        if (options[i].dataPort == program.DataPort)
+        if (options[i].dataPort == program.profile().DataPort)
             selected = int(i);
-    delayFactor = QString::number(program.DelayFactor);
+    delayFactor = QString::number(program.profile().DelayFactor);
 }
 
 bool PortSelection::Done(UserPrompts &prompts) const

@@ -62,7 +62,7 @@ std::optional<FieldReader> openSection(Program &p, const QString &path, const QS
     FieldReader reader = FieldReader::fromFile(path);
     if (reader.findHeader(header))
         return reader;
-    p.prompts().show(sectionMissingMessage(what, p.ActiveScanner));
+    p.prompts().show(sectionMissingMessage(what, p.profile().ActiveScanner));
     return std::nullopt;
 }
 
@@ -246,7 +246,7 @@ ProfileFile::ProfileFile(Program &program) : m_program(program) {}
 
 QString ProfileFile::path() const
 {
-    return profilePath(m_program.InstallPath, m_program.ActiveScanner);
+    return profilePath(m_program.preferences().InstallPath, m_program.profile().ActiveScanner);
 }
 
 QString ProfileFile::profilePath(const QString &installPath, const QString &model)
@@ -274,24 +274,25 @@ bool ProfileFile::ReadKeyboardMap()
             return false;
         FieldReader &reader = *section;
         for (int i = 0; i < 56; ++i)
-            p.KeyName[i] = reader.readField();
-        readSequence(reader, p.ChannelSequence, p.ActiveScanner, sequenceNames[0]);
-        readSequence(reader, p.ScanSequence, p.ActiveScanner, sequenceNames[1]);
-        readSequence(reader, p.PrioritySequence, p.ActiveScanner, sequenceNames[2]);
+            p.profile().KeyName[i] = reader.readField();
+        readSequence(reader, p.profile().ChannelSequence, p.profile().ActiveScanner, sequenceNames[0]);
+        readSequence(reader, p.profile().ScanSequence, p.profile().ActiveScanner, sequenceNames[1]);
+        readSequence(reader, p.profile().PrioritySequence, p.profile().ActiveScanner, sequenceNames[2]);
         reader.readField();
-        p.NumberOfBanks = reader.readInt16();
+        p.profile().NumberOfBanks = reader.readInt16();
         reader.readField();
-        p.NumberOfChannels = reader.readInt16();
-        for (QString *key : {&p.ModeKey, &p.PriorityKey, &p.LockoutKey, &p.DelayKey}) {
+        p.profile().NumberOfChannels = reader.readInt16();
+        for (QString *key : {&p.profile().ModeKey, &p.profile().PriorityKey, &p.profile().LockoutKey,
+                             &p.profile().DelayKey}) {
             reader.readField();
             *key = reader.readField();
         }
         reader.readField();
-        p.DataPort = reader.readInt16();
+        p.profile().DataPort = reader.readInt16();
         reader.readField();
-        p.DelayFactor = reader.readInt32();
-        p.profileRead.keyboard = true;
-        p.profileRead.port = true;
+        p.profile().DelayFactor = reader.readInt32();
+        p.profile().profileRead.keyboard = true;
+        p.profile().profileRead.port = true;
     } catch (const BadSequence &bad) {
         p.prompts().show(bad.message);
         return false;
@@ -303,7 +304,7 @@ bool ProfileFile::ReadKeyboardMap()
             initializationError);
         return false;
     }
-    p.window.caption = p.ActiveScanner + QStringLiteral(" Programming Panel");
+    p.window.caption = p.profile().ActiveScanner + QStringLiteral(" Programming Panel");
     p.window.notify();
     return true;
 }
@@ -314,7 +315,7 @@ void ProfileFile::ReadPanelLayout()
     ControlPanelModel &panel = p.controlPanel;
     panel.resetToBuiltIn();
     panel.loaded = false;
-    panel.caption = ControlPanelModel::captionFor(p.ActiveScanner);
+    panel.caption = ControlPanelModel::captionFor(p.profile().ActiveScanner);
     try {
         std::optional<FieldReader> section =
             openSection(p, path(), keypadHeader, QStringLiteral("The On-Screen Keypad"));
@@ -323,14 +324,14 @@ void ProfileFile::ReadPanelLayout()
             return;
         }
         FieldReader &reader = *section;
-        p.PanelRows = reader.readInt16();
-        p.PanelColumns = reader.readInt16();
-        const int count = int(p.PanelRows) * int(p.PanelColumns);
+        p.profile().PanelRows = reader.readInt16();
+        p.profile().PanelColumns = reader.readInt16();
+        const int count = int(p.profile().PanelRows) * int(p.profile().PanelColumns);
         if (count < -32768 || count > 32767)
-            throw RunError(
-                RunError::Overflow,
-                QStringLiteral("Overflow: %1 rows of %2 keys").arg(p.PanelRows).arg(p.PanelColumns));
-        p.PanelKeyCount = std::int16_t(count);
+            throw RunError(RunError::Overflow, QStringLiteral("Overflow: %1 rows of %2 keys")
+                                                   .arg(p.profile().PanelRows)
+                                                   .arg(p.profile().PanelColumns));
+        p.profile().PanelKeyCount = std::int16_t(count);
 
         panel.captions.clear();
         panel.visible.clear();
@@ -349,7 +350,8 @@ void ProfileFile::ReadPanelLayout()
         panel.loaded = true;
     } catch (const RunError &) {
         p.prompts().show(QStringLiteral("An error occured while initializing the Manual Control Panel. ") +
-                         p.InstallPath + p.ActiveScanner + QStringLiteral(".dat may be corrupt."));
+                         p.preferences().InstallPath + p.profile().ActiveScanner +
+                         QStringLiteral(".dat may be corrupt."));
     }
     panel.notify();
 }
@@ -358,7 +360,7 @@ void ProfileFile::LoadModeDefaultsEditor()
 {
     Program &p = m_program;
     ModeDefaultsModel &editor = p.modeDefaults;
-    editor.caption = p.ActiveScanner + QStringLiteral(" AM/NFM/WFM Default Ranges");
+    editor.caption = p.profile().ActiveScanner + QStringLiteral(" AM/NFM/WFM Default Ranges");
     editor.loaded = true;
     try {
         std::optional<FieldReader> section = openSection(p, path(), modesHeader, modesSection);
@@ -386,7 +388,7 @@ void ProfileFile::ReadModeRanges()
             return;
         FieldReader &reader = *section;
         for (int row = 0; row < 24; ++row) {
-            ModeRange &range = p.ModeRanges[row];
+            ModeRange &range = p.profile().ModeRanges[row];
             range.lower = modeLimit(reader.readField());
             range.upper = modeLimit(reader.readField());
             const QString text = reader.readField();
@@ -423,10 +425,10 @@ void ProfileFile::ReadDefaultPaths()
             return;
         FieldReader &reader = *section;
         reader.readLine();
-        p.DatabasePath = expandHome(reader.readLine());
+        p.profile().DatabasePath = expandHome(reader.readLine());
         reader.readLine();
-        p.MapPath = expandHome(reader.readLine());
-        p.profileRead.paths = true;
+        p.profile().MapPath = expandHome(reader.readLine());
+        p.profile().profileRead.paths = true;
 
         const struct
         {
@@ -434,9 +436,10 @@ void ProfileFile::ReadDefaultPaths()
             const char *what;
             const char *setting;
         } directories[] = {
-            {p.DatabasePath, "the default directory for frequency databases",
+            {p.profile().DatabasePath, "the default directory for frequency databases",
              "a new frequency database default directory"},
-            {p.MapPath, "the default directory for channel maps", "a new channel map default directory"},
+            {p.profile().MapPath, "the default directory for channel maps",
+             "a new channel map default directory"},
         };
         for (const auto &directory : directories) {
             if (DirectoryExists(directory.path))
@@ -448,8 +451,8 @@ void ProfileFile::ReadDefaultPaths()
                 defaultDirectoryForMessages() +
                 QStringLiteral(". Or, you may have deleted this directory. In either case, you should set ") +
                 QLatin1String(directory.setting) + QStringLiteral(" from the Settings menu. ") +
-                p.InstallPath + QStringLiteral(" will be used instead."));
-            directory.path = p.InstallPath;
+                p.preferences().InstallPath + QStringLiteral(" will be used instead."));
+            directory.path = p.preferences().InstallPath;
         }
     } catch (const RunError &) {
         p.prompts().show(
@@ -470,8 +473,8 @@ void ProfileFile::OpenDefaultDatabases()
 {
     Program &p = m_program;
     UserPrompts &prompts = p.prompts();
-    const QString defaultDatabase = p.InstallPath + QStringLiteral("default.mdb");
-    const QString defaultMap = p.InstallPath + QStringLiteral("default.map");
+    const QString defaultDatabase = p.preferences().InstallPath + QStringLiteral("default.mdb");
+    const QString defaultMap = p.preferences().InstallPath + QStringLiteral("default.map");
     const QString defaultTable = QStringLiteral("DefaultTable");
     try {
         if (!QFileInfo::exists(defaultDatabase)) {
@@ -493,11 +496,11 @@ void ProfileFile::OpenDefaultDatabases()
             return;
         FieldReader &reader = *section;
         // From here on the settings carry this profile's databases.
-        p.profileRead.databases = true;
+        p.profile().profileRead.databases = true;
         // The profile names the delivered stores without a directory: they live in InstallPath.
         auto resolved = [&p](const QString &name) {
             const QString file = expandHome(name);
-            return QDir::isRelativePath(file) ? p.InstallPath + file : file;
+            return QDir::isRelativePath(file) ? p.preferences().InstallPath + file : file;
         };
 
         // A stored default that cannot be opened gives way to the delivered one.
@@ -530,7 +533,7 @@ void ProfileFile::OpenDefaultDatabases()
             database = DatabaseEntry{defaultDatabase, defaultTable};
         }
 
-        DataSource &frequency = p.frequencySource;
+        DataSource &frequency = p.stores().frequencySource;
         // A database with no stations yet is shown empty, not replaced.
         auto moveFirst = [&frequency] {
             RecordSet &records = frequency.Recordset();
@@ -548,7 +551,7 @@ void ProfileFile::OpenDefaultDatabases()
                             [&] {
                                 ShowDatabaseCaption(p);
                                 prompts.processEvents();
-                                p.FreqRecordSource = frequency.RecordSource();
+                                p.stores().FreqRecordSource = frequency.RecordSource();
                             },
                             [&] { frequency.Refresh(); },
                         },
@@ -558,7 +561,7 @@ void ProfileFile::OpenDefaultDatabases()
                                      QStringLiteral("database from the database menu"));
                             moveFirst();
                             ShowDatabaseCaption(p);
-                            p.FreqRecordSource = frequency.RecordSource();
+                            p.stores().FreqRecordSource = frequency.RecordSource();
                         });
         p.options().defaultDatabase.set(storedDatabase);
         p.options().defaultDatabaseTableName.set(frequency.RecordSource());
@@ -576,7 +579,7 @@ void ProfileFile::OpenDefaultDatabases()
             map = DatabaseEntry{defaultMap, defaultTable};
         }
 
-        DataSource &channelMap = p.channelMapSource;
+        DataSource &channelMap = p.stores().channelMapSource;
         auto saveMapSettings = [&](const QString &file) {
             p.options().defaultChannelMap.set(file);
             p.options().defaultChannelMapTableName.set(channelMap.RecordSource());
@@ -668,7 +671,7 @@ bool ProfileFile::SaveProfile()
 
         put(QStringLiteral("This file is automatically created. DO NOT EDIT THIS FILE MANUALLY"));
 
-        if (!putKept(p.profileRead.databases, databasesHeader, 8)) {
+        if (!putKept(p.profile().profileRead.databases, databasesHeader, 8)) {
             put(databasesHeader);
             const Options &options = p.options();
             const std::pair<const char *, const Setting<QString> *> databases[] = {
@@ -683,7 +686,7 @@ bool ProfileFile::SaveProfile()
             }
         }
 
-        if (!putKept(p.profileRead.paths, pathsHeader, 4)) {
+        if (!putKept(p.profile().profileRead.paths, pathsHeader, 4)) {
             // A directory the file names from the home directory keeps that form.
             const QList<QByteArray> kept = disk.section(pathsHeader, 4).value_or(QList<QByteArray>());
             auto putPath = [&](qsizetype line, const QString &directory) {
@@ -695,9 +698,9 @@ bool ProfileFile::SaveProfile()
             };
             put(pathsHeader);
             put(QStringLiteral(";DatabasePath"));
-            putPath(1, p.DatabasePath);
+            putPath(1, p.profile().DatabasePath);
             put(QStringLiteral(";MapPath"));
-            putPath(3, p.MapPath);
+            putPath(3, p.profile().MapPath);
         }
 
         const KeySetupModel &keys = p.keySetup;
@@ -728,13 +731,13 @@ bool ProfileFile::SaveProfile()
             put(*value);
         }
         const std::optional<QByteArray> keptPort =
-            p.profileRead.port ? std::nullopt : disk.valueAfter(";DATAPORT");
+            p.profile().profileRead.port ? std::nullopt : disk.valueAfter(";DATAPORT");
         const std::optional<QByteArray> keptFactor =
-            p.profileRead.port ? std::nullopt : disk.valueAfter(";DelayFactor");
+            p.profile().profileRead.port ? std::nullopt : disk.valueAfter(";DelayFactor");
         put(QStringLiteral(";DATAPORT"));
-        putBytes(keptPort.value_or(numericPrintForm(p.DataPort).toLocal8Bit()));
+        putBytes(keptPort.value_or(numericPrintForm(p.profile().DataPort).toLocal8Bit()));
         put(QStringLiteral(";DelayFactor"));
-        putBytes(keptFactor.value_or(numericPrintForm(p.DelayFactor).toLocal8Bit()));
+        putBytes(keptFactor.value_or(numericPrintForm(p.profile().DelayFactor).toLocal8Bit()));
 
         part = Part::Keypad;
         ControlPanelModel &panel = p.controlPanel;
@@ -753,10 +756,10 @@ bool ProfileFile::SaveProfile()
         }
         if (!putKept(panel.loaded, keypadHeader, keptKeys)) {
             put(keypadHeader);
-            put(numericPrintForm(p.PanelRows));
-            put(numericPrintForm(p.PanelColumns));
+            put(numericPrintForm(p.profile().PanelRows));
+            put(numericPrintForm(p.profile().PanelColumns));
             panel.visible.resize(panel.captions.size());
-            for (int i = 0; i < p.PanelKeyCount; ++i) {
+            for (int i = 0; i < p.profile().PanelKeyCount; ++i) {
                 // A keypad read that stopped early has fewer buttons than PanelKeyCount.
                 if (i >= panel.captions.size())
                     throw RunError(
@@ -795,9 +798,9 @@ bool ProfileFile::SaveProfile()
             text =
                 QStringLiteral(
                     "An error occurred while saving the On-Screen Keypad with %1 rows, %2 columns and %3 keys.")
-                    .arg(p.PanelRows)
-                    .arg(p.PanelColumns)
-                    .arg(p.PanelKeyCount);
+                    .arg(p.profile().PanelRows)
+                    .arg(p.profile().PanelColumns)
+                    .arg(p.profile().PanelKeyCount);
             break;
         case Part::ModeRows:
             text = QStringLiteral("An error occurred while saving the default modes. Failed on item ") +

@@ -66,15 +66,16 @@ void ScannerConfiguration::unloadProfile()
     // The audit loads the key setup editor's copy and keeps it: a later save
     // would write the old model's keys into the new profile.
     p.keySetup.unload();
-    p.KeyName.fill(QStringLiteral("/"));
-    for (auto *sequence : {&p.ChannelSequence, &p.ScanSequence, &p.PrioritySequence}) {
+    p.profile().KeyName.fill(QStringLiteral("/"));
+    for (auto *sequence :
+         {&p.profile().ChannelSequence, &p.profile().ScanSequence, &p.profile().PrioritySequence}) {
         sequence->fill(QString());
         (*sequence)[0] = QStringLiteral(";");
     }
-    p.ModeRanges.fill(ModeRange());
-    p.PanelRows = p.PanelColumns = p.PanelKeyCount = 0;
+    p.profile().ModeRanges.fill(ModeRange());
+    p.profile().PanelRows = p.profile().PanelColumns = p.profile().PanelKeyCount = 0;
     // Nothing of the next profile is read yet: a save keeps its file's values.
-    p.profileRead = {};
+    p.profile().profileRead = {};
 }
 
 bool ScannerConfiguration::SwitchConfiguration(const QString &name)
@@ -87,7 +88,7 @@ bool ScannerConfiguration::SwitchConfiguration(const QString &name)
         // active configuration as it was.
         p.options().lastActiveScanner.set(name);
         SerialPort &serial = p.serial();
-        if (p.DataPort < 5 && serial.isOpen())
+        if (p.profile().DataPort < 5 && serial.isOpen())
             serial.close();
     } catch (const RunError &e) {
         askAboutError(
@@ -98,7 +99,7 @@ bool ScannerConfiguration::SwitchConfiguration(const QString &name)
         return false;
     }
     unloadProfile();
-    p.ActiveScanner = name;
+    p.profile().ActiveScanner = name;
     StartUp startUp(p);
     startUp.openKeySetupEditor = openKeySetupEditor;
     return startUp.run();
@@ -194,7 +195,7 @@ bool ScannerConfiguration::CreateConfiguration()
     }
     // The copy and the start-up after it let events run.
     CommandLock lock(p);
-    const QString install = p.InstallPath;
+    const QString install = p.preferences().InstallPath;
     try {
         if (QFileInfo::exists(ProfileFile::profilePath(install, name)))
             throw RunError(RunError::FileAlreadyExists, install + name);

@@ -38,7 +38,7 @@ bool StartUp::readInstallPath()
     QString path = m_program.options().installPath.get();
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
-    m_program.InstallPath = path;
+    m_program.preferences().InstallPath = path;
     if (!QDir::setCurrent(path))
         return end(QStringLiteral(
             "An error occurred while trying to get the default path from the registry. The program must exit."));
@@ -47,8 +47,8 @@ bool StartUp::readInstallPath()
 
 bool StartUp::checkProfileFile()
 {
-    const QString install = m_program.InstallPath;
-    const QString model = m_program.ActiveScanner;
+    const QString install = m_program.preferences().InstallPath;
+    const QString model = m_program.profile().ActiveScanner;
     if (QFileInfo::exists(ProfileFile::profilePath(install, model)))
         return true;
     const QString head = QStringLiteral("Dialoom determined that the Active Scanner Model should be ") +
@@ -64,8 +64,8 @@ bool StartUp::checkProfileFile()
             head +
             QStringLiteral(
                 " PRO2032 will be used as the default. You can edit it or place your scanner's .dat file in the install directory and restart Dialoom."));
-        m_program.ActiveScanner = QStringLiteral("PRO2032");
-        m_program.options().lastActiveScanner.set(m_program.ActiveScanner);
+        m_program.profile().ActiveScanner = QStringLiteral("PRO2032");
+        m_program.options().lastActiveScanner.set(m_program.profile().ActiveScanner);
     }
     // Otherwise the keyboard map fails next and offers the editor.
     return true;
@@ -96,23 +96,24 @@ void StartUp::openSerialPort()
         try {
             statement();
         } catch (const RunError &e) {
-            askAboutError(m_program.prompts(), e, PortSelection::openErrorQuestion(m_program.DataPort),
+            askAboutError(m_program.prompts(), e,
+                          PortSelection::openErrorQuestion(m_program.profile().DataPort),
                           kInitializationError);
         }
     };
-    if (m_program.DataPort < 5) {
-        guarded([&] { serial.setCommPort(m_program.DataPort); });
+    if (m_program.profile().DataPort < 5) {
+        guarded([&] { serial.setCommPort(m_program.profile().DataPort); });
         guarded([&] { serial.open(); });
     }
-    if (m_program.ActiveScanner == QLatin1String("PRO64")) {
+    if (m_program.profile().ActiveScanner == QLatin1String("PRO64")) {
         const Options &options = m_program.options();
         const QString line = options.pro64LineSettings();
         guarded([&] { serial.setSettings(line); });
-        guarded([&] { m_program.SerialDelay = options.pro64SerialDelay.get(); });
+        guarded([&] { m_program.preferences().SerialDelay = options.pro64SerialDelay.get(); });
     } else {
         guarded([&] { serial.setSettings(QStringLiteral("9600,N,8,1")); });
     }
-    m_program.window.caption = m_program.ActiveScanner + QStringLiteral(" Programming Panel");
+    m_program.window.caption = m_program.profile().ActiveScanner + QStringLiteral(" Programming Panel");
 }
 
 bool StartUp::finishWindow()
@@ -121,10 +122,10 @@ bool StartUp::finishWindow()
     MainWindowModel &w = p.window;
     try {
         const Options &options = p.options();
-        p.DelayDefault = options.delayDefault.get();
-        p.LockoutDefault = options.lockoutDefault.get();
-        p.ModeDefault = options.modeDefault.get();
-        p.ScreenMode = options.screenMode.get();
+        p.preferences().DelayDefault = options.delayDefault.get();
+        p.preferences().LockoutDefault = options.lockoutDefault.get();
+        p.preferences().ModeDefault = options.modeDefault.get();
+        p.preferences().ScreenMode = options.screenMode.get();
 
         w.showFirstPage();
         p.prompts().processEvents();
@@ -133,18 +134,16 @@ bool StartUp::finishWindow()
         w.channelGridEditable = ChannelMap(p).isMapOpen();
         w.channelGridFirstColumnLocked = true;
 
-        p.BankPrefixedChannels =
-            p.ActiveScanner.contains(QLatin1String("aor")) || p.ActiveScanner.contains(QLatin1String("AOR"));
         for (int i = 0; i < 10; ++i)
             w.bankTabCaptions[i] =
-                QStringLiteral("Bank ") + QString::number(p.BankPrefixedChannels ? i : i + 1);
+                QStringLiteral("Bank ") + QString::number(p.profile().bankPrefixedChannels() ? i : i + 1);
         w.selectedBankTab = 0;
         w.notify();
         p.prompts().processEvents();
     } catch (const RunError &) {
         return end(
             QStringLiteral("Error During Initialization. Check to make sure that Default.mdb is in the ") +
-            p.InstallPath +
+            p.preferences().InstallPath +
             QStringLiteral(" directory. Also check to make sure that Default.map is in that directory."));
     }
     return true;
@@ -156,8 +155,8 @@ bool StartUp::run()
         return false;
 
     try {
-        m_program.ActiveScanner = m_program.options().lastActiveScanner.get();
-        m_program.CopiedBank = -1;
+        m_program.profile().ActiveScanner = m_program.options().lastActiveScanner.get();
+        m_program.stores().CopiedBank = -1;
         if (!checkProfileFile())
             return false;
         if (!readKeyboardMapOrEnd())
@@ -189,7 +188,7 @@ bool StartUp::run()
 
 void StartUp::BuildScannerMenu()
 {
-    QDir dir(m_program.InstallPath);
+    QDir dir(m_program.preferences().InstallPath);
     const QStringList files = dir.entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name);
     if (files.isEmpty()) {
         m_program.prompts().show(

@@ -22,12 +22,12 @@ BankDownload::Result BankDownload::DownLoadBank(int bank)
     Program &p = m_program;
     int first = -1;
     try {
-        RecordSet &records = p.channelMapSource.Recordset();
+        RecordSet &records = p.stores().channelMapSource.Recordset();
         const double perBank = p.window.channelsPerBank();
         first = firstChannel(bank);
         records.setAbsolutePosition(first);
         p.run().EscPressed = false;
-        if (p.ActiveScanner == QLatin1String("PRO64")) {
+        if (p.profile().ActiveScanner == QLatin1String("PRO64")) {
             const bool sent = SerialCommandProtocol(p).SendSerialDownload(DownloadKind::Bank);
             records.setAbsolutePosition(first);
             if (!sent)
@@ -59,7 +59,7 @@ BankDownload::Result BankDownload::DownLoadBank(int bank)
         if (first < 0)
             return Result::Failed;
         try {
-            p.channelMapSource.Recordset().setAbsolutePosition(first);
+            p.stores().channelMapSource.Recordset().setAbsolutePosition(first);
         } catch (const RunError &) {
             // The bank does not exist in this map; the record stays where the error left it.
         }
@@ -111,14 +111,14 @@ void BankDownload::AllBanksToScanner()
         focusChannelGrid();
     const CommandLock lock(p);
     p.run().EscPressed = false;
-    for (int b = 0; b < p.NumberOfBanks; ++b) {
+    for (int b = 0; b < p.profile().NumberOfBanks; ++b) {
         p.window.selectBankTab(b);
         p.prompts().processEvents();
         if (p.run().endRequested())
             return;
         if (p.run().EscPressed) {
             try {
-                p.channelMapSource.Recordset().MoveFirst();
+                p.stores().channelMapSource.Recordset().MoveFirst();
             } catch (const RunError &) {
                 // An empty map has no first record; the tab below still goes back to bank 1.
             }

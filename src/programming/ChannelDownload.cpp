@@ -13,7 +13,7 @@ ChannelDownload::ChannelDownload(Program &program) : m_program(program) {}
 
 bool ChannelDownload::hasSelectedChannel() const
 {
-    DataSource &map = m_program.channelMapSource;
+    DataSource &map = m_program.stores().channelMapSource;
     return map.hasRecordset() && map.Recordset().AbsolutePosition() >= 0;
 }
 
@@ -24,7 +24,7 @@ void ChannelDownload::SelectedChannelToScanner()
         return;
     // The serial key path lets pending events run after every byte.
     const CommandLock lock(p);
-    if (p.ActiveScanner == QLatin1String("PRO64")) {
+    if (p.profile().ActiveScanner == QLatin1String("PRO64")) {
         SerialCommandProtocol(p).SendSerialDownload(DownloadKind::Channel);
         return;
     }

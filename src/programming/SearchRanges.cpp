@@ -16,7 +16,7 @@ SearchRanges::SearchRanges(Program &program) : m_program(program) {}
 bool SearchRanges::open()
 {
     try {
-        m_source.setDatabaseName(m_program.InstallPath + QStringLiteral("Search.mdb"));
+        m_source.setDatabaseName(m_program.preferences().InstallPath + QStringLiteral("Search.mdb"));
         m_source.setRecordSource(QStringLiteral("Entries"));
         m_source.Refresh();
         return true;

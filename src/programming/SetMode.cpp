@@ -23,7 +23,7 @@ double numberOf(const QVariant &value)
 std::optional<int> defaultMode(const Program &program, double frequency)
 {
     for (int i = 0; i < 24; ++i) {
-        const ModeRange &range = program.ModeRanges[i];
+        const ModeRange &range = program.profile().ModeRanges[i];
         if (!IsNumeric(range.lower) || !IsNumeric(range.upper))
             continue;
         if (numberOf(range.lower) <= frequency && frequency <= numberOf(range.upper))
@@ -61,7 +61,7 @@ bool SetMode(Program &program, const QVariant &frequency, int wantedMode)
     }
     const int presses = pressesFor(wantedMode, *scannerMode);
     for (int i = 0; i < presses; ++i)
-        if (!PressKey(program, program.ModeKey))
+        if (!PressKey(program, program.profile().ModeKey))
             return false;
     return true;
 }

@@ -34,7 +34,7 @@ ChannelDetails::ChannelDetails(Program &program, View view) : m_program(program)
 
 RecordSet &ChannelDetails::channel()
 {
-    return m_program.channelMapSource.Recordset();
+    return m_program.stores().channelMapSource.Recordset();
 }
 
 bool ChannelDetails::load(const std::function<void()> &show)
@@ -49,7 +49,8 @@ bool ChannelDetails::load(const std::function<void()> &show)
 
 bool ChannelDetails::readRecord()
 {
-    DataSource &source = m_view == View::Channel ? m_program.channelMapSource : m_program.frequencySource;
+    DataSource &source =
+        m_view == View::Channel ? m_program.stores().channelMapSource : m_program.stores().frequencySource;
     try {
         if (!source.hasRecordset())
             return false;
@@ -126,7 +127,7 @@ void ChannelDetails::PriorityClicked(bool ticked)
     priority = ticked;
     if (!ticked)
         return; // written by Done
-    DataSource &map = p.channelMapSource;
+    DataSource &map = p.stores().channelMapSource;
     const CommandLock lock(p);
     m_doneEnabled = false;
     // All or nothing: the map never ends with two priority channels or none half-way.
@@ -168,7 +169,7 @@ bool ChannelDetails::Skip()
     Program &p = m_program;
     if (!editable() || locked())
         return false;
-    DataSource &map = p.channelMapSource;
+    DataSource &map = p.stores().channelMapSource;
     try {
         RecordSet &records = channel();
         // The field-by-field writes land together or not at all.

@@ -25,9 +25,10 @@ ChannelMap::ChannelMap(Program &program) : m_program(program) {}
 
 bool ChannelMap::isMapOpen() const
 {
-    const QString path = m_program.channelMapSource.DatabaseName();
+    const QString path = m_program.stores().channelMapSource.DatabaseName();
     return !path.isEmpty() &&
-           path.compare(m_program.InstallPath + QStringLiteral("default.map"), Qt::CaseInsensitive) != 0;
+           path.compare(m_program.preferences().InstallPath + QStringLiteral("default.map"),
+                        Qt::CaseInsensitive) != 0;
 }
 
 void ChannelMap::writeBlankChannel(RecordSet &records, int code)
@@ -50,7 +51,7 @@ void ChannelMap::writeBlankChannel(RecordSet &records, int code)
 
 void ChannelMap::ClearChannel(int code)
 {
-    RecordSet &records = m_program.channelMapSource.Recordset();
+    RecordSet &records = m_program.stores().channelMapSource.Recordset();
     records.Edit();
     try {
         writeBlankChannel(records, code);
@@ -83,7 +84,7 @@ QString ChannelMap::askMapName()
 
 void ChannelMap::showMapFile(const QString &path)
 {
-    DataSource &map = m_program.channelMapSource;
+    DataSource &map = m_program.stores().channelMapSource;
     const QString keptPath = map.DatabaseName();
     const QString keptSource = map.RecordSource();
     map.setDatabaseName(path);
@@ -105,7 +106,7 @@ void ChannelMap::showMapFile(const QString &path)
 void ChannelMap::addBlankChannels(int count)
 {
     UserPrompts &prompts = m_program.prompts();
-    DataSource &map = m_program.channelMapSource;
+    DataSource &map = m_program.stores().channelMapSource;
     RecordSet &records = map.Recordset();
     const QString total = QString::number(count);
     map.BeginTrans();
@@ -154,8 +155,8 @@ void ChannelMap::tellCreationError(const RunError &error, const QString &target)
         break;
     case RunError::PermissionDenied: text = RunError::permissionDeniedText(); break;
     case RunError::FileNotFound:
-        text = QStringLiteral("The file \"template.map\" could not be found in the ") + p.InstallPath +
-               QStringLiteral(" directory.");
+        text = QStringLiteral("The file \"template.map\" could not be found in the ") +
+               p.preferences().InstallPath + QStringLiteral(" directory.");
         break;
     case RunError::FileAlreadyExists:
         text = QStringLiteral("The file ") + target + QStringLiteral(" already exists.");
@@ -176,18 +177,18 @@ bool ChannelMap::createMap()
     if (name.isEmpty())
         return false;
 
-    const QString created = p.InstallPath + name + QStringLiteral(".map");
+    const QString created = p.preferences().InstallPath + name + QStringLiteral(".map");
     QString target = created;
     // The channels are added with events running in between.
     const CommandLock lock(p);
     bool progressShown = false;
     bool mapChanged = false; // the data source left the map it showed
     try {
-        copyStoreFile(p.InstallPath + QStringLiteral("template.map"), created);
+        copyStoreFile(p.preferences().InstallPath + QStringLiteral("template.map"), created);
         showMapFile(created);
         mapChanged = true;
         progressShown = true;
-        addBlankChannels(p.NumberOfChannels);
+        addBlankChannels(p.profile().NumberOfChannels);
         prompts.progress(QString(), QString());
         progressShown = false;
 
@@ -198,13 +199,13 @@ bool ChannelMap::createMap()
                 QStringLiteral("Dialoom"), UserPrompts::Buttons::YesNo,
                 UserPrompts::Icon::Question) == UserPrompts::Answer::Yes) {
             // Closes the new file before it is copied.
-            showMapFile(p.InstallPath + QStringLiteral("default.map"));
+            showMapFile(p.preferences().InstallPath + QStringLiteral("default.map"));
             const QString another = askMapName();
             if (another.isEmpty()) {
                 rebuildWindow();
                 return true;
             }
-            target = p.InstallPath + another + QStringLiteral(".map");
+            target = p.preferences().InstallPath + another + QStringLiteral(".map");
             copyStoreFile(created, target);
         }
         showMapFile(created);
@@ -252,7 +253,8 @@ bool ChannelMap::setDefaultMap()
 {
     Program &p = m_program;
     return saveStartupDefault(p, p.options().defaultChannelMap, p.options().defaultChannelMapTableName,
-                              p.channelMapSource.DatabaseName(), p.channelMapSource.RecordSource());
+                              p.stores().channelMapSource.DatabaseName(),
+                              p.stores().channelMapSource.RecordSource());
 }
 
 // --- Clearing ---------------------------------------------------------------
@@ -296,7 +298,8 @@ void ChannelMap::goToBankStart(int bank)
 {
     Program &p = m_program;
     MainWindowModel &w = p.window;
-    p.channelMapSource.Recordset().setAbsolutePosition(int(roundHalfEven(w.channelsPerBank() * bank)));
+    p.stores().channelMapSource.Recordset().setAbsolutePosition(
+        int(roundHalfEven(w.channelsPerBank() * bank)));
     if (w.currentPage() != 1)
         w.showFirstPage();
 }
@@ -305,7 +308,7 @@ void ChannelMap::goToBankStart(int bank)
 // waited for on the disk; what was cleared before a failure is kept.
 void ChannelMap::clearToBankEnd(int code, int bank)
 {
-    DataSource &map = m_program.channelMapSource;
+    DataSource &map = m_program.stores().channelMapSource;
     map.BeginTrans();
     try {
         walkToBankEnd(code, bank);
@@ -327,7 +330,7 @@ void ChannelMap::walkToBankEnd(int code, int bank)
 {
     Program &p = m_program;
     MainWindowModel &w = p.window;
-    RecordSet &records = p.channelMapSource.Recordset();
+    RecordSet &records = p.stores().channelMapSource.Recordset();
     const double perBank = w.channelsPerBank();
     const double end = perBank * bank + perBank;
     const int pages = w.pages();
@@ -400,7 +403,7 @@ bool ChannelMap::ClearEntireMap(int code)
         QStringLiteral("Clear Entire Map"),
         QStringLiteral("This operation will clear the entire Channel Map. Do you really want to do this?"),
         QStringLiteral("About to Clear Channel Map!!!"), [&] {
-            for (int bank = 0; bank < p.NumberOfBanks && !p.run().endRequested(); ++bank) {
+            for (int bank = 0; bank < p.profile().NumberOfBanks && !p.run().endRequested(); ++bank) {
                 p.window.selectBankTab(bank);
                 p.prompts().processEvents();
                 if (p.run().endRequested())

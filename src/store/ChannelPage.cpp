@@ -21,7 +21,7 @@ int ChannelPage::firstPosition(Program &program)
 int ChannelPage::rowsShown(Program &program)
 {
     // A map made for fewer channels ends early.
-    DataSource &map = program.channelMapSource;
+    DataSource &map = program.stores().channelMapSource;
     if (!map.hasRecordset())
         return 0;
     try {
@@ -34,8 +34,8 @@ int ChannelPage::rowsShown(Program &program)
 
 bool ChannelPage::bankShown(Program &program)
 {
-    DataSource &map = program.channelMapSource;
-    if (!map.hasRecordset() || program.window.selectedBankTab > program.NumberOfBanks - 1)
+    DataSource &map = program.stores().channelMapSource;
+    if (!map.hasRecordset() || program.window.selectedBankTab > program.profile().NumberOfBanks - 1)
         return false;
     try {
         const double p = program.window.channelsPerBank();
@@ -49,7 +49,7 @@ void ChannelPage::selectPosition(Program &program, int position)
 {
     program.window.channelSelectionClearedAt = -1;
     try {
-        program.channelMapSource.Recordset().setAbsolutePosition(position);
+        program.stores().channelMapSource.Recordset().setAbsolutePosition(position);
     } catch (const RunError &) {
         // A row that vanished since it was drawn: the current record stays.
     }

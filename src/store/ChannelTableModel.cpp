@@ -5,7 +5,7 @@
 
 ChannelTableModel::ChannelTableModel(Program &program, QObject *parent)
     : RecordSetTableModel(
-          program, program.channelMapSource,
+          program, program.stores().channelMapSource,
           QStringList{QStringLiteral("Channel"), QStringLiteral("Frequency")} + stationFields(), parent)
 {}
 

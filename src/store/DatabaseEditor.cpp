@@ -23,29 +23,29 @@ void DatabaseEditor::askInitializationError(const RunError &error, const QString
 void DatabaseEditor::Done()
 {
     Program &p = m_program;
-    DataSource &data = p.frequencySource;
+    DataSource &data = p.stores().frequencySource;
     try {
         // A grid left on the empty row past the end gets the whole table back.
         if (data.Recordset().IsEOF()) {
-            data.setRecordSource(p.FreqRecordSource);
+            data.setRecordSource(p.stores().FreqRecordSource);
             data.Refresh();
             ShowDatabaseCaption(p);
-            p.FreqRecordSource = data.RecordSource();
+            p.stores().FreqRecordSource = data.RecordSource();
         }
     } catch (const RunError &e) {
         askInitializationError(e, FrequencyDatabase::openErrorQuestion());
         return;
     }
-    p.EditingDatabase = false;
+    p.stores().EditingDatabase = false;
     p.window.notify();
-    p.window.InitGridControls(p.ScreenMode);
+    p.window.InitGridControls(p.preferences().ScreenMode);
     p.window.InitTabControl();
     p.window.InitPrevNextControls();
 }
 
 bool DatabaseEditor::isOnlyRecordOfTable()
 {
-    DataSource &shown = m_program.frequencySource;
+    DataSource &shown = m_program.stores().frequencySource;
     if (shown.Recordset().RecordCount() != 1)
         return false;
     const QString table = FrequencyDatabase::tableOf(shown.RecordSource());
@@ -65,7 +65,7 @@ void DatabaseEditor::Delete()
 {
     RecordSet *rs = nullptr;
     try {
-        rs = &m_program.frequencySource.Recordset();
+        rs = &m_program.stores().frequencySource.Recordset();
         if (hasCurrentRecord() && isOnlyRecordOfTable()) {
             m_program.prompts().show(QStringLiteral("This is the only record - it will be cleared instead"));
             rs->Edit();
@@ -96,7 +96,7 @@ void DatabaseEditor::Delete()
 void DatabaseEditor::AppendRecord()
 {
     try {
-        RecordSet &rs = m_program.frequencySource.Recordset();
+        RecordSet &rs = m_program.stores().frequencySource.Recordset();
         rs.AddNew();
         try {
             rs.Update();
@@ -115,7 +115,7 @@ void DatabaseEditor::writeField(int ordinal, const QVariant &value)
 {
     RecordSet *rs = nullptr;
     try {
-        rs = &m_program.frequencySource.Recordset();
+        rs = &m_program.stores().frequencySource.Recordset();
         rs->Edit();
         rs->setField(ordinal, value);
         rs->Update();
@@ -146,14 +146,14 @@ void DatabaseEditor::RowChanged(int position)
 {
     bool moved = false;
     try {
-        RecordSet &rs = m_program.frequencySource.Recordset();
+        RecordSet &rs = m_program.stores().frequencySource.Recordset();
         if (position >= 0 && position < rs.RecordCount()) {
             rs.setAbsolutePosition(position);
             moved = hasCurrentRecord();
         }
     } catch (const RunError &) {
     }
-    if (!moved && m_program.EditingDatabase)
+    if (!moved && m_program.stores().EditingDatabase)
         m_program.prompts().show(QStringLiteral("You probably selected an empty row."));
     m_program.window.notify();
 }
@@ -161,7 +161,7 @@ void DatabaseEditor::RowChanged(int position)
 void DatabaseEditor::Navigate(Move move)
 {
     try {
-        RecordSet &rs = m_program.frequencySource.Recordset();
+        RecordSet &rs = m_program.stores().frequencySource.Recordset();
         // Stepping off either end stays on the end record.
         switch (move) {
         case Move::First: rs.MoveFirst(); break;
@@ -186,7 +186,7 @@ void DatabaseEditor::Navigate(Move move)
 bool DatabaseEditor::hasCurrentRecord() const
 {
     try {
-        m_program.frequencySource.Recordset().Field(Frequency);
+        m_program.stores().frequencySource.Recordset().Field(Frequency);
         return true;
     } catch (const RunError &) {
         return false;
@@ -196,7 +196,7 @@ bool DatabaseEditor::hasCurrentRecord() const
 int DatabaseEditor::currentPosition() const
 {
     try {
-        return m_program.frequencySource.Recordset().AbsolutePosition();
+        return m_program.stores().frequencySource.Recordset().AbsolutePosition();
     } catch (const RunError &) {
         return -1;
     }
@@ -210,7 +210,7 @@ QString DatabaseEditor::navigatorCaption() const
 int DatabaseEditor::currentMode() const
 {
     try {
-        return m_program.frequencySource.Recordset().Field(Mode).toInt();
+        return m_program.stores().frequencySource.Recordset().Field(Mode).toInt();
     } catch (const RunError &) {
         return 0;
     }
@@ -219,7 +219,7 @@ int DatabaseEditor::currentMode() const
 bool DatabaseEditor::readFlag(int ordinal) const
 {
     try {
-        return m_program.frequencySource.Recordset().Field(ordinal).toBool();
+        return m_program.stores().frequencySource.Recordset().Field(ordinal).toBool();
     } catch (const RunError &) {
         return false;
     }

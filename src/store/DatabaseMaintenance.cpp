@@ -127,7 +127,7 @@ QString DatabaseMaintenance::leadingZeroSource(const QString &table)
 // The reserved databases are the program's own; no command edits them.
 bool DatabaseMaintenance::databaseEditableOrTell()
 {
-    if (!FrequencyDatabase::isReservedPath(m_program.frequencySource.DatabaseName()))
+    if (!FrequencyDatabase::isReservedPath(m_program.stores().frequencySource.DatabaseName()))
         return true;
     m_program.prompts().show(FrequencyDatabase::reservedEditMessage());
     return false;
@@ -137,14 +137,14 @@ bool DatabaseMaintenance::databaseEditableOrTell()
 void DatabaseMaintenance::showTable(const QString &table)
 {
     Program &p = m_program;
-    DataSource &data = p.frequencySource;
+    DataSource &data = p.stores().frequencySource;
     data.setRecordSource(table);
     ShowDatabaseCaption(p);
     data.Refresh();
     RecordSet &records = data.Recordset();
     if (records.RecordCount() > 0)
         records.MoveFirst();
-    p.FreqRecordSource = data.RecordSource();
+    p.stores().FreqRecordSource = data.RecordSource();
     p.window.notify();
 }
 
@@ -157,7 +157,7 @@ int DatabaseMaintenance::NonNumericOptions()
     m.buttons = UserPrompts::Buttons::YesNoCancel;
     m.icon = UserPrompts::Icon::Question;
     m.systemModal = true;
-    RecordSet &records = m_program.frequencySource.Recordset();
+    RecordSet &records = m_program.stores().frequencySource.Recordset();
     switch (m_program.prompts().messageBox(m)) {
     case UserPrompts::Answer::Yes:
         records.Delete();
@@ -234,8 +234,8 @@ bool DatabaseMaintenance::RemoveDuplicates()
     UserPrompts &prompts = p.prompts();
     if (!databaseEditableOrTell())
         return false;
-    const QString table = p.FreqRecordSource;
-    DataSource &data = p.frequencySource;
+    const QString table = p.stores().FreqRecordSource;
+    DataSource &data = p.stores().frequencySource;
     const CommandLock lock(p);
     p.run().EscPressed = false;
     try {
@@ -319,8 +319,8 @@ bool DatabaseMaintenance::RemoveLeadingZeroes()
     Program &p = m_program;
     if (!databaseEditableOrTell())
         return false;
-    const QString table = p.FreqRecordSource;
-    DataSource &data = p.frequencySource;
+    const QString table = p.stores().FreqRecordSource;
+    DataSource &data = p.stores().frequencySource;
     const CommandLock lock(p);
     p.run().EscPressed = false;
     try {
@@ -352,7 +352,7 @@ bool DatabaseMaintenance::RemoveMapLeadingZeroes()
         return false;
     }
     const QString table = QStringLiteral("DefaultTable");
-    DataSource &map = p.channelMapSource;
+    DataSource &map = p.stores().channelMapSource;
     p.window.selectBankTab(0);
     const CommandLock lock(p);
     p.run().EscPressed = false;

@@ -14,9 +14,9 @@
 
 void ShowDatabaseCaption(Program &program)
 {
-    const QString path = program.frequencySource.DatabaseName();
+    const QString path = program.stores().frequencySource.DatabaseName();
     program.window.databaseGridCaption =
-        program.ScreenMode == 0 ? QStringLiteral("Frequency Database of ") + path : path;
+        program.preferences().ScreenMode == 0 ? QStringLiteral("Frequency Database of ") + path : path;
     program.window.notify();
 }
 
@@ -68,7 +68,7 @@ void FrequencyDatabase::askAboutOpenError(const RunError &error)
 
 void FrequencyDatabase::runRecordSource(const QString &recordSource)
 {
-    DataSource &source = m_program.frequencySource;
+    DataSource &source = m_program.stores().frequencySource;
     const QString previous = source.RecordSource();
     source.setRecordSource(recordSource);
     try {
@@ -84,7 +84,7 @@ void FrequencyDatabase::runRecordSource(const QString &recordSource)
 // An empty table or result has no first row; it is shown as an empty grid.
 void FrequencyDatabase::moveFirst()
 {
-    RecordSet &records = m_program.frequencySource.Recordset();
+    RecordSet &records = m_program.stores().frequencySource.Recordset();
     if (records.RecordCount() > 0)
         records.MoveFirst();
 }
@@ -106,12 +106,12 @@ bool FrequencyDatabase::createDatabase()
     case NewFileName::Valid: break;
     }
 
-    DataSource &source = p.frequencySource;
+    DataSource &source = p.stores().frequencySource;
     const QString keptPath = source.DatabaseName();
     const QString keptSource = source.RecordSource();
     try {
-        const QString path = p.InstallPath + name + QStringLiteral(".mdb");
-        copyStoreFile(p.InstallPath + QStringLiteral("template.mdb"), path);
+        const QString path = p.preferences().InstallPath + name + QStringLiteral(".mdb");
+        copyStoreFile(p.preferences().InstallPath + QStringLiteral("template.mdb"), path);
         source.setDatabaseName(path);
         source.setRecordSource(QStringLiteral("DefaultTable"));
         try {
@@ -122,7 +122,7 @@ bool FrequencyDatabase::createDatabase()
             throw;
         }
         // From here the grid shows the new database, whatever follows.
-        p.FreqRecordSource = QStringLiteral("DefaultTable");
+        p.stores().FreqRecordSource = QStringLiteral("DefaultTable");
         ShowDatabaseCaption(p);
         RecordSet &records = source.Recordset();
         records.setAbsolutePosition(0);
@@ -152,13 +152,13 @@ bool FrequencyDatabase::openDatabase()
 {
     Program &p = m_program;
     UserPrompts &prompts = p.prompts();
-    DataSource &source = p.frequencySource;
+    DataSource &source = p.stores().frequencySource;
     const QString keptPath = source.DatabaseName();
     const QString keptSource = source.RecordSource();
     const QString keptCaption = p.window.databaseGridCaption;
 
     const QString file = GetFileName(p, QStringLiteral("mdb"));
-    p.SelectedFile = file;
+    p.stores().SelectedFile = file;
     if (file.isEmpty())
         return false;
     if (isReservedPath(file)) {
@@ -183,7 +183,7 @@ bool FrequencyDatabase::openDatabase()
         ShowDatabaseCaption(p);
         source.Refresh();
         moveFirst();
-        p.FreqRecordSource = table;
+        p.stores().FreqRecordSource = table;
         p.window.notify();
     } catch (const RunError &e) {
         // The grid still shows the database that was open before.
@@ -200,15 +200,15 @@ bool FrequencyDatabase::openDatabase()
 bool FrequencyDatabase::editDatabase()
 {
     Program &p = m_program;
-    if (p.EditingDatabase) {
+    if (p.stores().EditingDatabase) {
         p.prompts().show(QStringLiteral("You are already in the EDIT mode."));
         return false;
     }
-    if (isReservedPath(p.frequencySource.DatabaseName())) {
+    if (isReservedPath(p.stores().frequencySource.DatabaseName())) {
         p.prompts().show(reservedEditMessage());
         return false;
     }
-    p.EditingDatabase = true;
+    p.stores().EditingDatabase = true;
     p.window.notify();
     return true;
 }
@@ -217,10 +217,10 @@ bool FrequencyDatabase::showAll()
 {
     Program &p = m_program;
     try {
-        runRecordSource(p.FreqRecordSource);
+        runRecordSource(p.stores().FreqRecordSource);
         ShowDatabaseCaption(p);
         moveFirst();
-        p.FreqRecordSource = p.frequencySource.RecordSource();
+        p.stores().FreqRecordSource = p.stores().frequencySource.RecordSource();
     } catch (const RunError &e) {
         askAboutOpenError(e);
         return false;
@@ -247,14 +247,14 @@ bool FrequencyDatabase::presetSearch(Preset preset)
         caption = QStringLiteral("Medical Frequencies");
         break;
     }
-    const QString table = p.FreqRecordSource;
+    const QString table = p.stores().FreqRecordSource;
     try {
         runRecordSource(QStringLiteral("SELECT DISTINCTROW * From ") + table + QStringLiteral(" WHERE (([") +
                         table + QStringLiteral("]![Radio_Stat]='") + code + QStringLiteral("'));"));
         // An empty result keeps the caption it had.
-        if (p.frequencySource.Recordset().RecordCount() > 0) {
+        if (p.stores().frequencySource.Recordset().RecordCount() > 0) {
             p.window.databaseGridCaption = caption;
-            p.frequencySource.Recordset().MoveFirst();
+            p.stores().frequencySource.Recordset().MoveFirst();
             p.window.notify();
         }
     } catch (const RunError &e) {
@@ -267,8 +267,8 @@ bool FrequencyDatabase::presetSearch(Preset preset)
 bool FrequencyDatabase::SortFreqDb()
 {
     Program &p = m_program;
-    const QString table = p.FreqRecordSource;
-    const QString field = p.SortField;
+    const QString table = p.stores().FreqRecordSource;
+    const QString field = p.stores().SortField;
     // Frequencies are text: "1000.0" must follow "99.5".
     const QString order = field == QLatin1String("Frequency") ? QStringLiteral("val(") + field + u')' : field;
     try {
@@ -283,7 +283,7 @@ bool FrequencyDatabase::SortFreqDb()
 
 bool FrequencyDatabase::sortBy(const QString &field)
 {
-    m_program.SortField = field;
+    m_program.stores().SortField = field;
     return SortFreqDb();
 }
 
@@ -322,5 +322,6 @@ bool FrequencyDatabase::setDefaultDatabase()
     // The table, not the search or sort shown: every preset and sort of the
     // next run is built on it.
     return saveStartupDefault(p, p.options().defaultDatabase, p.options().defaultDatabaseTableName,
-                              p.frequencySource.DatabaseName(), tableOf(p.frequencySource.RecordSource()));
+                              p.stores().frequencySource.DatabaseName(),
+                              tableOf(p.stores().frequencySource.RecordSource()));
 }

@@ -9,17 +9,18 @@ QString GetFileName(Program &program, const QString &kind)
     QString directory;
     if (kind == QLatin1String("map")) {
         filter = QStringLiteral("Frequency Lists (*.map)|*.map");
-        directory = program.MapPath;
+        directory = program.profile().MapPath;
     } else if (kind == QLatin1String("mdb")) {
         filter = QStringLiteral("DataBases (*.mdb)|*.mdb");
-        directory = program.DatabasePath;
+        directory = program.profile().DatabasePath;
     } else if (kind == QLatin1String("dbf")) {
         filter = QStringLiteral("DataBases (*.dbf)|*.dbf");
-        program.LastImportPath = program.options().lastImportPath.get(program.DatabasePath);
-        directory = program.LastImportPath;
+        program.preferences().LastImportPath =
+            program.options().lastImportPath.get(program.profile().DatabasePath);
+        directory = program.preferences().LastImportPath;
     } else if (kind == QLatin1String("bnk")) {
         filter = QStringLiteral("DataBases (*.bnk)|*.bnk");
-        directory = program.MapPath;
+        directory = program.profile().MapPath;
     } else {
         return QString();
     }

@@ -13,7 +13,7 @@ NameSearch::NameSearch(Program &program)
 
 void NameSearch::loadField()
 {
-    m_field = m_program.SearchField;
+    m_field = m_program.stores().SearchField;
 }
 
 QString NameSearch::frameCaption() const

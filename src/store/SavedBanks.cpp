@@ -79,14 +79,14 @@ void SavedBanks::goToBankStart(int bank)
 {
     Program &p = m_program;
     MainWindowModel &w = p.window;
-    p.channelMapSource.Recordset().setAbsolutePosition(bankRange(p, bank).first);
+    p.stores().channelMapSource.Recordset().setAbsolutePosition(bankRange(p, bank).first);
     if (w.currentPage() != 1)
         w.showFirstPage();
 }
 
 void SavedBanks::openBankFile(const QString &path)
 {
-    DataSource &bank = m_program.importSource;
+    DataSource &bank = m_program.stores().importSource;
     bank.Close();
     bank.setDatabaseName(path);
     bank.setConnect(QStringLiteral("Access"));
@@ -96,19 +96,19 @@ void SavedBanks::openBankFile(const QString &path)
 
 void SavedBanks::checkBankLayout()
 {
-    RecordSet &records = m_program.importSource.Recordset();
+    RecordSet &records = m_program.stores().importSource.Recordset();
     bool fits = records.FieldCount() >= int(std::size(channelFieldNames));
     for (int i = 0; fits && i < int(std::size(channelFieldNames)); ++i)
         fits = records.FieldName(i).compare(QLatin1String(channelFieldNames[i]), Qt::CaseInsensitive) == 0;
     if (!fits)
         throw RunError(StoreError::UnrecognizedFormat,
                        QStringLiteral("The table DefaultTable of %1 does not have the channel layout.")
-                           .arg(m_program.importSource.DatabaseName()));
+                           .arg(m_program.stores().importSource.DatabaseName()));
 }
 
 void SavedBanks::closeBankFile()
 {
-    DataSource &bank = m_program.importSource;
+    DataSource &bank = m_program.stores().importSource;
     bank.Close();
     bank.setDatabaseName(QString());
 }
@@ -146,7 +146,7 @@ bool SavedBanks::saveBank()
     const QString name = askBankName();
     if (name.isEmpty())
         return false;
-    const QString target = p.InstallPath + name + QStringLiteral(".bnk");
+    const QString target = p.preferences().InstallPath + name + QStringLiteral(".bnk");
     if (QFileInfo::exists(target) &&
         prompts.ask(QStringLiteral("The bank file ") + name +
                         QStringLiteral(".bnk already exists. Do you want to replace it?"),
@@ -159,7 +159,7 @@ bool SavedBanks::saveBank()
     bool saved = false;
     try {
         const CommandLock lock(p);
-        copyStoreFile(p.InstallPath + QStringLiteral("template.map"), part);
+        copyStoreFile(p.preferences().InstallPath + QStringLiteral("template.map"), part);
         openBankFile(part);
         saved = SaveCurrentBank();
         closeBankFile();
@@ -184,9 +184,9 @@ bool SavedBanks::SaveCurrentBank()
 {
     Program &p = m_program;
     UserPrompts &prompts = p.prompts();
-    DataSource &bankFile = p.importSource;
+    DataSource &bankFile = p.stores().importSource;
     RecordSet &bank = bankFile.Recordset();
-    RecordSet &map = p.channelMapSource.Recordset();
+    RecordSet &map = p.stores().channelMapSource.Recordset();
     const int selected = p.window.selectedBankTab;
     const Range range = bankRange(p, selected);
     const int kept = map.AbsolutePosition();
@@ -269,13 +269,13 @@ bool SavedBanks::LoadBankToCurrent()
         closeBankFile();
         return false;
     }
-    DataSource &bankFile = p.importSource;
+    DataSource &bankFile = p.stores().importSource;
     if (bankFile.DatabaseName().isEmpty() || !bankFile.hasRecordset()) {
         prompts.show(QStringLiteral("This is not a valid saved bank file. "), loadTitle,
                      UserPrompts::Icon::Exclamation);
         return false;
     }
-    DataSource &mapSource = p.channelMapSource;
+    DataSource &mapSource = p.stores().channelMapSource;
     const int selected = p.window.selectedBankTab;
     const CommandLock lock(p);
     p.run().EscPressed = false;
@@ -339,7 +339,7 @@ bool SavedBanks::copyBank()
 {
     if (!m_program.window.requireBanks())
         return false;
-    m_program.CopiedBank = std::int16_t(m_program.window.selectedBankTab);
+    m_program.stores().CopiedBank = std::int16_t(m_program.window.selectedBankTab);
     return true;
 }
 
@@ -351,19 +351,19 @@ bool SavedBanks::pasteBank()
         return false;
     if (!mapOpenOrTell(QStringLiteral("Paste Channel Bank")))
         return false;
-    if (p.CopiedBank == -1) {
+    if (p.stores().CopiedBank == -1) {
         prompts.show(QStringLiteral("You must first copy a bank to the clipboard."),
                      QStringLiteral("Paste Bank"));
         return false;
     }
-    DataSource &mapSource = p.channelMapSource;
+    DataSource &mapSource = p.stores().channelMapSource;
     const int selected = p.window.selectedBankTab;
     const CommandLock lock(p);
     bool inTransaction = false;
     try {
         RecordSet &map = mapSource.Recordset();
         // The buffer holds the copied bank whatever the number of channels per bank.
-        const Range from = bankRange(p, p.CopiedBank);
+        const Range from = bankRange(p, p.stores().CopiedBank);
         std::vector<std::array<QVariant, pasteFields.size()>> buffer(size_t(from.count));
         map.setAbsolutePosition(from.first);
         p.run().EscPressed = false;

@@ -16,7 +16,7 @@ ServiceSearch::ServiceSearch(Program &program)
 bool ServiceSearch::openCodes()
 {
     try {
-        m_codes.setDatabaseName(m_program.InstallPath + QStringLiteral("service.mdb"));
+        m_codes.setDatabaseName(m_program.preferences().InstallPath + QStringLiteral("service.mdb"));
         m_codes.setRecordSource(QStringLiteral("Codes"));
         m_codes.Refresh();
         RecordSet &rows = m_codes.Recordset();

@@ -23,7 +23,7 @@ QString StationSearch::quoted(const QString &text)
 
 QString StationSearch::table() const
 {
-    return m_program.FreqRecordSource;
+    return m_program.stores().FreqRecordSource;
 }
 
 QString StationSearch::noMatchText() const
@@ -48,7 +48,7 @@ bool StationSearch::available() const
 
 bool StationSearch::transferEnabled() const
 {
-    return !m_program.EditingDatabase && available();
+    return !m_program.stores().EditingDatabase && available();
 }
 
 bool StationSearch::search()
@@ -56,7 +56,7 @@ bool StationSearch::search()
     if (!available())
         return false;
     Program &p = m_program;
-    DataSource &source = p.frequencySource;
+    DataSource &source = p.stores().frequencySource;
     const Query q = query();
     const QString previous = source.RecordSource();
     try {
@@ -96,7 +96,7 @@ bool StationSearch::cancel()
     if (!available())
         return false;
     Program &p = m_program;
-    DataSource &source = p.frequencySource;
+    DataSource &source = p.stores().frequencySource;
     const QString previous = source.RecordSource();
     try {
         source.setRecordSource(table());
@@ -107,7 +107,7 @@ bool StationSearch::cancel()
             source.setRecordSource(previous);
             throw;
         }
-        p.FreqRecordSource = source.RecordSource();
+        p.stores().FreqRecordSource = source.RecordSource();
         RecordSet &records = source.Recordset();
         if (!(records.IsBOF() && records.IsEOF()))
             records.MoveFirst();

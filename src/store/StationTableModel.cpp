@@ -7,7 +7,7 @@
 static const QString stationMime = QStringLiteral("application/x-dialoom-station");
 
 StationTableModel::StationTableModel(Program &program, QObject *parent)
-    : RecordSetTableModel(program, program.frequencySource,
+    : RecordSetTableModel(program, program.stores().frequencySource,
                           QStringList{QStringLiteral("Frequency"), QStringLiteral("Callsign")} +
                               stationFields() + QStringList{QStringLiteral("NumFreq")},
                           parent)
@@ -15,14 +15,14 @@ StationTableModel::StationTableModel(Program &program, QObject *parent)
 
 bool StationTableModel::acceptsEdits(int column) const
 {
-    return m_program.EditingDatabase && column != Channel;
+    return m_program.stores().EditingDatabase && column != Channel;
 }
 
 Qt::ItemFlags StationTableModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = RecordSetTableModel::flags(index);
     // Stations are dragged to the channel map only outside edit mode.
-    if (f != Qt::NoItemFlags && !m_program.EditingDatabase)
+    if (f != Qt::NoItemFlags && !m_program.stores().EditingDatabase)
         f |= Qt::ItemIsDragEnabled;
     return f;
 }

@@ -31,7 +31,7 @@ void lookUpMode(Program &program, RecordSet &channel)
 {
     const double f = val(channel.Field(Frequency).toString());
     for (int i = 0; i < 24; ++i) {
-        const ModeRange &range = program.ModeRanges[size_t(i)];
+        const ModeRange &range = program.profile().ModeRanges[size_t(i)];
         if (isEmptyBound(range.lower)) {
             program.prompts().show(QStringLiteral(
                 "The program could not determine what the default AM/FM/WFM mode for this frequency will be. When this channel is downloaded, the AM/FM/WFM mode will be determined by your radio. If you want to be able to set modes other than the default, you must go to the Settings Screen and set the AM/FM defaults and the AM/FM Key. If your radio does not support this function or if you do not wish to see this message, clear the Mode Key text box on the Settings Screen."));
@@ -73,18 +73,18 @@ void writeChannel(Program &program, RecordSet &channel, const RecordSet &station
     }
     channel.setField(Priority, false);
     setFlag(
-        program, channel, station, Lockout, program.LockoutDefault,
+        program, channel, station, Lockout, program.preferences().LockoutDefault,
         QStringLiteral(
             "Unknown Value For Download Lockout Option. Lockout will be set to \"Force to NO\". Please check your download options."));
     setFlag(
-        program, channel, station, Delay, program.DelayDefault,
+        program, channel, station, Delay, program.preferences().DelayDefault,
         QStringLiteral(
             "Unknown Value For Download Delay Option. Delay will be set to \"Force to OFF\". Please check your download options."));
-    if (program.ModeKey.isEmpty() || program.ModeDefault == 1) {
+    if (program.profile().ModeKey.isEmpty() || program.preferences().ModeDefault == 1) {
         channel.setField(Mode, 0);
-    } else if (program.ModeDefault == 2) {
+    } else if (program.preferences().ModeDefault == 2) {
         channel.setField(Mode, station.Field(Mode));
-    } else if (program.ModeDefault == 0) {
+    } else if (program.preferences().ModeDefault == 0) {
         lookUpMode(program, channel);
     } else {
         program.prompts().show(QStringLiteral(
@@ -112,10 +112,10 @@ void askAboutTransferError(Program &program, const RunError &error)
 
 bool TransferRecord(Program &program)
 {
-    DataSource &map = program.channelMapSource;
+    DataSource &map = program.stores().channelMapSource;
     bool inTransaction = false;
     try {
-        RecordSet &station = program.frequencySource.Recordset();
+        RecordSet &station = program.stores().frequencySource.Recordset();
         RecordSet &channel = map.Recordset();
         map.BeginTrans();
         inTransaction = true;
@@ -147,7 +147,7 @@ bool DropStation(Program &program, int position)
     if (position < 0)
         return false;
     try {
-        program.channelMapSource.Recordset().setAbsolutePosition(position);
+        program.stores().channelMapSource.Recordset().setAbsolutePosition(position);
     } catch (const RunError &e) {
         askAboutTransferError(program, e);
         return false;
@@ -178,7 +178,7 @@ public:
 
     void begin()
     {
-        m_program.channelMapSource.BeginTrans();
+        m_program.stores().channelMapSource.BeginTrans();
         m_open = true;
     }
     void commit()
@@ -187,8 +187,8 @@ public:
             return;
         m_open = false;
         // After a failure the engine may have rolled the walk back by itself.
-        if (m_program.channelMapSource.InTransaction())
-            m_program.channelMapSource.CommitTrans();
+        if (m_program.stores().channelMapSource.InTransaction())
+            m_program.stores().channelMapSource.CommitTrans();
     }
 
 private:
@@ -220,8 +220,8 @@ enum class WalkEnd {
 
 WalkEnd walk(Program &program, int count, WalkTransaction &transaction)
 {
-    RecordSet &stations = program.frequencySource.Recordset();
-    RecordSet &channels = program.channelMapSource.Recordset();
+    RecordSet &stations = program.stores().frequencySource.Recordset();
+    RecordSet &channels = program.stores().channelMapSource.Recordset();
     const double perBank = program.window.channelsPerBank();
     const int bank = program.window.selectedBankTab;
     const int bankFirst = int(roundHalfEven(perBank * bank));

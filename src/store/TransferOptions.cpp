@@ -73,16 +73,16 @@ void TransferOptions::fillBanks()
     const CommandLock lock(p);
     MainWindowModel &window = p.window;
     const double perBank = window.channelsPerBank();
-    for (int tab = window.selectedBankTab; tab <= p.NumberOfBanks - 1; ++tab) {
-        RecordSet &stations = p.frequencySource.Recordset();
-        if (stations.IsEOF() || p.channelMapSource.Recordset().IsEOF())
+    for (int tab = window.selectedBankTab; tab <= p.profile().NumberOfBanks - 1; ++tab) {
+        RecordSet &stations = p.stores().frequencySource.Recordset();
+        if (stations.IsEOF() || p.stores().channelMapSource.Recordset().IsEOF())
             break;
         // Esc, a "No" or a refusal ends the whole fill, not just this bank.
         if (!TransferRecords(p, -2))
             break;
-        if (window.selectedBankTab >= p.NumberOfBanks - 1) {
+        if (window.selectedBankTab >= p.profile().NumberOfBanks - 1) {
             const int last = int(roundHalfEven(perBank * (window.selectedBankTab + 1))) - 1;
-            if (p.channelMapSource.Recordset().AbsolutePosition() == last)
+            if (p.stores().channelMapSource.Recordset().AbsolutePosition() == last)
                 p.prompts().show(QStringLiteral("     No more room in Channel Map."));
             break;
         }

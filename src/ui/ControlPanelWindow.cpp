@@ -80,7 +80,7 @@ void ControlPanelWindow::render()
         connect(b, &QPushButton::clicked, this, [this, i] { m_program.controlPanel.click(m_program, i); });
         m_buttons.append(b);
     }
-    const int columns = m_program.PanelColumns;
+    const int columns = m_program.profile().PanelColumns;
     const bool locked = model.busy(m_program);
     m_define->setEnabled(!locked);
     for (int i = 0; i < m_buttons.size(); ++i) {

@@ -48,7 +48,7 @@ DatabaseMenu::DatabaseMenu(Program &program, QMenuBar *bar, std::function<void()
     for (const auto &f : byField) {
         const QString field = QString::fromLatin1(f.field);
         addCommand(search, QString::fromLatin1(f.caption), QString::fromLatin1(f.name), [this, field] {
-            m_program.SearchField = field;
+            m_program.stores().SearchField = field;
             showSearch<SearchByName>(m_byName);
         });
     }

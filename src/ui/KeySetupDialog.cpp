@@ -213,7 +213,7 @@ KeySetupDialog::KeySetupDialog(Program &program, QWidget *parent)
     // Try It! takes the command lock: the controls follow it while the key goes out.
     connect(&m_program.window, &MainWindowModel::changed, this, &KeySetupDialog::renderControls);
     model.open(m_program);
-    setWindowTitle(m_program.ActiveScanner + QStringLiteral(" Key Matrix Assignments and Setup"));
+    setWindowTitle(m_program.profile().ActiveScanner + QStringLiteral(" Key Matrix Assignments and Setup"));
     for (int i = 0; i < 56; ++i)
         m_boxes[std::size_t(i)]->setText(model.keyNames[std::size_t(i)]);
     m_banks->setText(model.numberOfBanks);

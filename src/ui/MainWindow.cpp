@@ -293,11 +293,11 @@ void MainWindow::render()
 
     m_stationModel->sync();
     m_channelModel->sync();
-    if (m_shownEditing != m_program.EditingDatabase)
-        showEditMode(m_program.EditingDatabase);
+    if (m_shownEditing != m_program.stores().EditingDatabase)
+        showEditMode(m_program.stores().EditingDatabase);
     showBankArea();
     followCurrentRecords();
-    if (m_program.EditingDatabase)
+    if (m_program.stores().EditingDatabase)
         renderEditControls();
     if (!w.minimized && m_sizesDone != w.sizeRequests) {
         m_sizesDone = w.sizeRequests;
@@ -367,7 +367,7 @@ void MainWindow::showEditMode(bool editing)
 
 void MainWindow::showBankArea()
 {
-    const bool editing = m_program.EditingDatabase;
+    const bool editing = m_program.stores().EditingDatabase;
     const bool banks = m_program.window.hasBanks();
     for (QWidget *map : {static_cast<QWidget *>(m_channelCaption), static_cast<QWidget *>(m_channelGrid),
                          static_cast<QWidget *>(m_bankTabs), static_cast<QWidget *>(m_prevRows),
@@ -412,9 +412,9 @@ void MainWindow::followCurrentRecords()
                                                 QItemSelectionModel::ClearAndSelect |
                                                     QItemSelectionModel::Rows);
     };
-    const int station = position(m_program.frequencySource);
+    const int station = position(m_program.stores().frequencySource);
     follow(m_stationGrid, station < m_stationModel->rowCount() ? station : -1);
-    const int channel = position(m_program.channelMapSource);
+    const int channel = position(m_program.stores().channelMapSource);
     follow(m_channelGrid, m_channelModel->rowOf(channel));
     // A newly selected bank shows no selected row until a channel is chosen.
     const int cleared = m_program.window.channelSelectionClearedAt;
@@ -431,7 +431,7 @@ void MainWindow::dropStationOnChannelRow(int row)
 
 void MainWindow::showDetails(bool channelView, int row)
 {
-    if (m_program.window.commandsLocked || (!channelView && m_program.EditingDatabase))
+    if (m_program.window.commandsLocked || (!channelView && m_program.stores().EditingDatabase))
         return;
     if (channelView && !m_program.window.requireBanks())
         return;
@@ -444,7 +444,8 @@ void MainWindow::showDetails(bool channelView, int row)
         if (row >= m_stationModel->rowCount())
             return;
         try {
-            m_program.frequencySource.Recordset().setAbsolutePosition(m_stationModel->positionOf(row));
+            m_program.stores().frequencySource.Recordset().setAbsolutePosition(
+                m_stationModel->positionOf(row));
         } catch (const RunError &) {
             return;
         }
@@ -531,7 +532,7 @@ void MainWindow::placeControls()
                                    std::max(0, bottom - top - captionHeight));
     };
 
-    if (m_program.EditingDatabase) {
+    if (m_program.stores().EditingDatabase) {
         const int panelHeight = m_editPanel->sizeHint().height();
         const int panelTop = area->height() - px(150) - panelHeight;
         placeStations(panelTop - px(100));

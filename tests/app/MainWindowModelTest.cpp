@@ -11,9 +11,9 @@ QString openMap(TestProgram &t)
 {
     const QString map = t.path("stations.map");
     QFile::copy(QStringLiteral(DIALOOM_TEST_DATA "/default.map"), map);
-    t.program.channelMapSource.setDatabaseName(map);
-    t.program.channelMapSource.setRecordSource("DefaultTable");
-    t.program.channelMapSource.Refresh();
+    t.program.stores().channelMapSource.setDatabaseName(map);
+    t.program.stores().channelMapSource.setRecordSource("DefaultTable");
+    t.program.stores().channelMapSource.Refresh();
     return map;
 }
 
@@ -46,11 +46,11 @@ TEST(MainWindowModel, ChannelGridCaptionFollowsBankAndPage)
     TestProgram t;
     const QString map = openMap(t);
     for (const Case &c : cases) {
-        t.program.NumberOfChannels = c.channels;
-        t.program.NumberOfBanks = c.banks;
+        t.program.profile().NumberOfChannels = c.channels;
+        t.program.profile().NumberOfBanks = c.banks;
         t.program.window.selectedBankTab = c.tab;
         WindowModelAccess::setCurrentPage(t.program.window, c.page);
-        t.program.channelMapSource.Recordset().setAbsolutePosition(c.position);
+        t.program.stores().channelMapSource.Recordset().setAbsolutePosition(c.position);
         t.program.window.InitPrevNextControls();
         EXPECT_EQ(t.program.window.channelGridCaption,
                   QString("Bank %1 of %2 (Channels %3)").arg(c.tab + 1).arg(map, c.range))
@@ -61,8 +61,8 @@ TEST(MainWindowModel, ChannelGridCaptionFollowsBankAndPage)
 TEST(MainWindowModel, BankTabBeyondTheScannerIsRefused)
 {
     TestProgram t;
-    t.program.NumberOfBanks = 5;
-    t.program.NumberOfChannels = 100;
+    t.program.profile().NumberOfBanks = 5;
+    t.program.profile().NumberOfChannels = 100;
     WindowModelAccess::setCurrentPage(t.program.window, 2);
     t.program.window.selectBankTab(7);
     EXPECT_EQ(t.prompts.messages(), QStringList{"There are not this many banks in your scanner."});
@@ -74,20 +74,20 @@ TEST(MainWindowModel, BankTabMovesToTheBanksFirstChannel)
 {
     TestProgram t;
     openMap(t);
-    t.program.NumberOfBanks = 3;
-    t.program.NumberOfChannels = 50;
+    t.program.profile().NumberOfBanks = 3;
+    t.program.profile().NumberOfChannels = 50;
     WindowModelAccess::setCurrentPage(t.program.window, 2);
     t.program.window.selectBankTab(1);
-    EXPECT_EQ(t.program.channelMapSource.Recordset().AbsolutePosition(), 17); // 16.67 rounded
+    EXPECT_EQ(t.program.stores().channelMapSource.Recordset().AbsolutePosition(), 17); // 16.67 rounded
     EXPECT_EQ(t.program.window.currentPage(), 1);
 
     // A map made for fewer channels than the profile now has.
-    t.program.NumberOfChannels = 1000;
-    t.program.NumberOfBanks = 10;
+    t.program.profile().NumberOfChannels = 1000;
+    t.program.profile().NumberOfBanks = 10;
     t.program.window.selectBankTab(5);
     ASSERT_EQ(t.prompts.messages().size(), 1);
     EXPECT_TRUE(t.prompts.messages().first().startsWith("It appears that the Channel Map was not created"));
-    EXPECT_EQ(t.program.channelMapSource.Recordset().AbsolutePosition(), 17);
+    EXPECT_EQ(t.program.stores().channelMapSource.Recordset().AbsolutePosition(), 17);
 }
 
 // A profile without banks or without channels (a new scanner's) has nothing to
@@ -99,8 +99,8 @@ TEST(MainWindowModel, ScannerWithoutBanksIsLaidOutQuietlyAndRefusesBankCommands)
         SCOPED_TRACE(std::to_string(channels) + " channels in " + std::to_string(banks) + " banks");
         TestProgram t;
         openMap(t);
-        t.program.NumberOfChannels = std::int16_t(channels);
-        t.program.NumberOfBanks = std::int16_t(banks);
+        t.program.profile().NumberOfChannels = std::int16_t(channels);
+        t.program.profile().NumberOfBanks = std::int16_t(banks);
         MainWindowModel &w = t.program.window;
         EXPECT_FALSE(w.hasBanks());
         w.channelGridCaption = "Bank 1 of an earlier profile";

@@ -35,14 +35,14 @@ struct PagingFixture : TestProgram
 
     explicit PagingFixture(int records)
     {
-        program.InstallPath = path(QStringLiteral("install/"));
+        program.preferences().InstallPath = path(QStringLiteral("install/"));
         map = path(QStringLiteral("Stations.map"));
         makeMap(map, records);
-        program.channelMapSource.setDatabaseName(map);
-        program.channelMapSource.setRecordSource(QStringLiteral("DefaultTable"));
-        program.channelMapSource.Refresh();
+        program.stores().channelMapSource.setDatabaseName(map);
+        program.stores().channelMapSource.setRecordSource(QStringLiteral("DefaultTable"));
+        program.stores().channelMapSource.Refresh();
     }
-    int position() { return program.channelMapSource.Recordset().AbsolutePosition(); }
+    int position() { return program.stores().channelMapSource.Recordset().AbsolutePosition(); }
 };
 
 } // namespace
@@ -77,8 +77,8 @@ TEST(Paging, PagesOfABank)
     PagingFixture t(1001);
     for (const Case &c : cases) {
         t.prompts.clear();
-        t.program.NumberOfChannels = std::int16_t(c.channels);
-        t.program.NumberOfBanks = std::int16_t(c.banks);
+        t.program.profile().NumberOfChannels = std::int16_t(c.channels);
+        t.program.profile().NumberOfBanks = std::int16_t(c.banks);
         t.program.window.selectBankTab(c.tab);
         for (const char *p = c.presses; *p; ++p)
             *p == 'N' ? t.program.window.NextRows() : t.program.window.PrevRows();
@@ -99,9 +99,9 @@ TEST(Paging, NextDoesNothingOnTheDefaultMap)
 {
     for (const char *name : {"default.map", "DEFAULT.MAP", "Default.map"}) {
         PagingFixture t(101);
-        t.program.NumberOfChannels = 500;
-        t.program.NumberOfBanks = 10;
-        t.program.channelMapSource.setDatabaseName(t.program.InstallPath + name);
+        t.program.profile().NumberOfChannels = 500;
+        t.program.profile().NumberOfBanks = 10;
+        t.program.stores().channelMapSource.setDatabaseName(t.program.preferences().InstallPath + name);
         t.program.window.NextRows();
         EXPECT_TRUE(t.prompts.calls().empty()) << name;
         EXPECT_EQ(t.program.window.currentPage(), 1) << name;
@@ -112,8 +112,8 @@ TEST(Paging, NextDoesNothingOnTheDefaultMap)
 TEST(Paging, PageBeyondAShortMapIsReportedAndNotTurned)
 {
     PagingFixture t(61); // made for 60 channels
-    t.program.NumberOfChannels = 500;
-    t.program.NumberOfBanks = 10;
+    t.program.profile().NumberOfChannels = 500;
+    t.program.profile().NumberOfBanks = 10;
     t.program.window.selectBankTab(1);
     const QString caption = t.program.window.channelGridCaption;
     t.prompts.answer(UserPrompts::Answer::Yes);
@@ -134,8 +134,8 @@ TEST(Paging, PageBeyondAShortMapIsReportedAndNotTurned)
 TEST(Paging, RebuildAfterTheLastPageShowsTheFirstPagesRows)
 {
     PagingFixture t(501);
-    t.program.NumberOfChannels = 500;
-    t.program.NumberOfBanks = 10;
+    t.program.profile().NumberOfChannels = 500;
+    t.program.profile().NumberOfBanks = 10;
     t.program.window.selectBankTab(0);
     t.program.window.NextRows();
     t.program.window.NextRows();

@@ -43,8 +43,8 @@ struct Convert : InstallFixture, ::testing::Test
 
     Convert()
     {
-        program.InstallPath = install;
-        program.DatabasePath = install;
+        program.preferences().InstallPath = install;
+        program.profile().DatabasePath = install;
         copyStoreFile(install + QStringLiteral("template.mdb"), database);
         openDatabase(database);
         QDir().mkpath(tables);
@@ -52,10 +52,10 @@ struct Convert : InstallFixture, ::testing::Test
 
     void openDatabase(const QString &file, const QString &source = QStringLiteral("DefaultTable"))
     {
-        program.frequencySource.setDatabaseName(file);
-        program.frequencySource.setRecordSource(source);
-        program.frequencySource.Refresh();
-        program.FreqRecordSource = QStringLiteral("DefaultTable");
+        program.stores().frequencySource.setDatabaseName(file);
+        program.stores().frequencySource.setRecordSource(source);
+        program.stores().frequencySource.Refresh();
+        program.stores().FreqRecordSource = QStringLiteral("DefaultTable");
     }
 
     QString write(const DbfTable &table, const QString &name)
@@ -185,7 +185,7 @@ TEST_F(Convert, EachFormatCopiesItsFieldsByPosition)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.expected);
         execOnStore(database, QStringLiteral("DELETE FROM DefaultTable WHERE Channel > 1"));
-        program.frequencySource.Refresh();
+        program.stores().frequencySource.Refresh();
         prompts.clear();
         const QString file = write(c.table, QStringLiteral("VENDOR.DBF"));
         ASSERT_TRUE(run(c.entry, file, QStringLiteral("VENDOR")));
@@ -193,7 +193,7 @@ TEST_F(Convert, EachFormatCopiesItsFieldsByPosition)
         EXPECT_EQ(prompts.messages(), QStringList{complete});
         EXPECT_TRUE(prompts.allAnswersUsed());
     }
-    EXPECT_EQ(program.ImportFormat, "GROVE");
+    EXPECT_EQ(program.stores().ImportFormat, "GROVE");
 }
 
 TEST_F(Convert, ModeLettersCountTheirCase)
@@ -272,12 +272,12 @@ TEST_F(Convert, ARunAsksForFileAndTableShowsTheCountAndAppends)
     // The deleted record is not converted; the grid's record set holds the new rows.
     EXPECT_EQ(queryColumn(database, "SELECT Callsign FROM DefaultTable WHERE Channel > 1 ORDER BY Channel"),
               (QStringList{"KA1", "KC3"}));
-    EXPECT_EQ(program.frequencySource.Recordset().RecordCount(), 3);
-    EXPECT_EQ(program.frequencySource.Recordset().AbsolutePosition(), 0);
-    EXPECT_FALSE(program.importSource.hasRecordset());
-    EXPECT_EQ(program.ImportFormat, "PROBE");
+    EXPECT_EQ(program.stores().frequencySource.Recordset().RecordCount(), 3);
+    EXPECT_EQ(program.stores().frequencySource.Recordset().AbsolutePosition(), 0);
+    EXPECT_FALSE(program.stores().importSource.hasRecordset());
+    EXPECT_EQ(program.stores().ImportFormat, "PROBE");
     // The Probe entry keeps the directory for the next file chooser.
-    EXPECT_EQ(program.LastImportPath, tables);
+    EXPECT_EQ(program.preferences().LastImportPath, tables);
     EXPECT_EQ(program.startupSetting("LastImportPath", ""), tables);
 
     // Every run appends.
@@ -354,7 +354,7 @@ TEST_F(Convert, TheDefaultDatabaseIsNoDestination)
     EXPECT_FALSE(run(Entry::Probe, file, "probe"));
     EXPECT_EQ(prompts.messages(), QStringList{"You must first create or open a Destination Database"});
     EXPECT_EQ(queryColumn(defaultDb, "SELECT count(*) FROM DefaultTable").value(0).toInt(), before);
-    EXPECT_FALSE(program.importSource.hasRecordset());
+    EXPECT_FALSE(program.stores().importSource.hasRecordset());
     EXPECT_EQ(prompts.count(Kind::Busy), 0);
 }
 
@@ -363,15 +363,15 @@ TEST_F(Convert, AnUnknownFormatWordIsRefused)
     DbfTable probe = probeTable();
     probe.rows = {probeRow(154.43, "A")};
     write(probe, "probe.dbf");
-    program.importSource.setDatabaseName(tables);
-    program.importSource.setConnect("Dbase IV");
-    program.importSource.setRecordSource("probe");
-    program.importSource.Refresh();
-    program.ImportFormat = "probe"; // compared exactly
+    program.stores().importSource.setDatabaseName(tables);
+    program.stores().importSource.setConnect("Dbase IV");
+    program.stores().importSource.setRecordSource("probe");
+    program.stores().importSource.Refresh();
+    program.stores().ImportFormat = "probe"; // compared exactly
     EXPECT_FALSE(importer.convert());
     EXPECT_EQ(prompts.messages(), QStringList{"Unknown Source Type"});
     EXPECT_EQ(count(), 1);
-    EXPECT_FALSE(program.importSource.hasRecordset());
+    EXPECT_FALSE(program.stores().importSource.hasRecordset());
 }
 
 TEST_F(Convert, AnEmptyTableConvertsNothing)
@@ -400,8 +400,8 @@ TEST_F(Convert, EscKeepsTheRecordsAddedSoFar)
     ASSERT_EQ(calls.size(), 2 * DatabaseImport::EventStride);
     EXPECT_EQ(calls.first(), "K0");
     EXPECT_EQ(calls.last(), QStringLiteral("K%1").arg(2 * DatabaseImport::EventStride - 1));
-    EXPECT_EQ(program.frequencySource.Recordset().AbsolutePosition(), 0);
-    EXPECT_FALSE(program.importSource.hasRecordset());
+    EXPECT_EQ(program.stores().frequencySource.Recordset().AbsolutePosition(), 0);
+    EXPECT_FALSE(program.stores().importSource.hasRecordset());
     // The status window counted along.
     EXPECT_TRUE(progressTexts().contains(
         QStringLiteral(
@@ -510,7 +510,7 @@ TEST_F(Convert, SourcesThatCannotBeReadAddNothing)
                               "know more about this error?"});
         EXPECT_EQ(prompts.messageBoxes()[0].title, "Convert Error");
         EXPECT_EQ(count(), 1);
-        EXPECT_FALSE(program.importSource.hasRecordset());
+        EXPECT_FALSE(program.stores().importSource.hasRecordset());
         EXPECT_EQ(openFiles(), filesBefore); // every attempt closes what it opened
     }
     // No table chosen: the record source is empty and cannot be opened.
@@ -597,7 +597,7 @@ TEST_F(Convert, AFileCutShortDuringTheWalkKeepsTheRecordsBeforeTheCut)
     EXPECT_LT(calls.size(), 300);
     for (int i = 0; i < calls.size(); ++i)
         ASSERT_EQ(calls[i], QStringLiteral("K%1").arg(i));
-    EXPECT_FALSE(program.importSource.hasRecordset());
+    EXPECT_FALSE(program.stores().importSource.hasRecordset());
 }
 
 TEST_F(Convert, ASearchOrSortOnShowAppendsToTheTableBehindIt)
@@ -605,15 +605,15 @@ TEST_F(Convert, ASearchOrSortOnShowAppendsToTheTableBehindIt)
     execOnStore(database, "INSERT INTO DefaultTable (Frequency, Radio_Stat) VALUES ('155.0', 'PP')");
     openDatabase(database,
                  "SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![Radio_Stat]='PP'));");
-    ASSERT_EQ(program.frequencySource.Recordset().RecordCount(), 1);
+    ASSERT_EQ(program.stores().frequencySource.Recordset().RecordCount(), 1);
     DbfTable probe = probeTable();
     probe.rows = {probeRow(154.43, "A", "KA1"), probeRow(151.0, "A", "KB2")};
     ASSERT_TRUE(run(Entry::Probe, write(probe, "probe.dbf"), "probe"));
     EXPECT_EQ(count(), 4);
-    RecordSet &shown = program.frequencySource.Recordset();
+    RecordSet &shown = program.stores().frequencySource.Recordset();
     ASSERT_EQ(shown.RecordCount(), 3);
     EXPECT_EQ(shown.valueAt(2, 1).toString(), "KB2");
-    EXPECT_EQ(program.frequencySource.RecordSource(),
+    EXPECT_EQ(program.stores().frequencySource.RecordSource(),
               "SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![Radio_Stat]='PP'));");
 }
 

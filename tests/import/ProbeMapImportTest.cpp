@@ -29,9 +29,9 @@ struct ProbeMap : InstallFixture
 
     explicit ProbeMap(int channels = 200, int banks = 10)
     {
-        program.InstallPath = install;
-        program.NumberOfChannels = std::int16_t(channels);
-        program.NumberOfBanks = std::int16_t(banks);
+        program.preferences().InstallPath = install;
+        program.profile().NumberOfChannels = std::int16_t(channels);
+        program.profile().NumberOfBanks = std::int16_t(banks);
         copyStoreFile(install + QStringLiteral("template.map"), map);
         execOnStore(map,
                     QStringLiteral(
@@ -40,9 +40,9 @@ struct ProbeMap : InstallFixture
                         "City, Priority, Lockout, Delay, Mode, PLTone, Class_Stat, Spare6) SELECT "
                         "'999.0', 'OLD', 'Old', 'Oldtown', -1, -1, 0, 1, 'old', 'C', 7 FROM n;")
                         .arg(channels));
-        program.channelMapSource.setDatabaseName(map);
-        program.channelMapSource.setRecordSource(QStringLiteral("DefaultTable"));
-        program.channelMapSource.Refresh();
+        program.stores().channelMapSource.setDatabaseName(map);
+        program.stores().channelMapSource.setRecordSource(QStringLiteral("DefaultTable"));
+        program.stores().channelMapSource.Refresh();
         QDir().mkpath(tables);
     }
 
@@ -123,8 +123,8 @@ TEST(ProbeMapImport, BanksAreFilledFromTheirStationsAndTheRestBecomesEmpty)
     EXPECT_EQ(t.prompts.messageBoxes()[0].title, "Import Probe Database to Channel Map");
     EXPECT_EQ(t.prompts.messageBoxes()[0].icon, UserPrompts::Icon::Question);
     EXPECT_EQ(t.program.window.selectedBankTab, 9);
-    EXPECT_FALSE(t.program.importSource.hasRecordset());
-    EXPECT_EQ(t.program.ImportFormat, "PROBE");
+    EXPECT_FALSE(t.program.stores().importSource.hasRecordset());
+    EXPECT_EQ(t.program.stores().ImportFormat, "PROBE");
 
     // The mapped fields are written; the others keep what the channel held.
     EXPECT_EQ(queryColumn(t.map,
@@ -204,7 +204,7 @@ TEST(ProbeMapImport, EscLeavesTheBanksWrittenSoFar)
     EXPECT_EQ(t.channels(), bank("abcde") + "|" + "fgh" + QString(17, u'o') + "|" +
                                 QStringList(8, QString(20, u'o')).join("|"));
     EXPECT_EQ(t.prompts.messages(), QStringList{question});
-    EXPECT_EQ(t.program.channelMapSource.Recordset().AbsolutePosition(), 20);
+    EXPECT_EQ(t.program.stores().channelMapSource.Recordset().AbsolutePosition(), 20);
     EXPECT_GE(t.prompts.count(Kind::Beep), 1);
     EXPECT_FALSE(t.program.window.commandsLocked);
 }
@@ -247,13 +247,13 @@ TEST(ProbeMapImport, RefusalsChangeNothing)
 
     // The default map is no destination.
     const QString defaultMap = t.install + "default.map";
-    t.program.channelMapSource.setDatabaseName(defaultMap);
-    t.program.channelMapSource.Refresh();
+    t.program.stores().channelMapSource.setDatabaseName(defaultMap);
+    t.program.stores().channelMapSource.Refresh();
     t.prompts.clear();
     EXPECT_FALSE(t.run(false, file));
     EXPECT_EQ(t.prompts.messages(), (QStringList{question, "You must first create or open a Channel Map"}));
     EXPECT_EQ(t.channels(), untouched);
-    EXPECT_FALSE(t.program.importSource.hasRecordset());
+    EXPECT_FALSE(t.program.stores().importSource.hasRecordset());
 }
 
 TEST(ProbeMapImport, AnEmptyTableEmptiesTheFirstTenBanks)

@@ -11,14 +11,14 @@ struct DriverFixture : TestProgram
 {
     DriverFixture()
     {
-        program.ActiveScanner = QStringLiteral("PRO2032");
-        program.DataPort = 888;
-        program.DelayFactor = 7;
+        program.profile().ActiveScanner = QStringLiteral("PRO2032");
+        program.profile().DataPort = 888;
+        program.profile().DelayFactor = 7;
         const QStringList names = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "SCAN", "MAN"};
         for (int i = 0; i < names.size(); ++i)
-            program.KeyName[i] = names[i];
+            program.profile().KeyName[i] = names[i];
     }
-    QStringList pressed() const { return pressedNames(log, 888, program.KeyName); }
+    QStringList pressed() const { return pressedNames(log, 888, program.profile().KeyName); }
     int portEntries() const
     {
         int n = 0;
@@ -33,8 +33,8 @@ struct DriverFixture : TestProgram
 TEST(Driver, NamesAreMatchedExactlyAndTheLowerIndexWins)
 {
     DriverFixture t;
-    t.program.KeyName[20] = QStringLiteral("SCAN");  // a second SCAN
-    t.program.KeyName[55] = QStringLiteral("Scan "); // only this exact text
+    t.program.profile().KeyName[20] = QStringLiteral("SCAN");  // a second SCAN
+    t.program.profile().KeyName[55] = QStringLiteral("Scan "); // only this exact text
     EXPECT_TRUE(PressKey(t.program, QStringLiteral("SCAN")));
     EXPECT_TRUE(PressKey(t.program, QStringLiteral("Scan ")));
     const DecodedTraffic traffic = decodeParallel(t.log, 888);
@@ -96,7 +96,7 @@ TEST(Driver, PortNumbersChooseThePath)
     } cases[] = {{1, true, 0}, {4, true, 0}, {5, false, 5}, {632, false, 632}, {956, false, 956}};
     for (const auto &c : cases) {
         DriverFixture t;
-        t.program.DataPort = std::int16_t(c.dataPort);
+        t.program.profile().DataPort = std::int16_t(c.dataPort);
         t.serial.open();
         t.log.clear();
         EXPECT_TRUE(SendKeyCode(t.program, 9)) << c.dataPort;
@@ -136,7 +136,7 @@ TEST(Driver, PortsThatCannotTakeAKeyAreToldAndTheKeyFails)
     };
     for (const auto &c : cases) {
         DriverFixture t;
-        t.program.DataPort = std::int16_t(c.dataPort);
+        t.program.profile().DataPort = std::int16_t(c.dataPort);
         if (c.serialOpen)
             t.serial.open();
         t.serial.failOutput = c.failWrites;
@@ -177,7 +177,7 @@ TEST(Driver, DelayLoopMakesItsDivisions)
     } cases[] = {{3, 5, 16}, {0, 100, 1}, {5, 0, 1}, {-1, 5, 0}, {1000, 250, 250001}};
     for (const auto &c : cases) {
         DriverFixture t;
-        t.program.DelayFactor = c.delayFactor;
+        t.program.profile().DelayFactor = c.delayFactor;
         EXPECT_EQ(DelayLoop(t.program, c.count), c.divisions) << c.count << " x " << c.delayFactor;
         EXPECT_EQ(t.log.entries.size(), 0u); // a busy wait, not a sleep
     }

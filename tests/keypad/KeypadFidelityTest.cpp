@@ -31,8 +31,8 @@ std::vector<int> dataWrites(const PortLog &log, std::uint16_t address)
 TEST(KeypadParallel, EveryCrossingIsTakenDownAndUpWithTheStatedTiming)
 {
     TestProgram t;
-    t.program.DataPort = 888;
-    t.program.DelayFactor = delayFactor;
+    t.program.profile().DataPort = 888;
+    t.program.profile().DelayFactor = delayFactor;
     for (int index = 0; index < 56; ++index)
         EXPECT_TRUE(SendKeyCode(t.program, index));
 
@@ -61,7 +61,7 @@ TEST(KeypadParallel, WorkedValues)
     } cases[] = {{9, {137, 9}}, {55, {183, 55}}, {0, {128, 0}}};
     for (const auto &c : cases) {
         TestProgram t;
-        t.program.DataPort = 888;
+        t.program.profile().DataPort = 888;
         EXPECT_TRUE(SendKeyCode(t.program, c.index));
         EXPECT_EQ(dataWrites(t.log, 888), c.data) << c.index;
         EXPECT_EQ(dataWrites(t.log, 890), (std::vector<int>{0, 1, 0, 1, 0})) << c.index;
@@ -73,7 +73,7 @@ TEST(KeypadSerial, EveryCrossingReachesThePseudoTerminalWithTheStatedTiming)
 {
     PtyProgram t;
     ASSERT_TRUE(t.pty.isValid());
-    t.program.DelayFactor = delayFactor;
+    t.program.profile().DelayFactor = delayFactor;
     t.serial.open();
     for (int index = 0; index < 56; ++index)
         EXPECT_TRUE(SendKeyCode(t.program, index));

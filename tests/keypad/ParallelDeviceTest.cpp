@@ -81,8 +81,8 @@ TEST(ParallelDevice, PortThatCannotBeUsedIsToldOnceAndEveryKeyFails)
         {f.dir.filePath(QStringLiteral("parport9")), QStringLiteral("No such file or directory")},
         {plain.fileName(), QStringLiteral("Inappropriate ioctl for device")},
     };
-    f.program.DataPort = 888;
-    f.program.KeyName[3] = QStringLiteral("SCAN");
+    f.program.profile().DataPort = 888;
+    f.program.profile().KeyName[3] = QStringLiteral("SCAN");
     for (const auto &c : cases) {
         f.prompts.clear();
         f.setDevice(888, c.device);
@@ -102,7 +102,7 @@ TEST(ParallelDevice, PortThatCannotBeUsedIsToldOnceAndEveryKeyFails)
 TEST(ParallelDevice, AddressWithoutADevice)
 {
     ParallelFixture f;
-    f.program.DataPort = 5;
+    f.program.profile().DataPort = 5;
     EXPECT_FALSE(SendKeyCode(f.program, 0));
     ASSERT_EQ(f.prompts.messages().size(), 1);
     EXPECT_TRUE(f.prompts.messages().first().contains(QStringLiteral("address 5 ")));

@@ -30,23 +30,23 @@ struct PlayerFixture : TestProgram
 {
     PlayerFixture()
     {
-        program.ActiveScanner = QStringLiteral("PRO2032");
-        program.DataPort = 888;
-        program.DelayFactor = 7;
+        program.profile().ActiveScanner = QStringLiteral("PRO2032");
+        program.profile().DataPort = 888;
+        program.profile().DelayFactor = 7;
         for (int i = 0; i < pro2032Keys.size(); ++i)
-            program.KeyName[i] = pro2032Keys[i];
-        program.KeyName[40] = QStringLiteral(" "); // a key named by a blank
-        setSequence(program.ChannelSequence, channelSequence);
-        setSequence(program.PrioritySequence, prioritySequence);
-        setSequence(program.ScanSequence, scanSequence);
-        program.ModeKey = QStringLiteral("MODE");
-        program.PriorityKey = QStringLiteral("PRI");
-        program.LockoutKey = QStringLiteral("L/O");
-        program.DelayKey = QStringLiteral("DELAY");
-        program.ModeRanges[0] = {108.0, 137.0, 1};
-        program.ModeRanges[1] = {137.0, 174.0, 2};
+            program.profile().KeyName[i] = pro2032Keys[i];
+        program.profile().KeyName[40] = QStringLiteral(" "); // a key named by a blank
+        setSequence(program.profile().ChannelSequence, channelSequence);
+        setSequence(program.profile().PrioritySequence, prioritySequence);
+        setSequence(program.profile().ScanSequence, scanSequence);
+        program.profile().ModeKey = QStringLiteral("MODE");
+        program.profile().PriorityKey = QStringLiteral("PRI");
+        program.profile().LockoutKey = QStringLiteral("L/O");
+        program.profile().DelayKey = QStringLiteral("DELAY");
+        program.profile().ModeRanges[0] = {108.0, 137.0, 1};
+        program.profile().ModeRanges[1] = {137.0, 174.0, 2};
     }
-    QStringList pressed() const { return pressedNames(log, 888, program.KeyName); }
+    QStringList pressed() const { return pressedNames(log, 888, program.profile().KeyName); }
 };
 
 enum class Player { Selected, Bank, Preview, SearchRange };
@@ -126,28 +126,28 @@ const PlayerCase playerCases[] = {
     {"NoPriorityKeyNoPrioritySequence",
      Player::Selected,
      {.priority = true},
-     [](Program &p) { p.PriorityKey.clear(); },
+     [](Program &p) { p.profile().PriorityKey.clear(); },
      keys("MAN 4 5 PGM 1 6 2 . 5 5 E"),
      {}},
     {"PriorityTypesTheFrequencyUntested",
      Player::Selected,
      {.frequency = QStringLiteral(" 1"), .priority = true},
      [](Program &p) {
-         setSequence(p.PrioritySequence, {"Enter Frequency", "PRI"});
+         setSequence(p.profile().PrioritySequence, {"Enter Frequency", "PRI"});
      },
      {"MAN", "4", "5", "PGM", "1", "E", " ", "1", "PRI"},
      {}},
     {"EmptySequenceStillEndsWithPriority",
      Player::Selected,
      {.priority = true},
-     [](Program &p) { setSequence(p.ChannelSequence, {}); },
+     [](Program &p) { setSequence(p.profile().ChannelSequence, {}); },
      keys("MAN 4 5 PRI"),
      {}},
     {"PausesAndPlaceholdersFirst",
      Player::Selected,
      {},
      [](Program &p) {
-         setSequence(p.ChannelSequence, {"Pause100mS", "Enter Frequency", "Pause100mS", "E"});
+         setSequence(p.profile().ChannelSequence, {"Pause100mS", "Enter Frequency", "Pause100mS", "E"});
      },
      keys("<pause> 1 6 2 . 5 5 <pause> E"),
      {}},
@@ -155,8 +155,8 @@ const PlayerCase playerCases[] = {
      Player::Selected,
      {},
      [](Program &p) {
-         p.DelayKey = QStringLiteral(".");
-         setSequence(p.ChannelSequence, {"Enter Frequency", "."});
+         p.profile().DelayKey = QStringLiteral(".");
+         setSequence(p.profile().ChannelSequence, {"Enter Frequency", "."});
      },
      keys("1 6 2 . 5 5"),
      {}},
@@ -164,8 +164,8 @@ const PlayerCase playerCases[] = {
      Player::Selected,
      {.delay = true},
      [](Program &p) {
-         p.DelayKey = QStringLiteral(".");
-         setSequence(p.ChannelSequence, {"Enter Frequency", "."});
+         p.profile().DelayKey = QStringLiteral(".");
+         setSequence(p.profile().ChannelSequence, {"Enter Frequency", "."});
      },
      keys("1 6 2 . 5 5 ."),
      {}},
@@ -173,22 +173,22 @@ const PlayerCase playerCases[] = {
      Player::Selected,
      {.lockout = true},
      [](Program &p) {
-         p.LockoutKey.clear();
-         setSequence(p.ChannelSequence, {"E", "", "L/O"});
+         p.profile().LockoutKey.clear();
+         setSequence(p.profile().ChannelSequence, {"E", "", "L/O"});
      },
      keys("E L/O"),
      {}},
     {"ModeZeroPressesNoModeKey",
      Player::Selected,
      {.mode = 0},
-     [](Program &p) { setSequence(p.ChannelSequence, {"MODE"}); },
+     [](Program &p) { setSequence(p.profile().ChannelSequence, {"MODE"}); },
      {},
      {}},
     {"ModeOutsideEveryRange",
      Player::Selected,
      {.frequency = QStringLiteral("30.5"), .mode = 3},
      [](Program &p) {
-         setSequence(p.ChannelSequence, {"MODE", "E"});
+         setSequence(p.profile().ChannelSequence, {"MODE", "E"});
      },
      keys("E"),
      {"This frequency could not be found in the default modes database."}},
@@ -198,8 +198,8 @@ const PlayerCase playerCases[] = {
      Player::Selected,
      {.position = 11},
      [](Program &p) {
-         p.DataPort = 1;
-         setSequence(p.ChannelSequence, {"Pause100mS", "Enter Channel", "MAN", "E"});
+         p.profile().DataPort = 1;
+         setSequence(p.profile().ChannelSequence, {"Pause100mS", "Enter Channel", "MAN", "E"});
      },
      keys("<pause>"),
      {notOpen, "Could not download to scanner"},
@@ -229,7 +229,7 @@ const PlayerCase playerCases[] = {
     {"BankStopsAtAClosedPortWithoutAWordOfItsOwn",
      Player::Bank,
      {.position = 0},
-     [](Program &p) { p.DataPort = 1; },
+     [](Program &p) { p.profile().DataPort = 1; },
      {},
      {notOpen},
      PlayResult::Failed},
@@ -272,7 +272,7 @@ const PlayerCase playerCases[] = {
     {"PreviewStopsAtAClosedPort",
      Player::Preview,
      {},
-     [](Program &p) { p.DataPort = 1; },
+     [](Program &p) { p.profile().DataPort = 1; },
      {},
      {notOpen},
      PlayResult::Failed},
@@ -286,7 +286,7 @@ const PlayerCase playerCases[] = {
     {"SearchRangeNonNumericLimit",
      Player::SearchRange,
      {.lower = QStringLiteral("low")},
-     [](Program &p) { setSequence(p.ScanSequence, {"Enter Frequency"}); },
+     [](Program &p) { setSequence(p.profile().ScanSequence, {"Enter Frequency"}); },
      keys("0 0 0 . 0 0 0 0"),
      {"Frequencies must be numeric values. 0000.0000 will be substituted"}},
     {"SearchRangeEmptyLimitIsNotNumeric",
@@ -300,7 +300,7 @@ const PlayerCase playerCases[] = {
      Player::SearchRange,
      {},
      [](Program &p) {
-         setSequence(p.ScanSequence, {"L/O", "DELAY", "MODE"});
+         setSequence(p.profile().ScanSequence, {"L/O", "DELAY", "MODE"});
      },
      keys("L/O DELAY MODE"),
      {}},
@@ -373,8 +373,8 @@ INSTANTIATE_TEST_SUITE_P(Player, PlayerTable, ::testing::ValuesIn(playerCases),
 TEST(Player, LeadingBlankWithoutSuchKeyEndsTheProgramAndTheRunStopsQuietly)
 {
     PlayerFixture t;
-    t.program.KeyName[40] = QStringLiteral("/");
-    setSequence(t.program.PrioritySequence, {"Enter Frequency", "PRI"});
+    t.program.profile().KeyName[40] = QStringLiteral("/");
+    setSequence(t.program.profile().PrioritySequence, {"Enter Frequency", "PRI"});
     ChannelRecord record;
     record.frequency = QStringLiteral(" 1");
     record.priority = true;

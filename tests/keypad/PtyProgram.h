@@ -27,6 +27,6 @@ struct PtyProgram
     {
         settings.SaveSetting(QStringLiteral("Dialoom"), QStringLiteral("Ports"), QStringLiteral("COM1"),
                              pty.slaveName());
-        program.DataPort = 1;
+        program.profile().DataPort = 1;
     }
 };

@@ -32,9 +32,9 @@ TEST(Sequence, ChannelNumbers)
     };
     for (const auto &c : cases) {
         TestProgram t;
-        t.program.BankPrefixedChannels = c.bankPrefixed;
-        t.program.NumberOfChannels = std::int16_t(c.channels);
-        t.program.NumberOfBanks = std::int16_t(c.banks);
+        t.program.profile().ActiveScanner = c.bankPrefixed ? "AOR8000" : "PRO2032";
+        t.program.profile().NumberOfChannels = std::int16_t(c.channels);
+        t.program.profile().NumberOfBanks = std::int16_t(c.banks);
         t.program.window.selectedBankTab = c.tab;
         EXPECT_EQ(ChannelNumberText(t.program, c.position), c.text) << c.position << " on tab " << c.tab;
     }
@@ -46,7 +46,7 @@ TEST(Sequence, RecordsComeFromTheChannelMapsCurrentRow)
     const QString map = t.path(QStringLiteral("test.map"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(DIALOOM_TEST_DATA "/default.map"), map));
     QFile(map).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    DataSource &source = t.program.channelMapSource;
+    DataSource &source = t.program.stores().channelMapSource;
     source.setDatabaseName(map);
     source.setRecordSource(QStringLiteral("DefaultTable"));
     source.Refresh();
@@ -75,12 +75,13 @@ TEST(Sequence, RecordsComeFromTheChannelMapsCurrentRow)
     EXPECT_EQ(blank.position, 3);
 
     // The search range types the number of the map's current channel.
-    t.program.DataPort = 888;
-    t.program.DelayFactor = 7;
+    t.program.profile().DataPort = 888;
+    t.program.profile().DelayFactor = 7;
     const QStringList names = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "LIMIT"};
     for (int i = 0; i < names.size(); ++i)
-        t.program.KeyName[i] = names[i];
-    t.program.ScanSequence = {QStringLiteral("LIMIT"), QStringLiteral("Enter Channel"), QStringLiteral(";")};
+        t.program.profile().KeyName[i] = names[i];
+    t.program.profile().ScanSequence = {QStringLiteral("LIMIT"), QStringLiteral("Enter Channel"),
+                                        QStringLiteral(";")};
     PlaySearchRange(t.program, {QStringLiteral("Air"), 118.0, 137.0});
-    EXPECT_EQ(pressedNames(t.log, 888, t.program.KeyName), QStringList({"LIMIT", "4"}));
+    EXPECT_EQ(pressedNames(t.log, 888, t.program.profile().KeyName), QStringList({"LIMIT", "4"}));
 }

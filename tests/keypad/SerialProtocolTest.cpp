@@ -146,12 +146,12 @@ const QList<MapChannel> pro64Map = {
 
 void setUpPro64(Program &program, const QString &mapPath, const QList<MapChannel> &channels = pro64Map)
 {
-    program.ActiveScanner = QStringLiteral("PRO64");
-    program.NumberOfChannels = 25;
-    program.NumberOfBanks = 2;
-    program.DelayFactor = 100;
-    program.SerialDelay = 5;
-    program.InstallPath = QFileInfo(mapPath).absolutePath() + u'/';
+    program.profile().ActiveScanner = QStringLiteral("PRO64");
+    program.profile().NumberOfChannels = 25;
+    program.profile().NumberOfBanks = 2;
+    program.profile().DelayFactor = 100;
+    program.preferences().SerialDelay = 5;
+    program.preferences().InstallPath = QFileInfo(mapPath).absolutePath() + u'/';
     writeChannelMap(mapPath, channels);
     execOnStore(mapPath,
                 QStringLiteral("UPDATE DefaultTable SET Channel = Channel + 9985 WHERE Channel >= 13"));
@@ -187,7 +187,7 @@ struct Pro64Recording : TestProgram
         serial.setSettings(QStringLiteral("2400,N,8,2"));
         serial.open();
     }
-    int position() { return program.channelMapSource.Recordset().AbsolutePosition(); }
+    int position() { return program.stores().channelMapSource.Recordset().AbsolutePosition(); }
 };
 
 } // namespace
@@ -223,7 +223,7 @@ TEST(Pro64OnPty, SelectedChannel)
         SCOPED_TRACE(c.position);
         Pro64Pty t;
         ASSERT_TRUE(t.pty.isValid());
-        t.program.channelMapSource.Recordset().setAbsolutePosition(c.position);
+        t.program.stores().channelMapSource.Recordset().setAbsolutePosition(c.position);
         ChannelDownload(t.program).SelectedChannelToScanner();
         const Pro64Traffic traffic = t.traffic();
         EXPECT_TRUE(traffic.faults.isEmpty()) << traffic.faults.join(u'\n').toStdString();
@@ -237,7 +237,7 @@ TEST(Pro64OnPty, SelectedChannel)
         }
         expectPaced(traffic);
         EXPECT_EQ(t.prompts.messages(), c.messages);
-        EXPECT_EQ(t.program.channelMapSource.Recordset().AbsolutePosition(), c.position);
+        EXPECT_EQ(t.program.stores().channelMapSource.Recordset().AbsolutePosition(), c.position);
     }
 }
 
@@ -268,7 +268,7 @@ TEST(Pro64OnPty, BankLinesMatchTheMap)
                    "abort the operation. Do you want to continue?",
                    invalid("10006"), invalid("10007"), "Download Complete"}));
     EXPECT_EQ(t.prompts.count(Kind::Beep), 1); // the command's, none from the walk
-    EXPECT_EQ(t.program.channelMapSource.Recordset().AbsolutePosition(), 12);
+    EXPECT_EQ(t.program.stores().channelMapSource.Recordset().AbsolutePosition(), 12);
 }
 
 TEST(Pro64OnPty, ClosedPortIsACommunicationError)
@@ -276,7 +276,7 @@ TEST(Pro64OnPty, ClosedPortIsACommunicationError)
     Pro64Pty t;
     ASSERT_TRUE(t.pty.isValid());
     t.serial.close();
-    t.program.channelMapSource.Recordset().setAbsolutePosition(3);
+    t.program.stores().channelMapSource.Recordset().setAbsolutePosition(3);
     t.prompts.answer(UserPrompts::Answer::Yes);
     ChannelDownload(t.program).SelectedChannelToScanner();
 
@@ -288,7 +288,7 @@ TEST(Pro64OnPty, ClosedPortIsACommunicationError)
     EXPECT_EQ(m.icon, UserPrompts::Icon::Critical);
     ASSERT_EQ(t.prompts.count(Kind::Explain), 1);
     EXPECT_TRUE(t.pty.read(50).isEmpty());
-    EXPECT_EQ(t.program.channelMapSource.Recordset().AbsolutePosition(), 3);
+    EXPECT_EQ(t.program.stores().channelMapSource.Recordset().AbsolutePosition(), 3);
 }
 
 // The mend for lost lines: a line has left the driver and had its line time
@@ -328,7 +328,7 @@ TEST(SerialProtocol, EveryLineIsDrainedAndGivenItsLineTime)
 TEST(SerialProtocol, EscInABankRunEndsProgramming)
 {
     Pro64Recording t;
-    t.program.channelMapSource.Recordset().setAbsolutePosition(5);
+    t.program.stores().channelMapSource.Recordset().setAbsolutePosition(5);
     t.prompts.answer(UserPrompts::Answer::Yes);
     t.prompts.setFlagAtEvents(t.prompts.count(Kind::Events) + 4, &t.program.run().EscPressed);
     BankDownload(t.program).SelectedBankToScanner();
@@ -382,7 +382,7 @@ TEST(SerialProtocol, FailedWriteMidRun)
                            [](const ScriptedPrompts::Call &c) { return c.kind == Kind::Explain; })
                   ->number,
               RunError::PathFileAccess);
-    EXPECT_EQ(program.channelMapSource.Recordset().AbsolutePosition(), 12);
+    EXPECT_EQ(program.stores().channelMapSource.Recordset().AbsolutePosition(), 12);
 }
 
 // The line fails once at bank 1's first channel and would work again: bank 2

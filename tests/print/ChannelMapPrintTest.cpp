@@ -40,17 +40,17 @@ struct PrintFixture
                              "Lockout, Mode) SELECT i, printf('150.%04d', i), 'Station ' || i, "
                              "'Town ' || i, -(i % 3 = 0), -(i % 3 = 0), i % 4 FROM n")
                              .arg(channels));
-        program.ActiveScanner = QStringLiteral("PRO2032");
-        program.NumberOfChannels = std::int16_t(channels);
-        program.NumberOfBanks = std::int16_t(banks);
+        program.profile().ActiveScanner = QStringLiteral("PRO2032");
+        program.profile().NumberOfChannels = std::int16_t(channels);
+        program.profile().NumberOfBanks = std::int16_t(banks);
         openMap();
     }
 
     void openMap()
     {
-        program.channelMapSource.setDatabaseName(map);
-        program.channelMapSource.setRecordSource(QStringLiteral("DefaultTable"));
-        program.channelMapSource.Refresh();
+        program.stores().channelMapSource.setDatabaseName(map);
+        program.stores().channelMapSource.setRecordSource(QStringLiteral("DefaultTable"));
+        program.stores().channelMapSource.Refresh();
     }
 
     bool print(ChannelMapPrint::Scope scope)
@@ -194,7 +194,7 @@ TEST(ChannelMapPrint, CurrentBankPrintsTheSelectedTabAndLeavesTheWindowWhereItWa
 {
     PrintFixture f(200, 10);
     f.program.window.selectedBankTab = 2;
-    RecordSet &records = f.program.channelMapSource.Recordset();
+    RecordSet &records = f.program.stores().channelMapSource.Recordset();
     records.setAbsolutePosition(47);
     ASSERT_TRUE(f.print(ChannelMapPrint::Scope::CurrentBank));
     EXPECT_EQ(f.page.pages(), 1);
@@ -227,11 +227,11 @@ TEST(ChannelMapPrint, RendersDelayLockoutAndModeAndToleratesEmptyOrOddValues)
                                     "(3, '153.0', 'C', 'X', 0, NULL, 2), (4, '154.0', 'D', 'X', 1, 0, 3),"
                                     "(5, '155.0', 'E', 'X', 0, 0, NULL), (6, '156.0', 'F', 'X', 0, 0, 7),"
                                     "(7, 'Empty', NULL, NULL, 0, 0, -1), (8, '158.0', 'G', 'X', 0, 0, 'x')"));
-    t.program.NumberOfChannels = 8;
-    t.program.NumberOfBanks = 1;
-    t.program.channelMapSource.setDatabaseName(map);
-    t.program.channelMapSource.setRecordSource(QStringLiteral("DefaultTable"));
-    t.program.channelMapSource.Refresh();
+    t.program.profile().NumberOfChannels = 8;
+    t.program.profile().NumberOfBanks = 1;
+    t.program.stores().channelMapSource.setDatabaseName(map);
+    t.program.stores().channelMapSource.setRecordSource(QStringLiteral("DefaultTable"));
+    t.program.stores().channelMapSource.Refresh();
     RecordingPage page;
     ChannelMapPrint composer(t.program);
     ASSERT_TRUE(composer.print(ChannelMapPrint::Scope::AllBanks, page, [&] { return page.newPage(); }));

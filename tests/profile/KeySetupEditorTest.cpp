@@ -200,7 +200,7 @@ TEST(KeySetupEditor, CaptureTakesOneClickAndEndsRecordingToo)
     k.capture(t.program, K::Lockout);
     k.clickBox(t.program, LO);
     EXPECT_EQ(k.lockoutKey, "  L/O ");
-    EXPECT_EQ(t.program.LockoutKey, "L/O");
+    EXPECT_EQ(t.program.profile().LockoutKey, "L/O");
     EXPECT_TRUE(t.disabled().empty());
     k.clickBox(t.program, DELAY);
     EXPECT_EQ(k.lockoutKey, "  L/O ");
@@ -211,7 +211,7 @@ TEST(KeySetupEditor, CaptureTakesOneClickAndEndsRecordingToo)
     k.capture(t.program, K::Mode);
     k.clickBox(t.program, PRI);
     EXPECT_EQ(k.scanSequence, QStringList{"PRI"});
-    EXPECT_EQ(t.program.ModeKey, "PRI");
+    EXPECT_EQ(t.program.profile().ModeKey, "PRI");
     EXPECT_FALSE(k.recording[K::Scan]);
     k.clickBox(t.program, MAN);
     EXPECT_EQ(k.scanSequence, QStringList{"PRI"});
@@ -242,8 +242,8 @@ TEST(KeySetupEditor, RecordedSequenceSavesByteForByteAndReadsBack)
               QStringList{"The keyboard map has been saved in " + t.install + "GOLD.dat."});
     EXPECT_EQ(t.profile(), golden);
     EXPECT_FALSE(k.loaded); // closed
-    EXPECT_EQ(t.program.ChannelSequence[7], "Pause100mS");
-    EXPECT_EQ(t.program.ChannelSequence[8], ";");
+    EXPECT_EQ(t.program.profile().ChannelSequence[7], "Pause100mS");
+    EXPECT_EQ(t.program.profile().ChannelSequence[8], ";");
     EXPECT_EQ(t.program.window.caption, "GOLD Programming Panel"); // the map was read again
 }
 
@@ -257,10 +257,10 @@ TEST(KeySetupEditor, SaveTakesCountsAndKeysIntoMemoryAndReadsModesAgain)
     t.program.modeDefaults.rows[5] = {"400", "470", "AM"};
     WindowModelAccess::setCurrentPage(t.program.window, 3);
     EXPECT_TRUE(k.Save(t.program));
-    EXPECT_EQ(t.program.NumberOfBanks, 20);
-    EXPECT_EQ(t.program.NumberOfChannels, 400);
-    EXPECT_EQ(t.program.KeyName[0], "ONE");
-    EXPECT_EQ(t.program.ModeRanges[5].mode, 1);
+    EXPECT_EQ(t.program.profile().NumberOfBanks, 20);
+    EXPECT_EQ(t.program.profile().NumberOfChannels, 400);
+    EXPECT_EQ(t.program.profile().KeyName[0], "ONE");
+    EXPECT_EQ(t.program.profile().ModeRanges[5].mode, 1);
     EXPECT_EQ(t.program.window.currentPage(), 1);
 }
 
@@ -310,8 +310,8 @@ TEST(KeySetupEditor, SaveRefusesWhatTheProfileCannotHold)
         EXPECT_FALSE(t.editor.Save(t.program));
         EXPECT_EQ(t.prompts.messages(), QStringList{c.message});
         EXPECT_EQ(t.profile(), before);
-        EXPECT_EQ(t.program.NumberOfBanks, 10);
-        EXPECT_EQ(t.program.NumberOfChannels, 200);
+        EXPECT_EQ(t.program.profile().NumberOfBanks, 10);
+        EXPECT_EQ(t.program.profile().NumberOfChannels, 200);
         EXPECT_TRUE(t.editor.loaded);
     }
 }
@@ -366,7 +366,7 @@ TEST(KeySetupEditor, CancelWritesNothingButCapturedKeysStay)
     t.editor.clickBox(t.program, MAN);
     t.editor.Cancel();
     EXPECT_EQ(t.profile(), before);
-    EXPECT_EQ(t.program.PriorityKey, "MAN");
+    EXPECT_EQ(t.program.profile().PriorityKey, "MAN");
     EXPECT_FALSE(t.editor.loaded);
 }
 
@@ -394,9 +394,9 @@ TEST(KeySetupEditor, DamagedKeyboardSectionOpensEmptyAndSavesAWholeProfile)
         t.prompts.clear();
         EXPECT_TRUE(t.editor.Save(t.program));
         EXPECT_EQ(t.prompts.messages().size(), 1);
-        EXPECT_EQ(t.program.KeyName[0], "SCAN");
-        EXPECT_EQ(t.program.KeyName[1], "/");
-        EXPECT_EQ(t.program.ChannelSequence[0], ";");
+        EXPECT_EQ(t.program.profile().KeyName[0], "SCAN");
+        EXPECT_EQ(t.program.profile().KeyName[1], "/");
+        EXPECT_EQ(t.program.profile().ChannelSequence[0], ";");
     }
     {
         EditorFixture t;
@@ -433,7 +433,7 @@ TEST(KeySetupEditor, TryItPressesOnARealSerialLine)
 {
     PtyProgram t;
     ASSERT_TRUE(t.pty.isValid());
-    t.program.DelayFactor = 5;
+    t.program.profile().DelayFactor = 5;
     t.program.serial().setCommPort(1);
     t.program.serial().open();
     K &k = t.program.keySetup;
@@ -454,7 +454,7 @@ TEST(KeySetupEditor, TryItPressesOnARealSerialLine)
 TEST(KeySetupEditor, SecondClickWhileAKeyIsHeldIsIgnored)
 {
     EditorFixture t;
-    t.program.DataPort = 1;
+    t.program.profile().DataPort = 1;
     t.serial.setCommPort(1);
     t.serial.open();
     t.log.clear();
@@ -487,7 +487,7 @@ TEST(KeySetupEditor, SecondClickWhileAKeyIsHeldIsIgnored)
     EXPECT_FALSE(t.editor.pressing);
     EXPECT_TRUE(t.editor.tryIt);
     EXPECT_FALSE(t.editor.recording[K::Channel]);
-    EXPECT_EQ(t.program.DataPort, 1);
+    EXPECT_EQ(t.program.profile().DataPort, 1);
     EXPECT_EQ(t.serial.commPort(), 1);
     EXPECT_TRUE(t.serial.isOpen());
 }
@@ -503,8 +503,8 @@ TEST(KeySetupEditor, PortChoiceSwitchesTheSerialPortAndTakesTheDelay)
     port.selected = 4; // COM2
     port.delayFactor = "250";
     t.editor.applyPort(t.program);
-    EXPECT_EQ(t.program.DataPort, 2);
-    EXPECT_EQ(t.program.DelayFactor, 250);
+    EXPECT_EQ(t.program.profile().DataPort, 2);
+    EXPECT_EQ(t.program.profile().DelayFactor, 250);
     EXPECT_TRUE(t.serial.isOpen());
     EXPECT_EQ(t.serial.commPort(), 2);
 
@@ -517,15 +517,15 @@ TEST(KeySetupEditor, PortChoiceSwitchesTheSerialPortAndTakesTheDelay)
     // Back to a parallel port: the serial port is closed.
     port.selected = 0;
     t.editor.applyPort(t.program);
-    EXPECT_EQ(t.program.DataPort, 956);
+    EXPECT_EQ(t.program.profile().DataPort, 956);
     EXPECT_FALSE(t.serial.isOpen());
 
     // No option matches: nothing selected and DataPort kept.
-    t.program.DataPort = 5;
+    t.program.profile().DataPort = 5;
     port.activate(t.program);
     EXPECT_EQ(port.selected, -1);
     t.editor.applyPort(t.program);
-    EXPECT_EQ(t.program.DataPort, 5);
+    EXPECT_EQ(t.program.profile().DataPort, 5);
     EXPECT_TRUE(t.prompts.calls().empty());
 
     port.selected = 3;
@@ -586,7 +586,7 @@ TEST(KeySetupEditor, StartUpGoesOnAfterTheEditorMendsTheMap)
     EXPECT_TRUE(s.run());
     EXPECT_EQ(opened, 1);
     EXPECT_FALSE(t.program.run().endRequested());
-    EXPECT_EQ(t.program.KeyName[9], "9");
+    EXPECT_EQ(t.program.profile().KeyName[9], "9");
     EXPECT_EQ(t.program.window.caption, "PRO2032 Programming Panel");
     EXPECT_TRUE(t.prompts.allAnswersUsed());
 }
@@ -620,6 +620,6 @@ TEST(KeySetupEditor, RepairAtStartUpChangesOnlyTheSequenceRecorded)
     QByteArray expected = good;
     expected.replace(channel, recordedChannelSection);
     EXPECT_EQ(ProfileFixture::read(profile), expected);
-    EXPECT_EQ(t.program.PanelKeyCount, 30);
-    EXPECT_EQ(t.program.DelayFactor, 100);
+    EXPECT_EQ(t.program.profile().PanelKeyCount, 30);
+    EXPECT_EQ(t.program.profile().DelayFactor, 100);
 }

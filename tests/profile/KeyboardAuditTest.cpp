@@ -63,7 +63,7 @@ TEST(KeyboardAudit, LoadsTheEditorFromTheProfileWhenNeeded)
 {
     ProfileFixture t;
     t.replaceInProfile("Enter Channel\r\nPGM\r\n", "Enter Channel\r\nPROG\r\n");
-    t.program.KeyName[3] = "PROG";
+    t.program.profile().KeyName[3] = "PROG";
     ASSERT_FALSE(t.program.keySetup.loaded);
 
     EXPECT_FALSE(AuditKeyboardMap(t.program));

@@ -26,8 +26,8 @@ TEST(ModeDefaultsEditor, SaveWritesTheRowsAndReadsTheRangesAgain)
     EXPECT_TRUE(m.Save(t.program));
     EXPECT_EQ(t.prompts.messages(),
               QStringList{"The default modes have been saved in " + t.install + "GOLD.dat."});
-    EXPECT_EQ(t.program.ModeRanges[4].mode, 1);
-    EXPECT_EQ(t.program.ModeRanges[4].upper, QVariant(512.0));
+    EXPECT_EQ(t.program.profile().ModeRanges[4].mode, 1);
+    EXPECT_EQ(t.program.profile().ModeRanges[4].upper, QVariant(512.0));
     EXPECT_TRUE(t.profile().contains("\r\n400\r\n512\r\nAM\r\n"));
 
     // Edits that were not saved are dropped at the next activation.
@@ -113,7 +113,7 @@ TEST(ControlPanel, NewWithSevenByEightGivesFiftySixEmptyButtonsThatSaveHides)
     EXPECT_EQ(panel.visible, QList<bool>(56, true));
     EXPECT_TRUE(panel.layoutMode);
     EXPECT_EQ(panel.windowCaption(), "DEFINE KEYPAD LAYOUT MODE");
-    EXPECT_EQ(t.program.PanelKeyCount, 56);
+    EXPECT_EQ(t.program.profile().PanelKeyCount, 56);
 
     panel.Save(t.program);
     EXPECT_FALSE(panel.layoutMode);
@@ -122,8 +122,8 @@ TEST(ControlPanel, NewWithSevenByEightGivesFiftySixEmptyButtonsThatSaveHides)
     EXPECT_EQ(t.prompts.messages(),
               QStringList{"The panel configuration has been saved in " + t.install + "GOLD.dat"});
     t.file().ReadPanelLayout();
-    EXPECT_EQ(t.program.PanelRows, 7);
-    EXPECT_EQ(t.program.PanelColumns, 8);
+    EXPECT_EQ(t.program.profile().PanelRows, 7);
+    EXPECT_EQ(t.program.profile().PanelColumns, 8);
     EXPECT_EQ(panel.captions.size(), 56);
 }
 
@@ -151,7 +151,8 @@ TEST(ControlPanel, NewRefusesCountsOutOfRange)
         EXPECT_EQ(t.prompts.messages(), QStringList{c.message});
         EXPECT_EQ(t.prompts.count(ScriptedPrompts::Kind::Input), c.answers.size());
         EXPECT_EQ(t.program.controlPanel.captions, QStringList{"SCAN"});
-        EXPECT_EQ(std::vector<int>({t.program.PanelRows, t.program.PanelColumns, t.program.PanelKeyCount}),
+        EXPECT_EQ(std::vector<int>({t.program.profile().PanelRows, t.program.profile().PanelColumns,
+                                    t.program.profile().PanelKeyCount}),
                   std::vector<int>({1, 1, 1}));
         EXPECT_FALSE(t.program.controlPanel.layoutMode);
     }
@@ -210,7 +211,7 @@ TEST(ControlPanel, LayoutClosedThroughTheFrameIsNotSavedByAnotherEditor)
         panel.New(t.program);
         panel.closeThroughFrame(t.program);
         EXPECT_EQ(panel.captions, QStringList({"SCAN", "/", "PRI", "1", "2", "/"}));
-        EXPECT_EQ(t.program.PanelKeyCount, 6);
+        EXPECT_EQ(t.program.profile().PanelKeyCount, 6);
         t.prompts.clear();
         ASSERT_TRUE(t.program.modeDefaults.Save(t.program));
         EXPECT_EQ(t.profile(), before);
@@ -234,7 +235,7 @@ TEST(ControlPanel, DefineMenuDoesNothingDuringAWalkOrAKeyPress)
         EXPECT_EQ(panel.captions, QStringList({"SCAN", "/", "PRI", "1", "2", "/"}));
         EXPECT_EQ(panel.visible, QList<bool>({true, false, true, true, true, false}));
         EXPECT_FALSE(panel.layoutMode);
-        EXPECT_EQ(t.program.PanelKeyCount, 6);
+        EXPECT_EQ(t.program.profile().PanelKeyCount, 6);
         EXPECT_EQ(t.profile(), before);
         EXPECT_EQ(t.prompts.count(ScriptedPrompts::Kind::Input), 0);
         EXPECT_EQ(t.prompts.count(ScriptedPrompts::Kind::Message), 0);
@@ -245,7 +246,7 @@ TEST(ControlPanel, DefineMenuDoesNothingDuringAWalkOrAKeyPress)
     unchanged();
     t.program.window.commandsLocked = false;
 
-    t.program.DataPort = 1;
+    t.program.profile().DataPort = 1;
     t.serial.setCommPort(1);
     t.serial.open();
     t.prompts.atEvents(t.prompts.eventCount() + 2, defineAll);
@@ -270,7 +271,7 @@ TEST(ControlPanel, UnknownKeyEndsTheProgram)
 TEST(ControlPanel, SecondClickWhileAKeyIsHeldIsIgnored)
 {
     GoldFixture t;
-    t.program.DataPort = 1;
+    t.program.profile().DataPort = 1;
     t.serial.setCommPort(1);
     t.serial.open();
     t.log.clear();

@@ -157,7 +157,7 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
          .check =
              [](ProfileFixture &t) {
                  EXPECT_EQ(t.program.controlPanel.captions, QStringList{"SCAN"});
-                 EXPECT_EQ(t.program.PanelKeyCount, 0);
+                 EXPECT_EQ(t.program.profile().PanelKeyCount, 0);
              }},
         {.name = "keypad count that is no number",
          .damage =
@@ -167,7 +167,7 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
          .run = panelLayout,
          .shown = {{"An error occured while initializing the Manual Control Panel. %IPRO2032.dat may be "
                     "corrupt."}},
-         .check = [](ProfileFixture &t) { EXPECT_EQ(t.program.PanelRows, 6); }},
+         .check = [](ProfileFixture &t) { EXPECT_EQ(t.program.profile().PanelRows, 6); }},
 
         // default modes
         {.name = "modes header missing, editor",
@@ -185,7 +185,7 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
              },
          .run = modeRanges,
          .shown = {{"Could Not Initialize Default Modes. PRO2032.dat may be corrupt."}},
-         .check = [](ProfileFixture &t) { EXPECT_TRUE(t.program.ModeRanges[0].lower.isNull()); }},
+         .check = [](ProfileFixture &t) { EXPECT_TRUE(t.program.profile().ModeRanges[0].lower.isNull()); }},
         {.name = "modes cut short, editor",
          .damage = [](ProfileFixture &t) { t.cutProfileAfter("[Default Modes Section]\r\n29\r\n29.7\r\n"); },
          .run = modeEditor,
@@ -198,7 +198,7 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
         {.name = "mode in lower case",
          .damage =
              [](ProfileFixture &t) {
-                 t.program.ModeRanges.fill({QVariant(-1.0), QVariant(-1.0), 1});
+                 t.program.profile().ModeRanges.fill({QVariant(-1.0), QVariant(-1.0), 1});
                  t.replaceInProfile("\r\n88\r\n108\r\nWFM\r\n", "\r\n88\r\n108\r\nwfm\r\n");
              },
          .run = modeRanges,
@@ -207,7 +207,7 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
                "settings and set the default AM/FM modes for your radio."}},
          .check =
              [](ProfileFixture &t) {
-                 const auto &r = t.program.ModeRanges;
+                 const auto &r = t.program.profile().ModeRanges;
                  EXPECT_EQ(r[2].mode, 2);
                  EXPECT_EQ(r[3].lower, QVariant(88.0));
                  EXPECT_EQ(r[3].mode, 1); // the row's mode and all later rows stay as they were
@@ -224,19 +224,22 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
                     "Initialization Error", Buttons::YesNo, Icon::Critical}},
          .answers = {Answer::Yes},
          .explained = 62,
-         .check = [](ProfileFixture &t) { EXPECT_EQ(t.program.ModeRanges[0].lower, QVariant(29.0)); }},
+         .check =
+             [](ProfileFixture &t) { EXPECT_EQ(t.program.profile().ModeRanges[0].lower, QVariant(29.0)); }},
 
         // default paths
         {.name = "paths header missing",
          .damage =
              [](ProfileFixture &t) {
-                 t.program.DatabasePath = t.program.MapPath = "kept";
+                 t.program.profile().DatabasePath = t.program.profile().MapPath = "kept";
                  t.replaceInProfile("[Default Paths Section]", "[Default Path Section]");
              },
          .run = defaultPaths,
          .shown = {{"Could Not Initialize The Default Paths. PRO2032.dat may be corrupt."}},
          .check =
-             [](ProfileFixture &t) { EXPECT_EQ(t.program.DatabasePath + t.program.MapPath, "keptkept"); }},
+             [](ProfileFixture &t) {
+                 EXPECT_EQ(t.program.profile().DatabasePath + t.program.profile().MapPath, "keptkept");
+             }},
         {.name = "database directory missing",
          .damage =
              [](ProfileFixture &t) {
@@ -251,7 +254,7 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
                     "this directory. In either case, you should set a new frequency database default "
                     "directory from "
                     "the Settings menu. %I will be used instead."}},
-         .check = [](ProfileFixture &t) { EXPECT_EQ(t.program.DatabasePath, t.install); }},
+         .check = [](ProfileFixture &t) { EXPECT_EQ(t.program.profile().DatabasePath, t.install); }},
         {.name = "map directory missing",
          .damage =
              [](ProfileFixture &t) {
@@ -268,8 +271,8 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
                "menu. %I will be used instead."}},
          .check =
              [](ProfileFixture &t) {
-                 EXPECT_EQ(t.program.DatabasePath, t.install);
-                 EXPECT_EQ(t.program.MapPath, t.install);
+                 EXPECT_EQ(t.program.profile().DatabasePath, t.install);
+                 EXPECT_EQ(t.program.profile().MapPath, t.install);
              }},
         {.name = "paths cut short",
          .damage =
@@ -284,7 +287,7 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
          .shown = {{"Could Not Initialize The Databases. PRO2032.dat may be corrupt."}},
          .check =
              [](ProfileFixture &t) {
-                 EXPECT_FALSE(t.program.frequencySource.hasRecordset());
+                 EXPECT_FALSE(t.program.stores().frequencySource.hasRecordset());
                  EXPECT_FALSE(t.program.run().endRequested());
              }},
         {.name = "default.mdb missing",
@@ -313,9 +316,9 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
              [](ProfileFixture &t) {
                  EXPECT_EQ(setting(t, "DefaultDatabase"), t.install + "default.mdb");
                  EXPECT_EQ(setting(t, "DefaultDatabaseTableName"), "DefaultTable");
-                 EXPECT_EQ(t.program.frequencySource.DatabaseName(), t.install + "default.mdb");
-                 EXPECT_EQ(t.program.FreqRecordSource, "DefaultTable");
-                 EXPECT_EQ(t.program.frequencySource.Recordset().AbsolutePosition(), 0);
+                 EXPECT_EQ(t.program.stores().frequencySource.DatabaseName(), t.install + "default.mdb");
+                 EXPECT_EQ(t.program.stores().FreqRecordSource, "DefaultTable");
+                 EXPECT_EQ(t.program.stores().frequencySource.Recordset().AbsolutePosition(), 0);
                  EXPECT_EQ(setting(t, "DefaultChannelMap"), "default.map");
                  EXPECT_FALSE(t.program.run().endRequested());
              }},
@@ -332,8 +335,8 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
              [](ProfileFixture &t) {
                  EXPECT_EQ(setting(t, "DefaultChannelMap"), t.install + "default.map");
                  EXPECT_EQ(setting(t, "DefaultChannelMapTableName"), "DefaultTable");
-                 EXPECT_EQ(t.program.channelMapSource.DatabaseName(), t.install + "default.map");
-                 EXPECT_EQ(t.program.channelMapSource.Recordset().AbsolutePosition(), 0);
+                 EXPECT_EQ(t.program.stores().channelMapSource.DatabaseName(), t.install + "default.map");
+                 EXPECT_EQ(t.program.stores().channelMapSource.Recordset().AbsolutePosition(), 0);
                  EXPECT_EQ(setting(t, "DefaultDatabase"), "default.mdb");
              }},
         {.name = "databases cut short in the frequency database",
@@ -352,7 +355,7 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
              [](ProfileFixture &t) {
                  EXPECT_EQ(setting(t, "DefaultDatabase"), t.install + "default.mdb");
                  EXPECT_EQ(setting(t, "DefaultChannelMap"), t.install + "default.map");
-                 EXPECT_TRUE(t.program.channelMapSource.hasRecordset());
+                 EXPECT_TRUE(t.program.stores().channelMapSource.hasRecordset());
                  EXPECT_FALSE(t.program.run().endRequested());
              }},
         {.name = "databases cut short in the channel map",
@@ -366,7 +369,7 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
              [](ProfileFixture &t) {
                  EXPECT_EQ(setting(t, "DefaultDatabase"), "default.mdb");
                  EXPECT_EQ(setting(t, "DefaultChannelMap"), t.install + "default.map");
-                 EXPECT_TRUE(t.program.channelMapSource.hasRecordset());
+                 EXPECT_TRUE(t.program.stores().channelMapSource.hasRecordset());
              }},
         {.name = "profile gone before the databases",
          .damage = removeProfile,
@@ -383,7 +386,7 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
          .damage =
              [](ProfileFixture &t) {
                  started(t);
-                 t.program.PanelKeyCount = 31;
+                 t.program.profile().PanelKeyCount = 31;
              },
          .run = save,
          .result = false,
@@ -415,7 +418,7 @@ TEST(ProfileFailures, EveryRowOfTheFailureTable)
              [](ProfileFixture &t) {
                  started(t);
                  ASSERT_TRUE(t.program.keySetup.load(t.program));
-                 t.program.InstallPath = t.install + "gone/";
+                 t.program.preferences().InstallPath = t.install + "gone/";
              },
          .run = save,
          .result = false,

@@ -22,12 +22,12 @@ struct ProfileFixture : TestProgram
         install = path(QStringLiteral("install")) + QLatin1Char('/');
         InstallDirectory::seed(QStringLiteral(DIALOOM_TEST_DATA), install);
         EXPECT_TRUE(QFile::copy(QStringLiteral(DIALOOM_TEST_FIXTURES "/golden.dat"), install + "GOLD.dat"));
-        program.InstallPath = install;
-        program.ActiveScanner = model;
+        program.preferences().InstallPath = install;
+        program.profile().ActiveScanner = model;
     }
 
     ProfileFile file() { return ProfileFile(program); }
-    QString profilePath() const { return install + program.ActiveScanner + QStringLiteral(".dat"); }
+    QString profilePath() const { return install + program.profile().ActiveScanner + QStringLiteral(".dat"); }
 
     static QByteArray read(const QString &path)
     {

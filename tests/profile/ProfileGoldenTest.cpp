@@ -50,13 +50,13 @@ struct Golden
         p.controlPanel.visible = QList<bool>(captions.size(), true);
         for (std::size_t i = 0; i < rows.size(); ++i)
             p.modeDefaults.rows[i] = {rows[i].lower, rows[i].upper, rows[i].mode};
-        p.DatabasePath = "/tmp";
-        p.MapPath = "/";
-        p.DataPort = 888;
-        p.DelayFactor = 150;
-        p.PanelRows = 2;
-        p.PanelColumns = 3;
-        p.PanelKeyCount = 6;
+        p.profile().DatabasePath = "/tmp";
+        p.profile().MapPath = "/";
+        p.profile().DataPort = 888;
+        p.profile().DelayFactor = 150;
+        p.profile().PanelRows = 2;
+        p.profile().PanelColumns = 3;
+        p.profile().PanelKeyCount = 6;
     }
 };
 
@@ -90,30 +90,30 @@ TEST(ProfileGolden, ReadersTakeBackWhatWasWritten)
     const Program &p = t.program;
 
     for (std::size_t i = 0; i < g.keys.size(); ++i)
-        EXPECT_EQ(p.KeyName[i], g.keys[i].isEmpty() ? QStringLiteral("/") : g.keys[i]) << i;
-    EXPECT_EQ(entries(p.ChannelSequence, 9), g.channel + QStringList{";"});
-    EXPECT_EQ(entries(p.ScanSequence, 4), g.scan + QStringList{";"});
-    EXPECT_EQ(p.PrioritySequence[0], ";");
-    EXPECT_EQ(p.NumberOfBanks, 10);
-    EXPECT_EQ(p.NumberOfChannels, 200);
-    EXPECT_EQ(p.ModeKey, "");
-    EXPECT_EQ(p.PriorityKey, "PRI");
-    EXPECT_EQ(p.LockoutKey, "L/O");
-    EXPECT_EQ(p.DelayKey, "DELAY");
-    EXPECT_EQ(p.DataPort, 888);
-    EXPECT_EQ(p.DelayFactor, 150);
+        EXPECT_EQ(p.profile().KeyName[i], g.keys[i].isEmpty() ? QStringLiteral("/") : g.keys[i]) << i;
+    EXPECT_EQ(entries(p.profile().ChannelSequence, 9), g.channel + QStringList{";"});
+    EXPECT_EQ(entries(p.profile().ScanSequence, 4), g.scan + QStringList{";"});
+    EXPECT_EQ(p.profile().PrioritySequence[0], ";");
+    EXPECT_EQ(p.profile().NumberOfBanks, 10);
+    EXPECT_EQ(p.profile().NumberOfChannels, 200);
+    EXPECT_EQ(p.profile().ModeKey, "");
+    EXPECT_EQ(p.profile().PriorityKey, "PRI");
+    EXPECT_EQ(p.profile().LockoutKey, "L/O");
+    EXPECT_EQ(p.profile().DelayKey, "DELAY");
+    EXPECT_EQ(p.profile().DataPort, 888);
+    EXPECT_EQ(p.profile().DelayFactor, 150);
     EXPECT_EQ(p.window.caption, "GOLD Programming Panel");
 
-    EXPECT_EQ(p.PanelRows, 2);
-    EXPECT_EQ(p.PanelColumns, 3);
-    EXPECT_EQ(p.PanelKeyCount, 6);
+    EXPECT_EQ(p.profile().PanelRows, 2);
+    EXPECT_EQ(p.profile().PanelColumns, 3);
+    EXPECT_EQ(p.profile().PanelKeyCount, 6);
     EXPECT_EQ(p.controlPanel.captions, g.captions);
     EXPECT_EQ(p.controlPanel.visible, QList<bool>({true, false, true, true, true, false}));
     EXPECT_EQ(p.controlPanel.caption, "GOLD Control Panel");
 
     // Directories without a trailing "/" are found and kept as written.
-    EXPECT_EQ(p.DatabasePath, "/tmp");
-    EXPECT_EQ(p.MapPath, "/");
+    EXPECT_EQ(p.profile().DatabasePath, "/tmp");
+    EXPECT_EQ(p.profile().MapPath, "/");
 
     EXPECT_EQ(p.modeDefaults.caption, "GOLD AM/NFM/WFM Default Ranges");
     for (std::size_t i = 0; i < g.rows.size(); ++i) {
@@ -122,16 +122,16 @@ TEST(ProfileGolden, ReadersTakeBackWhatWasWritten)
                   QStringList({g.rows[i].lower, g.rows[i].upper, g.rows[i].mode}))
             << i;
     }
-    EXPECT_EQ(p.ModeRanges[1].lower, QVariant(108.0));
-    EXPECT_EQ(p.ModeRanges[1].upper, QVariant(136.975));
-    EXPECT_EQ(p.ModeRanges[1].upper.typeId(), QMetaType::Double);
+    EXPECT_EQ(p.profile().ModeRanges[1].lower, QVariant(108.0));
+    EXPECT_EQ(p.profile().ModeRanges[1].upper, QVariant(136.975));
+    EXPECT_EQ(p.profile().ModeRanges[1].upper.typeId(), QMetaType::Double);
     const int codes[] = {2, 1, 3, 2};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(p.ModeRanges[i].mode, codes[i]) << i;
+        EXPECT_EQ(p.profile().ModeRanges[i].mode, codes[i]) << i;
     // An all-empty row: no limits, the scanner's own mode.
-    EXPECT_TRUE(p.ModeRanges[4].lower.isNull());
-    EXPECT_TRUE(p.ModeRanges[4].upper.isNull());
-    EXPECT_EQ(p.ModeRanges[4].mode, 0);
+    EXPECT_TRUE(p.profile().ModeRanges[4].lower.isNull());
+    EXPECT_TRUE(p.profile().ModeRanges[4].upper.isNull());
+    EXPECT_EQ(p.profile().ModeRanges[4].mode, 0);
 
     const KeySetupModel &k = p.keySetup;
     EXPECT_EQ(k.keyNames, g.keys);

@@ -43,9 +43,9 @@ TEST(ProfileKeyboardMap, SequenceHoldsAtMost24StepsAndNoEmptyOne)
         EXPECT_EQ(t.file().ReadKeyboardMap(), reads);
         expectShown(t.prompts, reads ? std::vector<Shown>{} : std::vector<Shown>{{c.message}});
         if (reads) {
-            EXPECT_EQ(t.program.PrioritySequence[23], "Pause100mS");
-            EXPECT_EQ(t.program.PrioritySequence[24], ";");
-            EXPECT_EQ(t.program.NumberOfChannels, 200);
+            EXPECT_EQ(t.program.profile().PrioritySequence[23], "Pause100mS");
+            EXPECT_EQ(t.program.profile().PrioritySequence[24], ";");
+            EXPECT_EQ(t.program.profile().NumberOfChannels, 200);
         }
     }
 }
@@ -59,10 +59,10 @@ TEST(ProfileKeyboardMap, CommaInAKeyNameShiftsTheFollowingFields)
                        "[Keyboard Map Section]\r\n1\r\n2\r\n3\r\nSCAN\r\nMAN,UAL\r\n");
     t.prompts.answer(UserPrompts::Answer::Yes);
     EXPECT_FALSE(t.file().ReadKeyboardMap());
-    EXPECT_EQ(t.program.KeyName[4], "MAN");
-    EXPECT_EQ(t.program.KeyName[5], "UAL");
-    EXPECT_EQ(t.program.KeyName[12], "L/O"); // was position 11
-    EXPECT_EQ(t.program.ChannelSequence[0], ";Channel");
+    EXPECT_EQ(t.program.profile().KeyName[4], "MAN");
+    EXPECT_EQ(t.program.profile().KeyName[5], "UAL");
+    EXPECT_EQ(t.program.profile().KeyName[12], "L/O"); // was position 11
+    EXPECT_EQ(t.program.profile().ChannelSequence[0], ";Channel");
     ASSERT_EQ(t.prompts.count(ScriptedPrompts::Kind::Explain), 1);
     EXPECT_EQ(t.prompts.calls().back().number, 13); // ";Number of Banks" read as a number
 
@@ -82,9 +82,9 @@ TEST(ProfileKeyboardMap, NumberLinesWithoutBlanksReadTheSame)
     t.replaceInProfile("Section]\r\n 6 \r\n 5 \r\n", "Section]\r\n6\r\n5\r\n");
     t.readAll();
     EXPECT_TRUE(t.prompts.calls().empty()) << t.prompts.messages().join('\n').toStdString();
-    EXPECT_EQ(t.program.DataPort, 888);
-    EXPECT_EQ(t.program.DelayFactor, 100);
-    EXPECT_EQ(t.program.PanelKeyCount, 30);
+    EXPECT_EQ(t.program.profile().DataPort, 888);
+    EXPECT_EQ(t.program.profile().DelayFactor, 100);
+    EXPECT_EQ(t.program.profile().PanelKeyCount, 30);
 }
 
 TEST(ProfileFile, DirectoryExistsForDirectoriesOnly)
@@ -116,13 +116,13 @@ TEST(ProfileDatabases, OpensTheNamedStoresFromTheInstallDirectory)
     EXPECT_TRUE(t.prompts.messages().isEmpty()) << t.prompts.messages().join('\n').toStdString();
     EXPECT_FALSE(t.program.run().endRequested());
     const QString database = t.install + "default.mdb";
-    EXPECT_EQ(t.program.frequencySource.DatabaseName(), database);
-    EXPECT_EQ(t.program.frequencySource.Recordset().AbsolutePosition(), 0);
-    EXPECT_EQ(t.program.FreqRecordSource, "DefaultTable");
+    EXPECT_EQ(t.program.stores().frequencySource.DatabaseName(), database);
+    EXPECT_EQ(t.program.stores().frequencySource.Recordset().AbsolutePosition(), 0);
+    EXPECT_EQ(t.program.stores().FreqRecordSource, "DefaultTable");
     EXPECT_EQ(t.program.window.databaseGridCaption, database);
     EXPECT_EQ(t.prompts.count(ScriptedPrompts::Kind::Events), 1);
-    EXPECT_EQ(t.program.channelMapSource.DatabaseName(), t.install + "default.map");
-    EXPECT_EQ(t.program.channelMapSource.Recordset().AbsolutePosition(), 0);
+    EXPECT_EQ(t.program.stores().channelMapSource.DatabaseName(), t.install + "default.map");
+    EXPECT_EQ(t.program.stores().channelMapSource.Recordset().AbsolutePosition(), 0);
     const char *settings[][2] = {{"DefaultDatabase", "default.mdb"},
                                  {"DefaultDatabaseTableName", "DefaultTable"},
                                  {"DefaultChannelMap", "default.map"},
@@ -130,7 +130,7 @@ TEST(ProfileDatabases, OpensTheNamedStoresFromTheInstallDirectory)
     for (const auto &[key, value] : settings)
         EXPECT_EQ(t.program.startupSetting(key, "(never set)"), value) << key;
 
-    t.program.ScreenMode = 0;
+    t.program.preferences().ScreenMode = 0;
     ShowDatabaseCaption(t.program);
     EXPECT_EQ(t.program.window.databaseGridCaption, "Frequency Database of " + database);
 }
@@ -157,12 +157,12 @@ TEST(ProfileDefaultPaths, HomeDirectoryFormIsReadAndKept)
 
     t.readAll();
     EXPECT_TRUE(t.prompts.messages().isEmpty()) << t.prompts.messages().join('\n').toStdString();
-    EXPECT_EQ(t.program.DatabasePath, home + "/.local/share/Dialoom/");
-    EXPECT_EQ(t.program.MapPath, home + "/.local/share/Dialoom/");
+    EXPECT_EQ(t.program.profile().DatabasePath, home + "/.local/share/Dialoom/");
+    EXPECT_EQ(t.program.profile().MapPath, home + "/.local/share/Dialoom/");
     ASSERT_TRUE(t.file().SaveProfile());
     EXPECT_EQ(t.profile(), delivered);
 
-    t.program.MapPath = t.path("maps");
+    t.program.profile().MapPath = t.path("maps");
     ASSERT_TRUE(t.file().SaveProfile());
     EXPECT_TRUE(t.profile().contains(
         (";DatabasePath\r\n~/.local/share/Dialoom/\r\n;MapPath\r\n" + t.path("maps") + "\r\n")
@@ -173,6 +173,6 @@ TEST(ProfileDefaultPaths, HomeDirectoryFormIsReadAndKept)
     t.replaceInProfile("\r\ndefault.mdb\r\n", "\r\n~/stations.mdb\r\n");
     t.file().OpenDefaultDatabases();
     EXPECT_TRUE(t.prompts.messages().isEmpty()) << t.prompts.messages().join('\n').toStdString();
-    EXPECT_EQ(t.program.frequencySource.DatabaseName(), home + "/stations.mdb");
+    EXPECT_EQ(t.program.stores().frequencySource.DatabaseName(), home + "/stations.mdb");
     EXPECT_EQ(t.program.startupSetting("DefaultDatabase", ""), "~/stations.mdb");
 }

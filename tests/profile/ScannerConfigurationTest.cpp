@@ -56,16 +56,17 @@ struct ProfileState
     QStringList modeRows;
 
     explicit ProfileState(const Program &p)
-        : caption(p.window.caption), keys(p.KeyName.begin(), p.KeyName.end()),
-          channel(p.ChannelSequence.begin(), p.ChannelSequence.end()),
-          scan(p.ScanSequence.begin(), p.ScanSequence.end()),
-          priority(p.PrioritySequence.begin(), p.PrioritySequence.end()), panel(p.controlPanel.captions),
-          modeKey(p.ModeKey), delayKey(p.DelayKey), port(p.DataPort), banks(p.NumberOfBanks),
-          channels(p.NumberOfChannels), panelRows(p.PanelRows)
+        : caption(p.window.caption), keys(p.profile().KeyName.begin(), p.profile().KeyName.end()),
+          channel(p.profile().ChannelSequence.begin(), p.profile().ChannelSequence.end()),
+          scan(p.profile().ScanSequence.begin(), p.profile().ScanSequence.end()),
+          priority(p.profile().PrioritySequence.begin(), p.profile().PrioritySequence.end()),
+          panel(p.controlPanel.captions), modeKey(p.profile().ModeKey), delayKey(p.profile().DelayKey),
+          port(p.profile().DataPort), banks(p.profile().NumberOfBanks),
+          channels(p.profile().NumberOfChannels), panelRows(p.profile().PanelRows)
     {
         for (const auto &row : p.modeDefaults.rows)
             modeRows << row.lower + '|' + row.upper + '|' + row.mode;
-        for (const ModeRange &r : p.ModeRanges)
+        for (const ModeRange &r : p.profile().ModeRanges)
             modeRows << r.lower.toString() + '|' + r.upper.toString() + '|' + QString::number(r.mode);
     }
     bool operator==(const ProfileState &) const = default;
@@ -106,7 +107,7 @@ TEST(ScannerConfiguration, SwitchToPro64AndBackFollowsEachProfile)
     ASSERT_TRUE(configuration.SwitchConfiguration("PRO64")) << t.prompts.messages().join('\n').toStdString();
     EXPECT_TRUE(t.prompts.messages().isEmpty()) << t.prompts.messages().join('\n').toStdString();
     EXPECT_EQ(hidden, 1);
-    EXPECT_EQ(t.program.ActiveScanner, "PRO64");
+    EXPECT_EQ(t.program.profile().ActiveScanner, "PRO64");
     EXPECT_EQ(t.program.startupSetting("LastActiveScanner", ""), "PRO64");
     EXPECT_TRUE(ProfileState(t.program) == freshStart("PRO64"));
     EXPECT_EQ(t.program.window.caption, "PRO64 Programming Panel");
@@ -146,7 +147,7 @@ TEST(ScannerConfiguration, SwitchToABankPrefixedModelRenumbersTheTabs)
     InstallFixture t;
     ASSERT_TRUE(StartUp(t.program).run());
     ASSERT_TRUE(ScannerConfiguration(t.program).SwitchConfiguration("AOR8000"));
-    EXPECT_TRUE(t.program.BankPrefixedChannels);
+    EXPECT_TRUE(t.program.profile().bankPrefixedChannels());
     EXPECT_EQ(t.program.window.bankTabCaptions.first(), "Bank 0");
     EXPECT_EQ(t.program.window.caption, "AOR8000 Programming Panel");
 }
@@ -208,7 +209,7 @@ TEST(ScannerConfiguration, RepairAfterASwitchKeepsTheNewProfilesOtherSections)
     QByteArray expected = good;
     expected.replace(channel, recordedChannelSection);
     EXPECT_EQ(contents(profile), expected);
-    EXPECT_EQ(t.program.DatabasePath, t.path("pro64"));
+    EXPECT_EQ(t.program.profile().DatabasePath, t.path("pro64"));
 }
 
 TEST(ScannerConfiguration, UnwritableSettingsLeaveTheActiveModelAsItWas)
@@ -227,11 +228,11 @@ TEST(ScannerConfiguration, UnwritableSettingsLeaveTheActiveModelAsItWas)
                              "want to know more about this error?");
     EXPECT_EQ(boxes[0].title, "Configuration Error");
     EXPECT_EQ(boxes[0].icon, UserPrompts::Icon::Question);
-    EXPECT_EQ(t.program.ActiveScanner, "PRO2032");
+    EXPECT_EQ(t.program.profile().ActiveScanner, "PRO2032");
     EXPECT_EQ(t.program.window.caption, "PRO2032 Programming Panel");
     EXPECT_EQ(t.program.startupSetting("LastActiveScanner", "PRO2032"), "PRO2032");
     EXPECT_FALSE(t.program.controlPanel.captions.isEmpty());
-    EXPECT_NE(t.program.KeyName[0], "/");
+    EXPECT_NE(t.program.profile().KeyName[0], "/");
 }
 
 TEST(ScannerConfiguration, CreateCopiesTheTemplateSwitchesAndListsTheModel)
@@ -255,7 +256,7 @@ TEST(ScannerConfiguration, CreateCopiesTheTemplateSwitchesAndListsTheModel)
     EXPECT_EQ(calls[0].filter, "");
     EXPECT_EQ(contents(t.install + "BC9000.dat"), contents(t.install + "template.dat"));
     EXPECT_EQ(t.program.startupSetting("LastActiveScanner", ""), "BC9000");
-    EXPECT_EQ(t.program.ActiveScanner, "BC9000");
+    EXPECT_EQ(t.program.profile().ActiveScanner, "BC9000");
     EXPECT_EQ(t.program.window.caption, "BC9000 Programming Panel");
     EXPECT_FALSE(t.program.run().endRequested());
     EXPECT_EQ(opened, 0);
@@ -355,7 +356,7 @@ TEST(ScannerConfiguration, CreationFailuresKeepTheActiveModel)
         EXPECT_EQ(t.prompts.messages(), QStringList{c.message(t)}) << c.what;
         EXPECT_EQ(QDir(t.install).entryList(QDir::Files), before) << c.what;
         EXPECT_EQ(contents(t.install + "PRO64.dat"), pro64) << c.what;
-        EXPECT_EQ(t.program.ActiveScanner, "PRO2032") << c.what;
+        EXPECT_EQ(t.program.profile().ActiveScanner, "PRO2032") << c.what;
         EXPECT_EQ(t.program.startupSetting("LastActiveScanner", "PRO2032"), "PRO2032") << c.what;
     }
 }
@@ -370,7 +371,7 @@ TEST(ScannerConfiguration, InstallDirectoryThatIsGoneIsPathNotFound)
     t.prompts.answerInput("BC9000");
     EXPECT_FALSE(ScannerConfiguration(t.program).CreateConfiguration());
     EXPECT_EQ(t.prompts.messages(), QStringList{"Path not found."});
-    EXPECT_EQ(t.program.ActiveScanner, "PRO2032");
+    EXPECT_EQ(t.program.profile().ActiveScanner, "PRO2032");
 }
 
 TEST(ScannerConfiguration, CopyNeverReplacesAnExistingProfile)

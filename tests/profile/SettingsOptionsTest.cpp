@@ -40,30 +40,30 @@ struct Started : InstallFixture
 TEST(DefaultDirectories, ChoicesFollowTheSelectedOptionAndCancelRestoresThem)
 {
     Started t;
-    const QString database = t.program.DatabasePath;
-    const QString map = t.program.MapPath;
-    const QString install = t.program.InstallPath;
+    const QString database = t.program.profile().DatabasePath;
+    const QString map = t.program.profile().MapPath;
+    const QString install = t.program.preferences().InstallPath;
     DefaultDirectories d(t.program);
     EXPECT_EQ(d.selected(), Option::Databases);
     EXPECT_EQ(d.listedDirectory(), database);
     EXPECT_EQ(d.optionCaption(Option::Databases), "Look in " + database + " for Frequency Databases.");
 
     ASSERT_TRUE(d.chooseDirectory(t.databases + "/"));
-    EXPECT_EQ(t.program.DatabasePath, t.databases); // no trailing separator
-    EXPECT_EQ(t.program.MapPath, map);
+    EXPECT_EQ(t.program.profile().DatabasePath, t.databases); // no trailing separator
+    EXPECT_EQ(t.program.profile().MapPath, map);
     EXPECT_EQ(d.optionCaption(Option::Databases), "Look in " + t.databases + " for Frequency Databases.");
     d.select(Option::Maps);
     EXPECT_EQ(d.listedDirectory(), map);
     ASSERT_TRUE(d.chooseDirectory(t.maps));
-    EXPECT_EQ(t.program.MapPath, t.maps);
+    EXPECT_EQ(t.program.profile().MapPath, t.maps);
     EXPECT_EQ(d.optionCaption(Option::Maps), "Look in " + t.maps + " for Channel Maps.");
-    EXPECT_EQ(t.program.DatabasePath, t.databases);
+    EXPECT_EQ(t.program.profile().DatabasePath, t.databases);
 
     const QByteArray before = t.profile();
     d.Cancel();
-    EXPECT_EQ(t.program.DatabasePath, database);
-    EXPECT_EQ(t.program.MapPath, map);
-    EXPECT_EQ(t.program.InstallPath, install);
+    EXPECT_EQ(t.program.profile().DatabasePath, database);
+    EXPECT_EQ(t.program.profile().MapPath, map);
+    EXPECT_EQ(t.program.preferences().InstallPath, install);
     EXPECT_EQ(t.profile(), before);
     EXPECT_TRUE(t.prompts.messages().isEmpty());
 }
@@ -82,8 +82,8 @@ TEST(DefaultDirectories, DoneWritesTheProfileEvenUnchanged)
         (";DatabasePath\r\n" + t.databases + "\r\n;MapPath\r\n" + t.maps + "\r\n").toLocal8Bit()));
     // A new start reads them back, and the file choosers start there.
     ASSERT_TRUE(StartUp(t.program).run());
-    EXPECT_EQ(t.program.DatabasePath, t.databases);
-    EXPECT_EQ(t.program.MapPath, t.maps);
+    EXPECT_EQ(t.program.profile().DatabasePath, t.databases);
+    EXPECT_EQ(t.program.profile().MapPath, t.maps);
     for (const auto &[kind, directory] : {std::pair{"mdb", t.databases}, {"map", t.maps}, {"bnk", t.maps}}) {
         t.prompts.answerFile(QString());
         GetFileName(t.program, kind);
@@ -105,7 +105,7 @@ TEST(DefaultDirectories, DirectoriesThatCannotBeUsedAreRefused)
 {
     Started t;
     DefaultDirectories d(t.program);
-    const QString database = t.program.DatabasePath;
+    const QString database = t.program.profile().DatabasePath;
     // Chosen, then gone.
     t.prompts.answer(Answer::No);
     EXPECT_FALSE(d.chooseDirectory(t.path("nowhere")));
@@ -115,7 +115,7 @@ TEST(DefaultDirectories, DirectoriesThatCannotBeUsedAreRefused)
         "An error occurred while performing this operation. Do you want to know more about this error?");
     EXPECT_EQ(t.prompts.messageBoxes()[0].title, "Directory Error");
     EXPECT_EQ(t.prompts.messageBoxes()[0].icon, UserPrompts::Icon::Question);
-    EXPECT_EQ(t.program.DatabasePath, database);
+    EXPECT_EQ(t.program.profile().DatabasePath, database);
 
     // Gone between the choice and Done: nothing written, the dialog stays.
     t.prompts.clear();
@@ -127,7 +127,7 @@ TEST(DefaultDirectories, DirectoriesThatCannotBeUsedAreRefused)
               QStringList{"The directory " + t.databases + " cannot be found. Choose another directory."});
     EXPECT_EQ(t.profile(), before);
     d.Cancel();
-    EXPECT_EQ(t.program.DatabasePath, database);
+    EXPECT_EQ(t.program.profile().DatabasePath, database);
 }
 
 TEST(DefaultOptions, ScreenSizeSetsTheModeAndLaysTheWindowOut)
@@ -135,13 +135,13 @@ TEST(DefaultOptions, ScreenSizeSetsTheModeAndLaysTheWindowOut)
     Started t;
     const int requests = t.program.window.sizeRequests;
     SetScreenSize(t.program, 3);
-    EXPECT_EQ(t.program.ScreenMode, 3);
+    EXPECT_EQ(t.program.preferences().ScreenMode, 3);
     EXPECT_EQ(t.program.window.windowWidth, 640);
     EXPECT_EQ(t.program.window.windowHeight, 600);
     EXPECT_EQ(t.program.window.gridFontSize, 8);
     EXPECT_EQ(t.program.window.sizeRequests, requests + 1);
     SetScreenSize(t.program, 1);
-    EXPECT_EQ(t.program.ScreenMode, 1);
+    EXPECT_EQ(t.program.preferences().ScreenMode, 1);
     EXPECT_EQ(t.program.window.windowHeight, 480);
     EXPECT_EQ(t.program.window.gridFontSize, 7);
     // Not a setting until saved.
@@ -157,9 +157,9 @@ TEST(DefaultOptions, SaveWritesTheFourValuesAsDecimalText)
     options.select(DragDropOptions::Lockout, 1);
     options.select(DragDropOptions::Mode, 2);
     options.select(DragDropOptions::Mode, 3); // no such option
-    EXPECT_EQ(t.program.DelayDefault, 2);
-    EXPECT_EQ(t.program.LockoutDefault, 1);
-    EXPECT_EQ(t.program.ModeDefault, 2);
+    EXPECT_EQ(t.program.preferences().DelayDefault, 2);
+    EXPECT_EQ(t.program.preferences().LockoutDefault, 1);
+    EXPECT_EQ(t.program.preferences().ModeDefault, 2);
     SetScreenSize(t.program, 3);
     EXPECT_TRUE(SaveAsDefaultOptions(t.program));
     EXPECT_TRUE(t.prompts.messages().isEmpty());
@@ -168,17 +168,18 @@ TEST(DefaultOptions, SaveWritesTheFourValuesAsDecimalText)
     EXPECT_EQ(t.program.startupSetting("ModeDefault", ""), "2");
     EXPECT_EQ(t.program.startupSetting("ScreenMode", ""), "3");
     // The next start takes them.
-    t.program.DelayDefault = t.program.LockoutDefault = t.program.ModeDefault = 0;
+    t.program.preferences().DelayDefault = t.program.preferences().LockoutDefault =
+        t.program.preferences().ModeDefault = 0;
     ASSERT_TRUE(StartUp(t.program).run());
-    EXPECT_EQ(t.program.DelayDefault, 2);
-    EXPECT_EQ(t.program.ModeDefault, 2);
-    EXPECT_EQ(t.program.ScreenMode, 3);
+    EXPECT_EQ(t.program.preferences().DelayDefault, 2);
+    EXPECT_EQ(t.program.preferences().ModeDefault, 2);
+    EXPECT_EQ(t.program.preferences().ScreenMode, 3);
 }
 
 TEST(DefaultOptions, UnwritableSettingsAreReportedNotIgnored)
 {
     Started t;
-    t.program.DelayDefault = 1;
+    t.program.preferences().DelayDefault = 1;
     t.prompts.answer(Answer::No);
     {
         UnwritableSettings unwritable(t.path("config/Dialoom.ini"));
@@ -189,5 +190,5 @@ TEST(DefaultOptions, UnwritableSettingsAreReportedNotIgnored)
         t.prompts.messageBoxes()[0].text,
         "An error occurred while saving the default options. Do you want to know more about this error?");
     EXPECT_EQ(t.program.startupSetting("DelayDefault", "unset"), "unset");
-    EXPECT_EQ(t.program.DelayDefault, 1); // kept for the run
+    EXPECT_EQ(t.program.preferences().DelayDefault, 1); // kept for the run
 }

@@ -49,24 +49,24 @@ TEST(StartUp, DeliveredProfileGivesAWorkingWindow)
     ASSERT_TRUE(t.run()) << t.prompts.messages().join('\n').toStdString();
     EXPECT_TRUE(t.prompts.messages().isEmpty()) << t.prompts.messages().join('\n').toStdString();
     EXPECT_FALSE(t.program.run().endRequested());
-    EXPECT_EQ(t.program.InstallPath, t.install);
+    EXPECT_EQ(t.program.preferences().InstallPath, t.install);
     EXPECT_EQ(QDir::currentPath() + '/', t.install);
-    EXPECT_EQ(t.program.ActiveScanner, "PRO2032");
-    EXPECT_EQ(t.program.CopiedBank, -1);
+    EXPECT_EQ(t.program.profile().ActiveScanner, "PRO2032");
+    EXPECT_EQ(t.program.stores().CopiedBank, -1);
     EXPECT_EQ(t.program.window.caption, "PRO2032 Programming Panel");
     EXPECT_EQ(t.program.window.bankTabCaptions.first(), "Bank 1");
     EXPECT_EQ(t.program.window.bankTabCaptions.last(), "Bank 10");
     EXPECT_EQ(t.program.window.selectedBankTab, 0);
     EXPECT_EQ(t.program.window.currentPage(), 1);
-    EXPECT_FALSE(t.program.BankPrefixedChannels);
+    EXPECT_FALSE(t.program.profile().bankPrefixedChannels());
     // The delivered default map is read-only in the grid.
     EXPECT_FALSE(t.program.window.channelGridEditable);
     EXPECT_EQ(t.program.window.channelGridCaption,
-              "Bank 1 of " + t.program.channelMapSource.DatabaseName() + " (Channels 1 - 20)");
+              "Bank 1 of " + t.program.stores().channelMapSource.DatabaseName() + " (Channels 1 - 20)");
     // Parallel port: no serial port opened, but the line is set.
     EXPECT_FALSE(t.serial.isOpen());
     EXPECT_EQ(t.serial.settings(), "9600,N,8,1");
-    EXPECT_EQ(t.program.ScreenMode, 1);
+    EXPECT_EQ(t.program.preferences().ScreenMode, 1);
 }
 
 TEST(StartUp, SettingsGiveTransferOptionsAndScreenMode)
@@ -77,10 +77,10 @@ TEST(StartUp, SettingsGiveTransferOptionsAndScreenMode)
     t.program.saveStartupSetting("ModeDefault", "1");
     t.program.saveStartupSetting("ScreenMode", "3");
     ASSERT_TRUE(t.run());
-    EXPECT_EQ(t.program.DelayDefault, 1);
-    EXPECT_EQ(t.program.LockoutDefault, 2);
-    EXPECT_EQ(t.program.ModeDefault, 1);
-    EXPECT_EQ(t.program.ScreenMode, 3);
+    EXPECT_EQ(t.program.preferences().DelayDefault, 1);
+    EXPECT_EQ(t.program.preferences().LockoutDefault, 2);
+    EXPECT_EQ(t.program.preferences().ModeDefault, 1);
+    EXPECT_EQ(t.program.preferences().ScreenMode, 3);
     EXPECT_EQ(t.program.window.windowHeight, 600);
 }
 
@@ -92,8 +92,8 @@ TEST(StartUp, FirstRunUsesThePerUserDirectoryAndPro2032)
     EXPECT_EQ(StartUp::defaultInstallPath(), t.path("data") + "/Dialoom/");
     InstallDirectory::seed(QStringLiteral(DIALOOM_TEST_DATA), StartUp::defaultInstallPath());
     EXPECT_TRUE(StartUp(t.program).run());
-    EXPECT_EQ(t.program.InstallPath, t.path("data") + "/Dialoom/");
-    EXPECT_EQ(t.program.ActiveScanner, "PRO2032");
+    EXPECT_EQ(t.program.preferences().InstallPath, t.path("data") + "/Dialoom/");
+    EXPECT_EQ(t.program.profile().ActiveScanner, "PRO2032");
     qputenv("XDG_DATA_HOME", saved);
     QDir::setCurrent(QDir::tempPath());
 }
@@ -109,7 +109,7 @@ TEST(StartUp, MissingProfileFallsBackToPro2032)
                   t.install +
                   "BC9000.dat. PRO2032 will be used as the default. You can edit it or place your scanner's "
                   ".dat file in the install directory and restart Dialoom.");
-    EXPECT_EQ(t.program.ActiveScanner, "PRO2032");
+    EXPECT_EQ(t.program.profile().ActiveScanner, "PRO2032");
     EXPECT_EQ(t.program.startupSetting("LastActiveScanner", ""), "PRO2032");
 }
 
@@ -145,7 +145,7 @@ TEST(StartUp, DeletedProfilesStayDeletedAndStartUpFallsBackThenEnds)
                           t.install +
                           "PRO64.dat. PRO2032 will be used as the default. You can edit it or place your "
                           "scanner's .dat file in the install directory and restart Dialoom."});
-    EXPECT_EQ(t.program.ActiveScanner, "PRO2032");
+    EXPECT_EQ(t.program.profile().ActiveScanner, "PRO2032");
     EXPECT_EQ(t.program.startupSetting("LastActiveScanner", ""), "PRO2032");
 
     // PRO2032.dat deleted as well: the next start ends with its message.
@@ -191,7 +191,7 @@ TEST(StartUp, ProfileWithACapitalExtensionIsUsedAsItIsOnDisk)
     t.setModel("PRO2006");
     ASSERT_TRUE(t.run());
     EXPECT_TRUE(t.prompts.messages().isEmpty()) << t.prompts.messages().join('\n').toStdString();
-    EXPECT_EQ(t.program.ActiveScanner, "PRO2006");
+    EXPECT_EQ(t.program.profile().ActiveScanner, "PRO2006");
     EXPECT_EQ(t.program.window.caption, "PRO2006 Programming Panel");
     StartUp(t.program).BuildScannerMenu();
     EXPECT_TRUE(t.program.window.scannerModels.contains("PRO2006"));
@@ -211,7 +211,7 @@ TEST(StartUp, ProfileWithACapitalExtensionIsUsedAsItIsOnDisk)
     ASSERT_TRUE(QFile::copy(other.install + "PRO2032.dat", other.install + "pro2006.dat"));
     other.setModel("PRO2006");
     ASSERT_TRUE(other.run());
-    EXPECT_EQ(other.program.ActiveScanner, "PRO2032");
+    EXPECT_EQ(other.program.profile().ActiveScanner, "PRO2032");
 }
 
 // A database with no stations yet is a valid default: shown empty, and kept.
@@ -223,8 +223,8 @@ TEST(StartUp, EmptyDefaultDatabaseIsShownAndKept)
     t.replaceInProfile("PRO2032", "\r\ndefault.mdb\r\n", ("\r\n" + empty + "\r\n").toLocal8Bit());
     ASSERT_TRUE(t.run());
     EXPECT_TRUE(t.prompts.messages().isEmpty()) << t.prompts.messages().join('\n').toStdString();
-    EXPECT_EQ(t.program.frequencySource.DatabaseName(), empty);
-    EXPECT_EQ(t.program.frequencySource.Recordset().RecordCount(), 0);
+    EXPECT_EQ(t.program.stores().frequencySource.DatabaseName(), empty);
+    EXPECT_EQ(t.program.stores().frequencySource.Recordset().RecordCount(), 0);
     EXPECT_EQ(t.program.window.databaseGridCaption, empty);
     EXPECT_EQ(t.program.startupSetting("DefaultDatabase", ""), empty);
 }
@@ -281,7 +281,7 @@ TEST(StartUp, SerialPortThatCannotOpenDoesNotStopTheProgram)
     EXPECT_EQ(t.prompts.count(ScriptedPrompts::Kind::Explain), 1);
     // The line is still set from the PRO64's own settings.
     EXPECT_EQ(t.serial.settings(), "2400,N,8,2");
-    EXPECT_EQ(t.program.SerialDelay, 5);
+    EXPECT_EQ(t.program.preferences().SerialDelay, 5);
 }
 
 TEST(StartUp, Pro64LineComesFromItsSettings)
@@ -295,7 +295,7 @@ TEST(StartUp, Pro64LineComesFromItsSettings)
     EXPECT_EQ(t.serial.commPort(), 1);
     EXPECT_TRUE(t.serial.isOpen());
     EXPECT_EQ(t.serial.settings(), "4800,N,8,1");
-    EXPECT_EQ(t.program.SerialDelay, 12);
+    EXPECT_EQ(t.program.preferences().SerialDelay, 12);
 }
 
 TEST(StartUp, BankTabsOfBankPrefixedModelsCountFromZero)
@@ -309,7 +309,7 @@ TEST(StartUp, BankTabsOfBankPrefixedModelsCountFromZero)
         t.setModel(model);
         ASSERT_TRUE(t.run()) << model;
         EXPECT_EQ(t.program.window.bankTabCaptions.first(), first) << model;
-        EXPECT_EQ(t.program.BankPrefixedChannels, QString(first) == "Bank 0") << model;
+        EXPECT_EQ(t.program.profile().bankPrefixedChannels(), QString(first) == "Bank 0") << model;
     }
 }
 
@@ -331,7 +331,7 @@ TEST(StartUp, OnlyMapsOutsideTheReservedNamesAreEditable)
         t.program.saveStartupSetting("DefaultChannelMap", map);
         t.replaceInProfile("PRO2032", "default.map", map.toLocal8Bit());
         ASSERT_TRUE(t.run()) << name;
-        EXPECT_EQ(t.program.channelMapSource.DatabaseName(), map);
+        EXPECT_EQ(t.program.stores().channelMapSource.DatabaseName(), map);
         EXPECT_EQ(t.program.window.channelGridEditable, editable) << name;
     }
 }
@@ -373,7 +373,7 @@ TEST(StartUp, ScannerMenuWithoutProfilesKeepsItsPlaceholder)
 {
     TestProgram t;
     QDir().mkpath(t.path("empty"));
-    t.program.InstallPath = t.path("empty/");
+    t.program.preferences().InstallPath = t.path("empty/");
     StartUp(t.program).BuildScannerMenu();
     EXPECT_EQ(t.prompts.messages(),
               QStringList{"You must have at least one \".dat\" file in the install directory."});

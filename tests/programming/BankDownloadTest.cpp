@@ -83,7 +83,8 @@ TEST(BankDownload, SelectedBankWalksARealNumberOfChannels)
         SCOPED_TRACE(c.tab);
         KeypadDownloadFixture t(numericChannels(50), 50, 3);
         t.program.window.selectBankTab(c.tab);
-        t.program.channelMapSource.Recordset().setAbsolutePosition(c.first + 5); // a row of the bank selected
+        t.program.stores().channelMapSource.Recordset().setAbsolutePosition(c.first +
+                                                                            5); // a row of the bank selected
         const std::size_t from = t.prompts.calls().size();
         t.prompts.answer(UserPrompts::Answer::Yes);
         BankDownload download(t.program);
@@ -115,7 +116,7 @@ TEST(BankDownload, ConfirmationsAndNo)
                  {&BankDownload::AllBanksToScanner, scannerQuestion}};
     for (const auto &c : cases) {
         KeypadDownloadFixture t(numericChannels(50), 50, 3);
-        t.program.channelMapSource.Recordset().setAbsolutePosition(7);
+        t.program.stores().channelMapSource.Recordset().setAbsolutePosition(7);
         t.prompts.answer(UserPrompts::Answer::No);
         BankDownload download(t.program);
         bool focused = false;
@@ -190,7 +191,7 @@ struct FailureCase
 
 void serialPort(KeypadDownloadFixture &t)
 {
-    t.program.DataPort = 1;
+    t.program.profile().DataPort = 1;
     t.serial.open();
     t.log.clear();
 }
@@ -206,7 +207,7 @@ void expectFailedRun(KeypadDownloadFixture &t, const FailureCase &c, std::size_t
                      const QString &question)
 {
     EXPECT_EQ(t.prompts.messages(), QStringList{question} + c.messages);
-    if (t.program.DataPort > 4) {
+    if (t.program.profile().DataPort > 4) {
         EXPECT_EQ(t.channelsEntered(), c.channels);
     }
     EXPECT_EQ(portWrites(t.log), c.writes);
@@ -239,7 +240,7 @@ TEST(BankDownload, SelectedBankStopsAtTheFirstFailure)
          0,
          0},
         {"SerialPortNotOpen",
-         [](KeypadDownloadFixture &t) { t.program.DataPort = 1; },
+         [](KeypadDownloadFixture &t) { t.program.profile().DataPort = 1; },
          50,
          {notOpen},
          {},
@@ -287,7 +288,7 @@ TEST(BankDownload, AllBanksStopAtTheFirstFailure)
          keysBefore * 8,
          bank1Events + tabEvents + 1 + 1},
         {"SerialPortNotOpen",
-         [](KeypadDownloadFixture &t) { t.program.DataPort = 1; },
+         [](KeypadDownloadFixture &t) { t.program.profile().DataPort = 1; },
          50,
          {notOpen},
          {},
@@ -329,7 +330,7 @@ TEST(BankDownload, AllBanksStoresEveryBankAndKeepsTheLastSelected)
 {
     const int tabEvents = tabSelectionEvents();
     KeypadDownloadFixture t(numericChannels(50), 50, 3);
-    t.program.channelMapSource.Recordset().setAbsolutePosition(20);
+    t.program.stores().channelMapSource.Recordset().setAbsolutePosition(20);
     const std::size_t from = t.prompts.calls().size();
     const std::size_t renders = t.lockSeen.size();
     t.prompts.answer(UserPrompts::Answer::Yes);
@@ -382,7 +383,7 @@ TEST(BankDownload, AllBanksStoppedWithEsc)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         KeypadDownloadFixture t(numericChannels(50), 50, 3);
-        t.program.channelMapSource.Recordset().setAbsolutePosition(20);
+        t.program.stores().channelMapSource.Recordset().setAbsolutePosition(20);
         t.prompts.answer(UserPrompts::Answer::Yes);
         t.escAtEvent(c.escAt);
         BankDownload(t.program).AllBanksToScanner();

@@ -43,7 +43,7 @@ void writeChannelMap(const QString &path, const QList<MapChannel> &channels)
 
 void openChannelMap(Program &program, const QString &path)
 {
-    DataSource &map = program.channelMapSource;
+    DataSource &map = program.stores().channelMapSource;
     map.setDatabaseName(path);
     map.setRecordSource(QStringLiteral("DefaultTable"));
     map.Refresh();

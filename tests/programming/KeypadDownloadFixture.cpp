@@ -20,23 +20,23 @@ void setSteps(std::array<QString, 25> &sequence, const QStringList &steps)
 KeypadDownloadFixture::KeypadDownloadFixture(const QList<MapChannel> &channels, int numberOfChannels,
                                              int numberOfBanks)
 {
-    program.ActiveScanner = QStringLiteral("PRO2032");
-    program.DataPort = 888;
-    program.DelayFactor = 3;
-    program.NumberOfChannels = std::int16_t(numberOfChannels);
-    program.NumberOfBanks = std::int16_t(numberOfBanks);
+    program.profile().ActiveScanner = QStringLiteral("PRO2032");
+    program.profile().DataPort = 888;
+    program.profile().DelayFactor = 3;
+    program.profile().NumberOfChannels = std::int16_t(numberOfChannels);
+    program.profile().NumberOfBanks = std::int16_t(numberOfBanks);
     for (int i = 0; i < keyNames.size(); ++i)
-        program.KeyName[i] = keyNames[i];
-    setSteps(program.ChannelSequence,
+        program.profile().KeyName[i] = keyNames[i];
+    setSteps(program.profile().ChannelSequence,
              {"MAN", "Enter Channel", "PGM", "Enter Frequency", "E", "MODE", "L/O", "DELAY"});
-    setSteps(program.PrioritySequence, {"MAN", "Enter Channel", "PRI"});
-    program.ModeKey = QStringLiteral("MODE");
-    program.PriorityKey = QStringLiteral("PRI");
-    program.LockoutKey = QStringLiteral("L/O");
-    program.DelayKey = QStringLiteral("DELAY");
-    program.ModeRanges[0] = {108.0, 137.0, 1};
-    program.ModeRanges[1] = {137.0, 174.0, 2};
-    program.InstallPath = path(QStringLiteral("install/"));
+    setSteps(program.profile().PrioritySequence, {"MAN", "Enter Channel", "PRI"});
+    program.profile().ModeKey = QStringLiteral("MODE");
+    program.profile().PriorityKey = QStringLiteral("PRI");
+    program.profile().LockoutKey = QStringLiteral("L/O");
+    program.profile().DelayKey = QStringLiteral("DELAY");
+    program.profile().ModeRanges[0] = {108.0, 137.0, 1};
+    program.profile().ModeRanges[1] = {137.0, 174.0, 2};
+    program.preferences().InstallPath = path(QStringLiteral("install/"));
     const QString map = path(QStringLiteral("Scanner.map"));
     writeChannelMap(map, channels);
     openChannelMap(program, map);
@@ -67,7 +67,7 @@ QStringList KeypadDownloadFixture::channelsEntered() const
 
 int KeypadDownloadFixture::position()
 {
-    return program.channelMapSource.Recordset().AbsolutePosition();
+    return program.stores().channelMapSource.Recordset().AbsolutePosition();
 }
 
 void KeypadDownloadFixture::escAtEvent(int k)

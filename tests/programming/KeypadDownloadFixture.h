@@ -14,7 +14,7 @@ struct KeypadDownloadFixture : TestProgram
     KeypadDownloadFixture(const QList<MapChannel> &channels, int numberOfChannels, int numberOfBanks);
 
     // The key names pressed, "<pause>" for a 100 ms step.
-    QStringList pressed() const { return pressedNames(log, 888, program.KeyName); }
+    QStringList pressed() const { return pressedNames(log, 888, program.profile().KeyName); }
     // For every channel sequence begun: the number typed between MAN and PGM,
     // with "+" appended when the sequence reached E (the channel was completed).
     QStringList channelsEntered() const;

@@ -38,8 +38,8 @@ struct RangesFixture : KeypadDownloadFixture
                                                                                 "Enter Frequency", "E"})
         : KeypadDownloadFixture({{}, {}, {}}, 3, 1)
     {
-        writeSearchStore(program.InstallPath, rows);
-        setSteps(program.ScanSequence, scanSteps);
+        writeSearchStore(program.preferences().InstallPath, rows);
+        setSteps(program.profile().ScanSequence, scanSteps);
         ranges.closeWindow = [this] {
             ++windowClosed;
             closedAtCall = prompts.calls().size();
@@ -75,7 +75,7 @@ TEST(SearchRanges, EachEnterFrequencyTypesTheNextLimitAndTheUpperOneStays)
         SCOPED_TRACE(c.pressed);
         RangesFixture f(QStringLiteral("(1, 'NOAA', 162.4, 162.55)"), c.steps);
         // "Enter Channel" types the channel map's current record.
-        f.program.channelMapSource.Recordset().setAbsolutePosition(1);
+        f.program.stores().channelMapSource.Recordset().setAbsolutePosition(1);
         f.records().MoveFirst();
         f.ranges.DownloadSelection();
         EXPECT_EQ(f.pressed(), keys(c.pressed));
@@ -165,7 +165,7 @@ TEST(SearchRanges, AnErrorClosesTheWindowAsksAboutItAndSendsNothingMore)
     RangesFixture f(QStringLiteral("(1, 'A', 151, 152), (2, 'B', 153, 154), (3, 'C', 155, 156)"),
                     {"SCAN", "Enter Channel", "Enter Frequency", "E"});
     // The channel map goes away during the walk: "Enter Channel" has no record to number.
-    f.prompts.atEvents(1, [&] { f.program.channelMapSource.Close(); });
+    f.prompts.atEvents(1, [&] { f.program.stores().channelMapSource.Close(); });
     f.prompts.answer(UserPrompts::Answer::Yes);
     f.ranges.DownloadAll();
     EXPECT_EQ(f.pressed(), keys("SCAN 1 1 5 1 E SCAN"));
@@ -197,10 +197,10 @@ TEST(SearchRanges, AMissingStoreOrTableIsAskedAboutWhenTheWindowOpens)
     for (const bool withFile : {false, true}) {
         SCOPED_TRACE(withFile);
         TestProgram t;
-        t.program.InstallPath = t.path(QStringLiteral("install/"));
-        QDir().mkpath(t.program.InstallPath);
+        t.program.preferences().InstallPath = t.path(QStringLiteral("install/"));
+        QDir().mkpath(t.program.preferences().InstallPath);
         if (withFile)
-            execOnStore(t.program.InstallPath + "Search.mdb",
+            execOnStore(t.program.preferences().InstallPath + "Search.mdb",
                         QStringLiteral("CREATE TABLE Other (x INTEGER)"));
         t.prompts.answer(UserPrompts::Answer::Yes);
         SearchRanges ranges(t.program);
@@ -233,7 +233,7 @@ TEST(SearchRanges, TheGridEditsRangesAndAddsNewOnesWithTheNextMemoryNumber)
     EXPECT_EQ(model.rowCount(), 4);
     ASSERT_TRUE(model.setData(model.index(2, SearchRangeTableModel::Lower), QStringLiteral("406.1")));
 
-    const QString store = f.program.InstallPath + QStringLiteral("Search.mdb");
+    const QString store = f.program.preferences().InstallPath + QStringLiteral("Search.mdb");
     EXPECT_EQ(queryColumn(store, QStringLiteral("SELECT Upper FROM Entries WHERE \"Mem #\" = 1")),
               QStringList{"152.5"});
     EXPECT_EQ(
@@ -249,11 +249,11 @@ TEST(SearchRanges, DownloadSelectionReachesAPseudoTerminal)
     ASSERT_TRUE(t.pty.isValid());
     const QStringList names = {"1", "2", "3", "PGM", "4", "5", "6", "E", "7", "8", "9", ".", "0"};
     for (int i = 0; i < names.size(); ++i)
-        t.program.KeyName[i] = names[i];
-    t.program.DelayFactor = 2;
-    t.program.InstallPath = t.dir.filePath(QStringLiteral("install/"));
-    writeSearchStore(t.program.InstallPath, QStringLiteral("(1, 'NOAA', 162.4, 162.55)"));
-    setSteps(t.program.ScanSequence, {"PGM", "Enter Frequency", "E", "Enter Frequency", "E"});
+        t.program.profile().KeyName[i] = names[i];
+    t.program.profile().DelayFactor = 2;
+    t.program.preferences().InstallPath = t.dir.filePath(QStringLiteral("install/"));
+    writeSearchStore(t.program.preferences().InstallPath, QStringLiteral("(1, 'NOAA', 162.4, 162.55)"));
+    setSteps(t.program.profile().ScanSequence, {"PGM", "Enter Frequency", "E", "Enter Frequency", "E"});
     t.serial.open();
     SearchRanges ranges(t.program);
     ASSERT_TRUE(ranges.open());

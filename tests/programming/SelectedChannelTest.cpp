@@ -41,7 +41,7 @@ const Case cases[] = {
     {"EmptyWithoutLockoutStep",
      {.frequency = "Empty"},
      [](Program &p) {
-         setSteps(p.ChannelSequence, {"MAN", "Enter Channel", "PGM", "Enter Frequency", "E"});
+         setSteps(p.profile().ChannelSequence, {"MAN", "Enter Channel", "PGM", "Enter Frequency", "E"});
      },
      "MAN 1 4 PGM 0 0 0 . 0 0 0 0 E",
      {}},
@@ -57,7 +57,7 @@ const Case cases[] = {
      {}},
     {"PriorityWithoutPriorityKey",
      {.frequency = "162.55", .priority = true},
-     [](Program &p) { p.PriorityKey.clear(); },
+     [](Program &p) { p.profile().PriorityKey.clear(); },
      "MAN 1 4 PGM 1 6 2 . 5 5 E",
      {}},
     {"ModeAmFromNfm", {.frequency = "162.55", .mode = 1}, {}, "MAN 1 4 PGM 1 6 2 . 5 5 E MODE MODE", {}},
@@ -67,20 +67,19 @@ const Case cases[] = {
     {"BankPrefixedNumber",
      {.frequency = "162.55"},
      [](Program &p) {
-         p.ActiveScanner = QStringLiteral("AOR8000");
-         p.BankPrefixedChannels = true;
+         p.profile().ActiveScanner = QStringLiteral("AOR8000");
          p.window.selectBankTab(1);
      },
      "MAN 1 0 3 PGM 1 6 2 . 5 5 E",
      {}},
     {"ModelNameWithDashTakesTheKeyPath",
      {.frequency = "162.55"},
-     [](Program &p) { p.ActiveScanner = QStringLiteral("PRO-64"); },
+     [](Program &p) { p.profile().ActiveScanner = QStringLiteral("PRO-64"); },
      "MAN 1 4 PGM 1 6 2 . 5 5 E",
      {}},
     {"ClosedSerialPort",
      {.frequency = "162.55"},
-     [](Program &p) { p.DataPort = 1; },
+     [](Program &p) { p.profile().DataPort = 1; },
      "",
      {notOpen, "Could not download to scanner"}},
     // The port refuses the "6" once and would take the rest: nothing follows it.
@@ -105,7 +104,7 @@ TEST(SelectedChannel, KeyStreamsOfChannelRecords)
             c.setup(t.program);
         t.parallel.failWriteNumber = c.failWriteNumber;
         const int tab = t.program.window.selectedBankTab;
-        t.program.channelMapSource.Recordset().setAbsolutePosition(13);
+        t.program.stores().channelMapSource.Recordset().setAbsolutePosition(13);
         const std::size_t before = t.prompts.calls().size();
         const std::size_t renders = t.lockSeen.size();
 
@@ -128,8 +127,8 @@ TEST(SelectedChannel, KeyStreamsOfChannelRecords)
 TEST(SelectedChannel, NothingSelectedDoesNothing)
 {
     KeypadDownloadFixture t(QList<MapChannel>(10), 10, 1);
-    t.program.channelMapSource.Recordset().MoveLast();
-    t.program.channelMapSource.Recordset().MoveNext(); // past the last record
+    t.program.stores().channelMapSource.Recordset().MoveLast();
+    t.program.stores().channelMapSource.Recordset().MoveNext(); // past the last record
     ChannelDownload download(t.program);
     EXPECT_FALSE(download.hasSelectedChannel());
     download.SelectedChannelToScanner();

@@ -45,20 +45,21 @@ TEST(SetMode, PressCounts)
     };
     for (const auto &c : cases) {
         TestProgram t;
-        t.program.DataPort = 888;
-        t.program.DelayFactor = 7;
-        t.program.KeyName[28] = QStringLiteral("MODE");
-        t.program.ModeKey = QStringLiteral("MODE");
-        t.program.ModeRanges[0] = {QStringLiteral("108"), QStringLiteral("137"), 1};
-        t.program.ModeRanges[1] = {137.0, 174.0, 2};
-        t.program.ModeRanges[2] = {QVariant(), QVariant(), 2}; // unused row
-        t.program.ModeRanges[3] = {88.0, 108.0, 3};
-        t.program.ModeRanges[4] = {25.0, 54.0, 0};
-        t.program.ModeRanges[24] = {800.0, 1000.0, 2}; // row 24 is not looked at
+        t.program.profile().DataPort = 888;
+        t.program.profile().DelayFactor = 7;
+        t.program.profile().KeyName[28] = QStringLiteral("MODE");
+        t.program.profile().ModeKey = QStringLiteral("MODE");
+        t.program.profile().ModeRanges[0] = {QStringLiteral("108"), QStringLiteral("137"), 1};
+        t.program.profile().ModeRanges[1] = {137.0, 174.0, 2};
+        t.program.profile().ModeRanges[2] = {QVariant(), QVariant(), 2}; // unused row
+        t.program.profile().ModeRanges[3] = {88.0, 108.0, 3};
+        t.program.profile().ModeRanges[4] = {25.0, 54.0, 0};
+        t.program.profile().ModeRanges[24] = {800.0, 1000.0, 2}; // row 24 is not looked at
 
         const QString label = c.frequency.toString() + QStringLiteral(" to %1").arg(c.wanted);
         EXPECT_TRUE(SetMode(t.program, c.frequency, c.wanted)) << label.toStdString();
-        EXPECT_EQ(pressedNames(t.log, 888, t.program.KeyName), QStringList(c.presses, QStringLiteral("MODE")))
+        EXPECT_EQ(pressedNames(t.log, 888, t.program.profile().KeyName),
+                  QStringList(c.presses, QStringLiteral("MODE")))
             << label.toStdString();
         EXPECT_EQ(t.prompts.messages(), c.messages) << label.toStdString();
     }
@@ -69,11 +70,11 @@ TEST(SetMode, PressCounts)
 TEST(SetMode, StopsAtThePressThatFails)
 {
     TestProgram t;
-    t.program.DataPort = 888;
-    t.program.KeyName[28] = QStringLiteral("MODE");
-    t.program.ModeKey = QStringLiteral("MODE");
-    t.program.ModeRanges[0] = {137.0, 174.0, 2};
+    t.program.profile().DataPort = 888;
+    t.program.profile().KeyName[28] = QStringLiteral("MODE");
+    t.program.profile().ModeKey = QStringLiteral("MODE");
+    t.program.profile().ModeRanges[0] = {137.0, 174.0, 2};
     t.parallel.failWriteNumber = 0;
     EXPECT_FALSE(SetMode(t.program, QStringLiteral("150.0"), 1));
-    EXPECT_TRUE(pressedNames(t.log, 888, t.program.KeyName).isEmpty());
+    EXPECT_TRUE(pressedNames(t.log, 888, t.program.profile().KeyName).isEmpty());
 }

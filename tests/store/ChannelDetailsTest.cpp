@@ -36,7 +36,7 @@ struct Details : KeypadDownloadFixture
     // Makes channel n the current channel record.
     void on(int channel)
     {
-        program.channelMapSource.Recordset().setAbsolutePosition(channel - 1);
+        program.stores().channelMapSource.Recordset().setAbsolutePosition(channel - 1);
         prompts.clear();
         log.clear();
         lockSeen.clear();
@@ -58,7 +58,7 @@ TEST(ChannelDetails, LoadShowsTheRecordWithNotAvailableForEmptyFields)
     Details t;
     execOnStore(t.map, "UPDATE DefaultTable SET Callsign = 'KA1', City = '', County = NULL, Lockout = -1, "
                        "Delay = -1, Mode = 3 WHERE Channel = 5");
-    t.program.channelMapSource.Refresh();
+    t.program.stores().channelMapSource.Refresh();
     t.on(5);
     ChannelDetails d(t.program, View::Channel);
     ASSERT_TRUE(d.load());
@@ -88,7 +88,7 @@ TEST(ChannelDetails, TickingPriorityLeavesThisTheMapsOnlyPriorityChannel)
 
     d.PriorityClicked(true);
     EXPECT_EQ(t.priorityChannels(), QStringList{"5"});
-    EXPECT_EQ(t.program.channelMapSource.Recordset().AbsolutePosition(), 4);
+    EXPECT_EQ(t.program.stores().channelMapSource.Recordset().AbsolutePosition(), 4);
     EXPECT_TRUE(d.doneEnabled());
     EXPECT_EQ(t.lockSeen.front(), true);
     EXPECT_FALSE(t.program.window.commandsLocked);
@@ -118,7 +118,7 @@ TEST(ChannelDetails, DoneWritesTheBoxesInTheChannelViewOnly)
 
     const QString stations = t.path("stations.mdb");
     createStationStore(stations, {{"162.5500", "WXJ39", "Weather"}});
-    DataSource &data = t.program.frequencySource;
+    DataSource &data = t.program.stores().frequencySource;
     data.setDatabaseName(stations);
     data.setRecordSource("DefaultTable");
     data.Refresh();
@@ -176,7 +176,7 @@ TEST(ChannelDetails, SkipBlanksTheStationButKeepsToneAndSparesAndClearKeepsTheSh
     Details t;
     execOnStore(t.map, "UPDATE DefaultTable SET Callsign = 'KA1', DBA_Name = 'Fire', Delay = -1, Mode = 2, "
                        "PLTone = '100.0', Spare1 = 'x', Spare5 = 9 WHERE Channel IN (5, 6)");
-    t.program.channelMapSource.Refresh();
+    t.program.stores().channelMapSource.Refresh();
     t.on(5);
     ChannelDetails d(t.program, View::Channel);
     ASSERT_TRUE(d.load());
@@ -239,11 +239,11 @@ TEST(ChannelDetails, PreviewProgramsTheShownFrequencyIntoTheLastChannel)
             QStringLiteral("UPDATE DefaultTable SET Frequency = '%1' WHERE Channel = 5").arg(c.frequency));
         const QString stations = t.path("stations.mdb");
         createStationStore(stations, {{c.frequency}});
-        DataSource &data = t.program.frequencySource;
+        DataSource &data = t.program.stores().frequencySource;
         data.setDatabaseName(stations);
         data.setRecordSource("DefaultTable");
         data.Refresh();
-        t.program.channelMapSource.Refresh();
+        t.program.stores().channelMapSource.Refresh();
         t.on(5);
         const QStringList before = t.stored("Frequency || Lockout || Delay");
         ChannelDetails d(t.program, c.view);
@@ -261,7 +261,7 @@ TEST(ChannelDetails, PreviewProgramsTheShownFrequencyIntoTheLastChannel)
 TEST(ChannelDetails, EscStopsPreviewBeforeItsNextKey)
 {
     Details t;
-    t.program.DataPort = 1;
+    t.program.profile().DataPort = 1;
     t.serial.open();
     t.program.run().EscPressed = true; // left over from an earlier command
     t.on(5);
@@ -293,7 +293,7 @@ TEST(ChannelDetails, ButtonsAndBoxesDoNothingWhileAPreviewKeyIsGoingOut)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         Details t;
-        t.program.DataPort = 1;
+        t.program.profile().DataPort = 1;
         t.serial.open();
         t.on(5);
         ChannelDetails d(t.program, View::Channel);
@@ -318,7 +318,7 @@ TEST(ChannelDetails, TheDefaultMapIsShownButNeverWritten)
     const QString reserved = t.path("install/default.map");
     QDir().mkpath(t.path("install"));
     ASSERT_TRUE(QFile::copy(t.map, reserved));
-    t.program.InstallPath = t.path("install/");
+    t.program.preferences().InstallPath = t.path("install/");
     openChannelMap(t.program, reserved);
     t.on(12);
     const QStringList before = queryColumn(reserved, "SELECT group_concat(Frequency || Priority || Lockout) "

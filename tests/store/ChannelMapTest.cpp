@@ -33,12 +33,12 @@ struct Started : InstallFixture
         prompts.clear();
     }
 
-    DataSource &map() { return program.channelMapSource; }
+    DataSource &map() { return program.stores().channelMapSource; }
     int position() { return map().Recordset().AbsolutePosition(); }
     void setProfile(int channels, int banks)
     {
-        program.NumberOfChannels = std::int16_t(channels);
-        program.NumberOfBanks = std::int16_t(banks);
+        program.profile().NumberOfChannels = std::int16_t(channels);
+        program.profile().NumberOfBanks = std::int16_t(banks);
     }
     bool open(const QString &file)
     {
@@ -552,7 +552,7 @@ TEST(ChannelMap, DefaultMapIsTheOneOpenedAtTheNextStart)
     TestProgram next;
     next.program.saveStartupSetting("InstallPath", t.install);
     ASSERT_TRUE(StartUp(next.program).run());
-    EXPECT_EQ(next.program.channelMapSource.DatabaseName(), file);
+    EXPECT_EQ(next.program.stores().channelMapSource.DatabaseName(), file);
     EXPECT_TRUE(next.prompts.messages().isEmpty()) << next.prompts.messages().join('\n').toStdString();
 }
 

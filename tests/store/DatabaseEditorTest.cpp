@@ -21,8 +21,8 @@ protected:
                                      {"50.0", "KC3", "Club", "Princeton", "Mercer", "NJ", "AM"},
                                  });
         open("DefaultTable");
-        t.program.FreqRecordSource = "DefaultTable";
-        t.program.EditingDatabase = true;
+        t.program.stores().FreqRecordSource = "DefaultTable";
+        t.program.stores().EditingDatabase = true;
     }
 
     void open(const QString &source)
@@ -32,7 +32,7 @@ protected:
         data().Refresh();
     }
 
-    DataSource &data() { return t.program.frequencySource; }
+    DataSource &data() { return t.program.stores().frequencySource; }
     RecordSet &rs() { return data().Recordset(); }
     QString current() { return rs().Field("Callsign").toString(); }
     QStringList stored(const QString &sql) { return queryColumn(path, sql); }
@@ -156,7 +156,7 @@ TEST_F(DatabaseEditorTest, RowChangesAndTheNavigatorMoveTheRecord)
 
     editor.RowChanged(4);
     EXPECT_EQ(t.prompts.messages(), QStringList{"You probably selected an empty row."});
-    t.program.EditingDatabase = false;
+    t.program.stores().EditingDatabase = false;
     editor.RowChanged(4);
     editor.RowChanged(1);
     EXPECT_EQ(current(), "KB2");
@@ -169,14 +169,14 @@ TEST_F(DatabaseEditorTest, DoneLeavesEditModeAndBringsBackTheTableFromTheEnd)
         "SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![Radio_Stat]='PP'));";
     open(preset);
     editor.Done();
-    EXPECT_FALSE(t.program.EditingDatabase);
+    EXPECT_FALSE(t.program.stores().EditingDatabase);
     EXPECT_EQ(data().RecordSource(), preset); // not at the end: the search stays
 
-    t.program.EditingDatabase = true;
+    t.program.stores().EditingDatabase = true;
     rs().MoveLast();
     rs().MoveNext();
     editor.Done();
-    EXPECT_FALSE(t.program.EditingDatabase);
+    EXPECT_FALSE(t.program.stores().EditingDatabase);
     EXPECT_EQ(data().RecordSource(), "DefaultTable");
     EXPECT_EQ(rs().RecordCount(), 4);
     EXPECT_EQ(t.program.window.databaseGridCaption, path);
@@ -185,12 +185,12 @@ TEST_F(DatabaseEditorTest, DoneLeavesEditModeAndBringsBackTheTableFromTheEnd)
 
 TEST_F(DatabaseEditorTest, DoneFailureKeepsEditMode)
 {
-    t.program.FreqRecordSource = "NoSuchTable";
+    t.program.stores().FreqRecordSource = "NoSuchTable";
     rs().MoveLast();
     rs().MoveNext();
     t.prompts.answer(UserPrompts::Answer::No);
     editor.Done();
-    EXPECT_TRUE(t.program.EditingDatabase);
+    EXPECT_TRUE(t.program.stores().EditingDatabase);
     ASSERT_EQ(t.prompts.messageBoxes().size(), 1u);
     EXPECT_EQ(
         t.prompts.messageBoxes()[0].text,

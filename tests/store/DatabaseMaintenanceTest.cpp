@@ -30,11 +30,11 @@ struct Maintenance : TestProgram
         for (const QString &f : frequencies)
             list.append(Station{f, QStringLiteral("C%1").arg(list.size() + 1)});
         createStationStore(stations, list);
-        DataSource &data = program.frequencySource;
+        DataSource &data = program.stores().frequencySource;
         data.setDatabaseName(stations);
         data.setRecordSource(QStringLiteral("DefaultTable"));
         data.Refresh();
-        program.FreqRecordSource = QStringLiteral("DefaultTable");
+        program.stores().FreqRecordSource = QStringLiteral("DefaultTable");
     }
     // "frequency/callsign" of every station in stored order.
     QStringList stored()
@@ -46,9 +46,9 @@ struct Maintenance : TestProgram
     // The data source shows the whole table on its first row again.
     void expectTableShown()
     {
-        DataSource &data = program.frequencySource;
+        DataSource &data = program.stores().frequencySource;
         EXPECT_EQ(data.RecordSource(), "DefaultTable");
-        EXPECT_EQ(program.FreqRecordSource, "DefaultTable");
+        EXPECT_EQ(program.stores().FreqRecordSource, "DefaultTable");
         EXPECT_EQ(program.window.databaseGridCaption, stations);
         if (data.Recordset().RecordCount() > 0) {
             EXPECT_EQ(data.Recordset().AbsolutePosition(), 0);
@@ -171,8 +171,8 @@ TEST(DatabaseMaintenance, TheReservedDatabasesAreNotTouched)
     Maintenance t({"0150.0", "0150.0"});
     const QString reserved = t.path("default.mdb");
     copyStoreFile(t.stations, reserved);
-    t.program.frequencySource.setDatabaseName(reserved);
-    t.program.frequencySource.Refresh();
+    t.program.stores().frequencySource.setDatabaseName(reserved);
+    t.program.stores().frequencySource.Refresh();
     EXPECT_FALSE(t.maintenance.RemoveDuplicates());
     EXPECT_FALSE(t.maintenance.RemoveLeadingZeroes());
     EXPECT_EQ(t.prompts.messages(),
@@ -185,20 +185,20 @@ TEST(DatabaseMaintenance, MapLeadingZeroesLeaveEmptyAndSkipAndShowTheWholeMap)
 {
     TestProgram t;
     DatabaseMaintenance maintenance{t.program};
-    t.program.InstallPath = t.path("install/");
+    t.program.preferences().InstallPath = t.path("install/");
     EXPECT_FALSE(maintenance.RemoveMapLeadingZeroes());
     EXPECT_EQ(t.prompts.messages(), QStringList{"You must first create or open a Channel Map"});
     EXPECT_EQ(t.prompts.messageBoxes()[0].title, "Remove Leading Zeroes");
 
     const QString map = t.path("Club.map");
     createStationStore(map, {{"Empty"}, {"0155.0000"}, {"Skip"}, {"162.5500"}, {"0050.0"}});
-    DataSource &source = t.program.channelMapSource;
+    DataSource &source = t.program.stores().channelMapSource;
     source.setDatabaseName(map);
     source.setRecordSource("DefaultTable");
     source.Refresh();
     source.Recordset().setAbsolutePosition(3);
-    t.program.NumberOfChannels = 5;
-    t.program.NumberOfBanks = 1;
+    t.program.profile().NumberOfChannels = 5;
+    t.program.profile().NumberOfBanks = 1;
     t.program.window.selectedBankTab = 0;
     t.prompts.clear();
 

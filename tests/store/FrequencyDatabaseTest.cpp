@@ -33,8 +33,8 @@ struct Started : InstallFixture
 
     bool started = false;
     FrequencyDatabase database{program};
-    DataSource &source() { return program.frequencySource; }
-    RecordSet &records() { return program.frequencySource.Recordset(); }
+    DataSource &source() { return program.stores().frequencySource; }
+    RecordSet &records() { return program.stores().frequencySource.Recordset(); }
 
     // A column of the shown result, top to bottom.
     QStringList column(const QString &field)
@@ -84,8 +84,8 @@ bool open(Started &t, const QString &file, const QString &table = QStringLiteral
 TEST(GetFileName, FilterAndStartDirectoryByKind)
 {
     TestProgram t;
-    t.program.DatabasePath = "/data/Databases/";
-    t.program.MapPath = "/data/Maps/";
+    t.program.profile().DatabasePath = "/data/Databases/";
+    t.program.profile().MapPath = "/data/Maps/";
     struct Case
     {
         const char *kind, *filter, *directory;
@@ -105,7 +105,7 @@ TEST(GetFileName, FilterAndStartDirectoryByKind)
         EXPECT_EQ(t.prompts.calls()[0].filter, c.filter) << c.kind;
         EXPECT_EQ(t.prompts.calls()[0].directory, c.directory) << c.kind;
     }
-    EXPECT_EQ(t.program.LastImportPath, "/data/Databases/");
+    EXPECT_EQ(t.program.preferences().LastImportPath, "/data/Databases/");
 
     // "dbf" starts where the last import was made, and keeps it.
     t.program.saveStartupSetting("LastImportPath", "/data/Probe Files");
@@ -113,7 +113,7 @@ TEST(GetFileName, FilterAndStartDirectoryByKind)
     t.prompts.answerFile("");
     EXPECT_EQ(GetFileName(t.program, "dbf"), "");
     EXPECT_EQ(t.prompts.calls()[0].directory, "/data/Probe Files");
-    EXPECT_EQ(t.program.LastImportPath, "/data/Probe Files");
+    EXPECT_EQ(t.program.preferences().LastImportPath, "/data/Probe Files");
 
     t.prompts.clear();
     EXPECT_EQ(GetFileName(t.program, "txt"), "");
@@ -156,7 +156,7 @@ TEST(FrequencyDatabase, CreateCopiesTheTemplateAndAddsAnEmptyRecord)
 {
     Started t;
     ASSERT_TRUE(t.started);
-    t.program.ScreenMode = 0;
+    t.program.preferences().ScreenMode = 0;
     t.prompts.answerInput("Club Stations");
     ASSERT_TRUE(t.database.createDatabase());
     const auto input = t.prompts.calls().front();
@@ -167,7 +167,7 @@ TEST(FrequencyDatabase, CreateCopiesTheTemplateAndAddsAnEmptyRecord)
     const QString file = t.install + "Club Stations.mdb";
     EXPECT_EQ(t.source().DatabaseName(), file);
     EXPECT_EQ(t.source().RecordSource(), "DefaultTable");
-    EXPECT_EQ(t.program.FreqRecordSource, "DefaultTable");
+    EXPECT_EQ(t.program.stores().FreqRecordSource, "DefaultTable");
     EXPECT_EQ(t.program.window.databaseGridCaption, "Frequency Database of " + file);
     EXPECT_EQ(t.records().RecordCount(), 2);
 
@@ -195,7 +195,7 @@ TEST(FrequencyDatabase, CreateWithoutTheTemplateAsksAboutTheError)
     ASSERT_EQ(t.prompts.count(Kind::Explain), 1);
     EXPECT_EQ(t.prompts.calls().back().number, 53);
     EXPECT_EQ(t.source().DatabaseName(), before);
-    EXPECT_EQ(t.program.FreqRecordSource, "DefaultTable");
+    EXPECT_EQ(t.program.stores().FreqRecordSource, "DefaultTable");
     EXPECT_FALSE(QFile::exists(t.install + "club.mdb"));
 }
 
@@ -229,7 +229,7 @@ TEST(FrequencyDatabase, OpenRefusalsLeaveTheDatabaseAsItWas)
         t.prompts.answerFile(c.file);
         EXPECT_FALSE(t.database.openDatabase());
         EXPECT_EQ(t.prompts.messages(), c.messages) << c.file.toStdString();
-        EXPECT_EQ(t.program.SelectedFile, c.file);
+        EXPECT_EQ(t.program.stores().SelectedFile, c.file);
         EXPECT_EQ(t.prompts.count(Kind::Table), 0);
         EXPECT_EQ(t.source().DatabaseName(), before);
         EXPECT_EQ(t.program.window.databaseGridCaption, caption);
@@ -278,10 +278,10 @@ TEST(FrequencyDatabase, OpenOffersTheUserTablesAndShowsTheOneChosen)
         std::find_if(calls.begin(), calls.end(), [](const auto &c) { return c.kind == Kind::Table; });
     ASSERT_NE(chooser, calls.end());
     EXPECT_EQ(chooser->tables, (QStringList{"DefaultTable", "Repeaters"})); // no sqlite_sequence
-    EXPECT_EQ(t.program.SelectedFile, file);
+    EXPECT_EQ(t.program.stores().SelectedFile, file);
     EXPECT_EQ(t.source().DatabaseName(), file);
     EXPECT_EQ(t.source().RecordSource(), "Repeaters");
-    EXPECT_EQ(t.program.FreqRecordSource, "Repeaters");
+    EXPECT_EQ(t.program.stores().FreqRecordSource, "Repeaters");
     EXPECT_EQ(t.program.window.databaseGridCaption, file);
     EXPECT_EQ(t.column("DBA_Name"), QStringList{"Hill Repeater"});
     EXPECT_TRUE(t.prompts.messages().isEmpty());
@@ -349,14 +349,14 @@ TEST(FrequencyDatabase, EditModeOnlyForAUserDatabaseNotYetInIt)
     EXPECT_FALSE(t.database.editDatabase()); // start-up shows default.mdb
     EXPECT_EQ(t.prompts.messages(),
               QStringList{"You cannot edit the \"default\" or \"template\" databases."});
-    EXPECT_FALSE(t.program.EditingDatabase);
+    EXPECT_FALSE(t.program.stores().EditingDatabase);
 
     ASSERT_TRUE(open(t, makeStations(t.path("club.mdb"))));
     t.prompts.clear();
     int changes = 0;
     QObject::connect(&t.program.window, &MainWindowModel::changed, [&] { ++changes; });
     EXPECT_TRUE(t.database.editDatabase());
-    EXPECT_TRUE(t.program.EditingDatabase);
+    EXPECT_TRUE(t.program.stores().EditingDatabase);
     EXPECT_GE(changes, 1);
     EXPECT_FALSE(t.database.editDatabase());
     EXPECT_EQ(t.prompts.messages(), QStringList{"You are already in the EDIT mode."});
@@ -374,7 +374,7 @@ TEST(FrequencyDatabase, PresetsSelectTheirServiceFromTheWholeTable)
               "SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![Radio_Stat]='PP'));");
     EXPECT_EQ(t.column("DBA_Name"), (QStringList{"Beta Police", "Alpha Police"}));
     EXPECT_EQ(t.program.window.databaseGridCaption, "Police Frequencies");
-    EXPECT_EQ(t.program.FreqRecordSource, "DefaultTable");
+    EXPECT_EQ(t.program.stores().FreqRecordSource, "DefaultTable");
 
     // Fire searches the whole table again, not the police result.
     t.records().MoveLast();
@@ -425,12 +425,12 @@ TEST(FrequencyDatabase, SortsShowTheWholeTableInOrder)
     };
     for (const Case &c : cases) {
         ASSERT_TRUE(t.database.sortBy(c.field)) << c.field;
-        EXPECT_EQ(t.program.SortField, c.field);
+        EXPECT_EQ(t.program.stores().SortField, c.field);
         EXPECT_EQ(t.source().RecordSource(), c.source);
         EXPECT_EQ(t.column(c.column), c.order) << c.field;
         EXPECT_EQ(t.program.window.databaseGridCaption, "Police Frequencies"); // unchanged
     }
-    EXPECT_EQ(t.program.FreqRecordSource, "DefaultTable");
+    EXPECT_EQ(t.program.stores().FreqRecordSource, "DefaultTable");
 
     // Unsorted: the table in its own order.
     ASSERT_TRUE(t.database.showAll());
@@ -482,10 +482,10 @@ TEST(FrequencyDatabase, DefaultSavedDuringASearchOrSortKeepsItsTable)
         Program next(t.prompts, t.serial, t.parallel, t.clock, t.path("config"));
         t.prompts.clear();
         ASSERT_TRUE(StartUp(next).run());
-        EXPECT_EQ(next.frequencySource.DatabaseName(), club);
-        EXPECT_EQ(next.frequencySource.Recordset().RecordCount(), 4);
+        EXPECT_EQ(next.stores().frequencySource.DatabaseName(), club);
+        EXPECT_EQ(next.stores().frequencySource.Recordset().RecordCount(), 4);
         ASSERT_TRUE(FrequencyDatabase(next).presetSearch(Preset::Police));
-        EXPECT_EQ(next.frequencySource.Recordset().RecordCount(), 2);
+        EXPECT_EQ(next.stores().frequencySource.Recordset().RecordCount(), 2);
         EXPECT_TRUE(t.prompts.messages().isEmpty()) << t.prompts.messages().join('\n').toStdString();
     }
 }
@@ -516,12 +516,12 @@ TEST(FrequencyDatabase, StartUpTakesTheTableOfAStoredSearch)
 
         ASSERT_TRUE(StartUp(t.program).run()) << search;
         EXPECT_TRUE(t.prompts.messages().isEmpty()) << t.prompts.messages().join('\n').toStdString();
-        EXPECT_EQ(t.program.frequencySource.RecordSource(), "DefaultTable") << search;
-        EXPECT_EQ(t.program.FreqRecordSource, "DefaultTable");
-        EXPECT_EQ(t.program.frequencySource.Recordset().RecordCount(), 4);
+        EXPECT_EQ(t.program.stores().frequencySource.RecordSource(), "DefaultTable") << search;
+        EXPECT_EQ(t.program.stores().FreqRecordSource, "DefaultTable");
+        EXPECT_EQ(t.program.stores().frequencySource.Recordset().RecordCount(), 4);
         EXPECT_EQ(t.program.startupSetting("DefaultDatabaseTableName", ""), "DefaultTable");
         ASSERT_TRUE(FrequencyDatabase(t.program).presetSearch(Preset::Fire));
-        EXPECT_EQ(t.program.frequencySource.Recordset().RecordCount(), 1);
+        EXPECT_EQ(t.program.stores().frequencySource.Recordset().RecordCount(), 1);
     }
 }
 

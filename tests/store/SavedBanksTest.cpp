@@ -87,17 +87,17 @@ struct Banks : TestProgram
     Banks()
     {
         QDir().mkpath(install);
-        program.InstallPath = install;
+        program.preferences().InstallPath = install;
         copyStoreFile(QStringLiteral(DIALOOM_TEST_DATA "/template.map"), install + "template.map");
-        program.NumberOfChannels = 200;
-        program.NumberOfBanks = 10;
+        program.profile().NumberOfChannels = 200;
+        program.profile().NumberOfBanks = 10;
         fillMap(first, 200, QStringLiteral("A"));
         fillMap(second, 200, QStringLiteral("B"));
         show(first);
     }
     void show(const QString &file)
     {
-        DataSource &map = program.channelMapSource;
+        DataSource &map = program.stores().channelMapSource;
         map.setDatabaseName(file);
         map.setRecordSource(QStringLiteral("DefaultTable"));
         map.Refresh();
@@ -106,10 +106,10 @@ struct Banks : TestProgram
     // The install directory's default map, which counts as no map.
     void showDefault()
     {
-        program.channelMapSource.Close();
-        program.channelMapSource.setDatabaseName(install + QStringLiteral("default.map"));
+        program.stores().channelMapSource.Close();
+        program.stores().channelMapSource.setDatabaseName(install + QStringLiteral("default.map"));
     }
-    int position() { return program.channelMapSource.Recordset().AbsolutePosition(); }
+    int position() { return program.stores().channelMapSource.Recordset().AbsolutePosition(); }
     bool save(int bank, const QString &name)
     {
         program.window.selectedBankTab = bank;
@@ -154,7 +154,7 @@ TEST(SavedBanks, SavedBankCarriesItsChannelsIntoAnotherMapsBank)
     EXPECT_EQ(t.position(), 0);
     EXPECT_EQ(t.program.window.currentPage(), 1);
     EXPECT_EQ(t.prompts.count(Kind::Beep), 1);
-    EXPECT_FALSE(t.program.importSource.hasRecordset()); // the bank file is closed
+    EXPECT_FALSE(t.program.stores().importSource.hasRecordset()); // the bank file is closed
     EXPECT_EQ(t.prompts.messageBoxes().front().title, "Load a Saved Bank");
 }
 
@@ -225,7 +225,7 @@ TEST(SavedBanks, EscStopsASaveLeavingNoHalfBankAndTheMapOnTheBanksFirstChannel)
     ASSERT_TRUE(t.save(0, "Club"));
     const QString file = t.install + "Club.bnk";
     const QByteArray original = bytesOf(file);
-    t.program.channelMapSource.Recordset().setAbsolutePosition(3);
+    t.program.stores().channelMapSource.Recordset().setAbsolutePosition(3);
     t.prompts.answer(Answer::Yes);
     t.prompts.setFlagAtEvents(t.prompts.count(Kind::Events) + 5, &t.program.run().EscPressed);
     EXPECT_FALSE(t.save(1, "Club"));
@@ -285,7 +285,7 @@ TEST(SavedBanks, LoadRefusesWhatIsNoBankAndLeavesTheMapAlone)
         EXPECT_FALSE(t.banks.loadBank());
         EXPECT_EQ(t.prompts.messages().mid(1), c.messages);
         EXPECT_TRUE(t.prompts.allAnswersUsed());
-        EXPECT_FALSE(t.program.importSource.hasRecordset());
+        EXPECT_FALSE(t.program.stores().importSource.hasRecordset());
     }
     EXPECT_EQ(rows(t.first, 1, 200), before);
 }
@@ -307,7 +307,7 @@ TEST(SavedBanks, ShortBankLoadsWhatItHasThenFails)
     EXPECT_EQ(carried(after.mid(20, 12)), carried(rows(shortBank, 1, 12)));
     EXPECT_EQ(after.mid(32), before.mid(32));
     EXPECT_EQ(after.mid(0, 20), before.mid(0, 20));
-    EXPECT_FALSE(t.program.importSource.hasRecordset());
+    EXPECT_FALSE(t.program.stores().importSource.hasRecordset());
 
     // Without a map open nothing is loaded at all.
     t.showDefault();
@@ -326,14 +326,14 @@ TEST(SavedBanks, PasteTakesTheCopiedBankFromTheMapOpenNowWhateverItsSize)
     EXPECT_EQ(t.prompts.messageBoxes().back().title, "Paste Bank");
 
     // 150 channels per bank: more than a buffer of 101 entries would hold.
-    t.program.NumberOfChannels = 300;
-    t.program.NumberOfBanks = 2;
+    t.program.profile().NumberOfChannels = 300;
+    t.program.profile().NumberOfBanks = 2;
     fillMap(t.first, 300, "A");
     fillMap(t.second, 300, "B");
     t.show(t.first);
     t.program.window.selectedBankTab = 0;
     ASSERT_TRUE(t.banks.copyBank());
-    EXPECT_EQ(t.program.CopiedBank, 0);
+    EXPECT_EQ(t.program.stores().CopiedBank, 0);
 
     t.show(t.second);
     const QStringList before = rows(t.second, 1, 300);

@@ -21,15 +21,15 @@ struct Searching : TestProgram
     explicit Searching(const QList<Station> &stations)
     {
         createStationStore(file, stations);
-        program.InstallPath = QStringLiteral(DIALOOM_TEST_DATA "/");
-        program.frequencySource.setDatabaseName(file);
-        program.frequencySource.setRecordSource(QStringLiteral("DefaultTable"));
-        program.frequencySource.Refresh();
-        program.FreqRecordSource = QStringLiteral("DefaultTable");
+        program.preferences().InstallPath = QStringLiteral(DIALOOM_TEST_DATA "/");
+        program.stores().frequencySource.setDatabaseName(file);
+        program.stores().frequencySource.setRecordSource(QStringLiteral("DefaultTable"));
+        program.stores().frequencySource.Refresh();
+        program.stores().FreqRecordSource = QStringLiteral("DefaultTable");
         program.window.databaseGridCaption = file;
     }
 
-    RecordSet &records() { return program.frequencySource.Recordset(); }
+    RecordSet &records() { return program.stores().frequencySource.Recordset(); }
     // A column of the shown result, top to bottom.
     QStringList shown(const QString &field = QStringLiteral("Frequency"))
     {
@@ -159,7 +159,7 @@ TEST(FrequencySearch, EveryOptionFindsItsStationsUnderItsCaption)
         SCOPED_TRACE(search.query().recordSource.toStdString());
         ASSERT_TRUE(search.search());
         if (!c.recordSource.isEmpty()) {
-            EXPECT_EQ(t.program.frequencySource.RecordSource(), c.recordSource);
+            EXPECT_EQ(t.program.stores().frequencySource.RecordSource(), c.recordSource);
         }
         EXPECT_EQ(t.program.window.databaseGridCaption, c.caption);
         EXPECT_EQ(t.shown().join(','), c.found);
@@ -168,7 +168,7 @@ TEST(FrequencySearch, EveryOptionFindsItsStationsUnderItsCaption)
             EXPECT_EQ(t.records().AbsolutePosition(), 0);
         }
         // Every search starts from the whole table.
-        EXPECT_EQ(t.program.FreqRecordSource, "DefaultTable");
+        EXPECT_EQ(t.program.stores().FreqRecordSource, "DefaultTable");
     }
     EXPECT_TRUE(t.prompts.messages().isEmpty());
 }
@@ -203,9 +203,9 @@ TEST(FrequencySearch, EngineFailureAsksAboutTheErrorAndKeepsTheGrid)
     search.chooseOption(FrequencySearch::Above);
     search.setBoxText(3, "400");
     ASSERT_TRUE(search.search());
-    const QString source = t.program.frequencySource.RecordSource();
+    const QString source = t.program.stores().frequencySource.RecordSource();
 
-    t.program.FreqRecordSource = "Gone";
+    t.program.stores().FreqRecordSource = "Gone";
     search.setBoxText(3, "100");
     t.prompts.answer(Answer::Yes);
     EXPECT_FALSE(search.search());
@@ -219,7 +219,7 @@ TEST(FrequencySearch, EngineFailureAsksAboutTheErrorAndKeepsTheGrid)
               "These must be corrected or deleted. Do you want to know more about this error?");
     ASSERT_EQ(t.prompts.count(Kind::Explain), 1);
     EXPECT_EQ(t.prompts.calls().back().number, 3078);
-    EXPECT_EQ(t.program.frequencySource.RecordSource(), source);
+    EXPECT_EQ(t.program.stores().frequencySource.RecordSource(), source);
     EXPECT_EQ(t.shown().join(','), "453.2000");
     EXPECT_EQ(t.program.window.databaseGridCaption, "Stations with frequency > 400");
     EXPECT_EQ(search.countText(), "1 Records Found");
@@ -228,7 +228,7 @@ TEST(FrequencySearch, EngineFailureAsksAboutTheErrorAndKeepsTheGrid)
 TEST(StationSearch, CancelShowsTheWholeTableAgain)
 {
     Searching t(bandStations());
-    t.program.ScreenMode = 0;
+    t.program.preferences().ScreenMode = 0;
     FrequencySearch search(t.program);
     search.chooseOption(FrequencySearch::Above);
     search.setBoxText(3, "160");
@@ -236,8 +236,8 @@ TEST(StationSearch, CancelShowsTheWholeTableAgain)
     ASSERT_EQ(t.records().RecordCount(), 2);
 
     ASSERT_TRUE(search.cancel());
-    EXPECT_EQ(t.program.frequencySource.RecordSource(), "DefaultTable");
-    EXPECT_EQ(t.program.FreqRecordSource, "DefaultTable");
+    EXPECT_EQ(t.program.stores().frequencySource.RecordSource(), "DefaultTable");
+    EXPECT_EQ(t.program.stores().FreqRecordSource, "DefaultTable");
     EXPECT_EQ(t.program.window.databaseGridCaption, "Frequency Database of " + t.file);
     EXPECT_EQ(t.records().RecordCount(), 7);
     EXPECT_EQ(t.records().AbsolutePosition(), 0);
@@ -259,17 +259,17 @@ TEST(StationSearch, RefusesWhileTheWindowIsLockedAndTransfersOnlyOutsideEditMode
     EXPECT_FALSE(search.search());
     EXPECT_FALSE(search.cancel());
     search.transfer();
-    EXPECT_EQ(t.program.frequencySource.RecordSource(), "DefaultTable");
+    EXPECT_EQ(t.program.stores().frequencySource.RecordSource(), "DefaultTable");
     EXPECT_EQ(transfers, 0);
 
     t.program.window.commandsLocked = false;
-    t.program.EditingDatabase = true;
+    t.program.stores().EditingDatabase = true;
     EXPECT_TRUE(search.available());
     EXPECT_FALSE(search.transferEnabled());
     search.transfer();
     EXPECT_EQ(transfers, 0);
 
-    t.program.EditingDatabase = false;
+    t.program.stores().EditingDatabase = false;
     ASSERT_TRUE(search.transferEnabled());
     search.transfer();
     EXPECT_EQ(transfers, 1);
@@ -279,7 +279,7 @@ TEST(StationSearch, RefusesWhileTheWindowIsLockedAndTransfersOnlyOutsideEditMode
 TEST(NameSearch, CaptionsFollowTheSearchField)
 {
     TestProgram t;
-    t.program.SearchField = "County";
+    t.program.stores().SearchField = "County";
     NameSearch search(t.program);
     EXPECT_EQ(search.frameCaption(), "Search By County");
     EXPECT_EQ(search.optionCaption(NameSearch::Exactly), "County matches exactly");
@@ -287,7 +287,7 @@ TEST(NameSearch, CaptionsFollowTheSearchField)
     EXPECT_EQ(search.optionCaption(NameSearch::StartsWith), "County starts with");
     EXPECT_EQ(search.optionCaption(NameSearch::All), "All");
     EXPECT_EQ(search.option(), NameSearch::Exactly);
-    t.program.SearchField = "State";
+    t.program.stores().SearchField = "State";
     search.loadField();
     EXPECT_EQ(search.optionCaption(NameSearch::Contains), "State contains");
 }
@@ -340,14 +340,14 @@ TEST(NameSearch, EveryOptionFindsWhatWasTypedAndNothingElse)
         {"County", NameSearch::All, "Cook", t.file, "1,2,3,4,5,6,7,8", "DefaultTable"},
     };
     for (const Case &c : cases) {
-        t.program.SearchField = c.field;
+        t.program.stores().SearchField = c.field;
         NameSearch search(t.program);
         search.chooseOption(c.option);
         search.setSearchString(c.text);
         SCOPED_TRACE(search.query().recordSource.toStdString());
         ASSERT_TRUE(search.search());
         if (!c.recordSource.isEmpty()) {
-            EXPECT_EQ(t.program.frequencySource.RecordSource(), c.recordSource);
+            EXPECT_EQ(t.program.stores().frequencySource.RecordSource(), c.recordSource);
         }
         EXPECT_EQ(t.program.window.databaseGridCaption, c.caption);
         EXPECT_EQ(t.shown().join(','), c.found);
@@ -377,7 +377,7 @@ TEST(ServiceSearch, FindsTheStationsOfTheSelectedCode)
     search.selectRow(fire);
     ASSERT_TRUE(search.search());
     EXPECT_EQ(search.ServiceCode(), "PF");
-    EXPECT_EQ(t.program.frequencySource.RecordSource(),
+    EXPECT_EQ(t.program.stores().frequencySource.RecordSource(),
               "SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![Radio_Stat]='PF'));");
     EXPECT_EQ(t.program.window.databaseGridCaption, "Stations with Service Code = PF");
     EXPECT_EQ(t.shown().join(','), "154.4300");
@@ -396,7 +396,7 @@ TEST(ServiceSearch, FindsTheStationsOfTheSelectedCode)
 TEST(ServiceSearch, MissingListIsReportedAndNothingIsSearched)
 {
     Searching t(bandStations());
-    t.program.InstallPath = t.path("nowhere/");
+    t.program.preferences().InstallPath = t.path("nowhere/");
     ServiceSearch search(t.program);
     t.prompts.answer(Answer::No);
     EXPECT_FALSE(search.openCodes());
@@ -407,5 +407,5 @@ TEST(ServiceSearch, MissingListIsReportedAndNothingIsSearched)
     t.prompts.clear();
     EXPECT_FALSE(search.search());
     EXPECT_EQ(t.prompts.messages(), QStringList{"Select a radio service first."});
-    EXPECT_EQ(t.program.frequencySource.RecordSource(), "DefaultTable");
+    EXPECT_EQ(t.program.stores().frequencySource.RecordSource(), "DefaultTable");
 }

@@ -47,18 +47,18 @@ protected:
                     "UPDATE DefaultTable SET Mode = 3, PLTone = '100.0', Priority = -1 WHERE Channel = 6");
 
         Program &p = t.program;
-        p.frequencySource.setDatabaseName(stations);
-        p.frequencySource.setRecordSource("DefaultTable");
-        p.frequencySource.Refresh();
-        p.channelMapSource.setDatabaseName(map);
-        p.channelMapSource.setRecordSource("DefaultTable");
-        p.channelMapSource.Refresh();
-        p.channelMapSource.Recordset().setAbsolutePosition(5);
+        p.stores().frequencySource.setDatabaseName(stations);
+        p.stores().frequencySource.setRecordSource("DefaultTable");
+        p.stores().frequencySource.Refresh();
+        p.stores().channelMapSource.setDatabaseName(map);
+        p.stores().channelMapSource.setRecordSource("DefaultTable");
+        p.stores().channelMapSource.Refresh();
+        p.stores().channelMapSource.Recordset().setAbsolutePosition(5);
         p.window.channelGridEditable = true;
-        p.ModeKey = "MODE";
-        p.ModeRanges[0] = {108.0, 136.0, 1};
-        p.ModeRanges[1] = {136.0, 174.0, 2};
-        p.ModeRanges[2] = {88.0, 108.0, 3};
+        p.profile().ModeKey = "MODE";
+        p.profile().ModeRanges[0] = {108.0, 136.0, 1};
+        p.profile().ModeRanges[1] = {136.0, 174.0, 2};
+        p.profile().ModeRanges[2] = {88.0, 108.0, 3};
     }
 
     // Channel 6 (position 5) as stored, one field.
@@ -85,11 +85,11 @@ TEST_F(TransferTest, CopiesTheStationTextAndKeepsTheChannelsOwnFields)
     EXPECT_EQ(stored("Channel"), "6");
     EXPECT_EQ(stored("PLTone"), "100.0");
     // Neither data source moves.
-    EXPECT_EQ(t.program.channelMapSource.Recordset().AbsolutePosition(), 5);
-    EXPECT_EQ(t.program.frequencySource.Recordset().AbsolutePosition(), 0);
+    EXPECT_EQ(t.program.stores().channelMapSource.Recordset().AbsolutePosition(), 5);
+    EXPECT_EQ(t.program.stores().frequencySource.Recordset().AbsolutePosition(), 0);
 
     // The "Not Available" test is exact.
-    t.program.frequencySource.Recordset().MoveNext();
+    t.program.stores().frequencySource.Recordset().MoveNext();
     ASSERT_TRUE(TransferRecord(t.program));
     EXPECT_EQ(stored("County"), "not available");
     EXPECT_TRUE(t.prompts.messages().isEmpty());
@@ -118,10 +118,10 @@ TEST_F(TransferTest, OptionsSetLockoutDelayAndMode)
     };
     for (const Case &c : cases) {
         t.prompts.clear();
-        t.program.LockoutDefault = std::int16_t(c.lockout);
-        t.program.DelayDefault = std::int16_t(c.delay);
-        t.program.ModeDefault = std::int16_t(c.mode);
-        t.program.ModeKey = c.modeKey;
+        t.program.preferences().LockoutDefault = std::int16_t(c.lockout);
+        t.program.preferences().DelayDefault = std::int16_t(c.delay);
+        t.program.preferences().ModeDefault = std::int16_t(c.mode);
+        t.program.profile().ModeKey = c.modeKey;
         EXPECT_TRUE(TransferRecord(t.program));
         const QString label = QString("lockout %1 delay %2 mode %3 key '%4'")
                                   .arg(c.lockout)
@@ -133,7 +133,7 @@ TEST_F(TransferTest, OptionsSetLockoutDelayAndMode)
         EXPECT_EQ(stored("Mode"), c.wantMode) << label.toStdString();
         EXPECT_EQ(t.prompts.messages(), c.messages) << label.toStdString();
         // The option itself is left as it was.
-        EXPECT_EQ(t.program.LockoutDefault, c.lockout);
+        EXPECT_EQ(t.program.preferences().LockoutDefault, c.lockout);
     }
 }
 
@@ -156,7 +156,7 @@ TEST_F(TransferTest, ModeLookupTakesTheFirstRangeThatHoldsTheFrequency)
         execOnStore(
             stations,
             QString("UPDATE DefaultTable SET Frequency = '%1' WHERE Callsign = 'WXJ39'").arg(c.frequency));
-        t.program.frequencySource.Refresh();
+        t.program.stores().frequencySource.Refresh();
         EXPECT_TRUE(TransferRecord(t.program));
         EXPECT_EQ(stored("Mode"), c.wantMode) << c.frequency;
         EXPECT_EQ(t.prompts.messages(), c.message ? QStringList{lookupMessage} : QStringList{})
@@ -167,11 +167,12 @@ TEST_F(TransferTest, ModeLookupTakesTheFirstRangeThatHoldsTheFrequency)
 TEST_F(TransferTest, ModeStaysWhenEveryRangeIsFilledAndNoneHoldsIt)
 {
     for (int i = 0; i < 24; ++i)
-        t.program.ModeRanges[size_t(i)] = {QString("%1").arg(1000 + i), QString("%1.5").arg(1000 + i), 1};
+        t.program.profile().ModeRanges[size_t(i)] = {QString("%1").arg(1000 + i),
+                                                     QString("%1.5").arg(1000 + i), 1};
     ASSERT_TRUE(TransferRecord(t.program));
     EXPECT_EQ(stored("Mode"), "3");
     // A range given as text is read as its number.
-    t.program.ModeRanges[23] = {QString("162"), QString("163"), 2};
+    t.program.profile().ModeRanges[23] = {QString("162"), QString("163"), 2};
     ASSERT_TRUE(TransferRecord(t.program));
     EXPECT_EQ(stored("Mode"), "2");
     EXPECT_TRUE(t.prompts.messages().isEmpty());
@@ -181,8 +182,8 @@ TEST_F(TransferTest, EngineFailureIsUndoneAndAsked)
 {
     execOnStore(map, "CREATE TRIGGER refuse BEFORE UPDATE ON DefaultTable WHEN NEW.Callsign = 'WXJ39' "
                      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    t.program.channelMapSource.Refresh();
-    t.program.channelMapSource.Recordset().setAbsolutePosition(5);
+    t.program.stores().channelMapSource.Refresh();
+    t.program.stores().channelMapSource.Recordset().setAbsolutePosition(5);
     t.prompts.answer(UserPrompts::Answer::Yes);
 
     EXPECT_FALSE(TransferRecord(t.program));
@@ -199,7 +200,7 @@ TEST_F(TransferTest, EngineFailureIsUndoneAndAsked)
 
     // No transaction is left open: another writer gets the file, and the next transfer is committed.
     execOnStore(map, "UPDATE DefaultTable SET Spare1 = 'other' WHERE Channel = 1");
-    t.program.frequencySource.Recordset().MoveNext();
+    t.program.stores().frequencySource.Recordset().MoveNext();
     ASSERT_TRUE(TransferRecord(t.program));
     EXPECT_EQ(stored("Callsign"), "KA1");
 }
@@ -207,9 +208,9 @@ TEST_F(TransferTest, EngineFailureIsUndoneAndAsked)
 TEST_F(TransferTest, DropWritesTheChannelUnderThePointer)
 {
     Program &p = t.program;
-    p.frequencySource.Recordset().MoveNext();
+    p.stores().frequencySource.Recordset().MoveNext();
     ASSERT_TRUE(DropStation(p, 23));
-    EXPECT_EQ(p.channelMapSource.Recordset().AbsolutePosition(), 23);
+    EXPECT_EQ(p.stores().channelMapSource.Recordset().AbsolutePosition(), 23);
     EXPECT_EQ(queryColumn(map, "SELECT Channel FROM DefaultTable WHERE Callsign = 'KA1'"), QStringList{"24"});
 
     // The header band and the space below the last row hold no channel.

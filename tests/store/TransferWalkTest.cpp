@@ -29,11 +29,11 @@ struct Walk
         EXPECT_TRUE(QFile::copy(QStringLiteral(DIALOOM_TEST_DATA "/default.map"), map));
         QFile(map).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         Program &p = t.program;
-        p.channelMapSource.setDatabaseName(map);
-        p.channelMapSource.setRecordSource("DefaultTable");
-        p.channelMapSource.Refresh();
+        p.stores().channelMapSource.setDatabaseName(map);
+        p.stores().channelMapSource.setRecordSource("DefaultTable");
+        p.stores().channelMapSource.Refresh();
         p.window.channelGridEditable = true;
-        p.ModeKey.clear();
+        p.profile().ModeKey.clear();
         stationsOf(30);
     }
 
@@ -45,23 +45,23 @@ struct Walk
             list.append({QString("%1.0000").arg(150 + i), QString("C%1").arg(i, 2, 10, QChar('0'))});
         createStationStore(stations, list);
         Program &p = t.program;
-        p.frequencySource.setDatabaseName(stations);
-        p.frequencySource.setRecordSource(recordSource);
-        p.frequencySource.Refresh();
+        p.stores().frequencySource.setDatabaseName(stations);
+        p.stores().frequencySource.setRecordSource(recordSource);
+        p.stores().frequencySource.Refresh();
     }
 
     // A map made for `channels` channels: one record more, as the delivered map holds.
     void mapOf(int channels)
     {
         execOnStore(map, QString("DELETE FROM DefaultTable WHERE Channel > %1").arg(channels + 1));
-        t.program.channelMapSource.Refresh();
+        t.program.stores().channelMapSource.Refresh();
     }
 
     // Starts in bank `bank` (0-based) at map position `position`.
     void startAt(int bank, int position)
     {
         t.program.window.selectedBankTab = bank;
-        t.program.channelMapSource.Recordset().setAbsolutePosition(position);
+        t.program.stores().channelMapSource.Recordset().setAbsolutePosition(position);
     }
 
     // "channel:callsign" of every written channel, as another connection reads the file.
@@ -125,10 +125,10 @@ TEST(TransferWalk, CountsAndBankEnds)
         EXPECT_EQ(TransferRecords(t.program, c.count), c.ended);
         EXPECT_EQ(w.written(), c.written);
         EXPECT_EQ(t.prompts.messages(), c.messages);
-        EXPECT_EQ(t.program.frequencySource.Recordset().AbsolutePosition(), c.stationAfter);
-        EXPECT_EQ(t.program.channelMapSource.Recordset().AbsolutePosition(), c.channelAfter);
+        EXPECT_EQ(t.program.stores().frequencySource.Recordset().AbsolutePosition(), c.stationAfter);
+        EXPECT_EQ(t.program.stores().channelMapSource.Recordset().AbsolutePosition(), c.channelAfter);
         EXPECT_FALSE(t.program.window.commandsLocked);
-        EXPECT_FALSE(t.program.channelMapSource.InTransaction());
+        EXPECT_FALSE(t.program.stores().channelMapSource.InTransaction());
     }
 }
 
@@ -151,7 +151,7 @@ TEST_F(TransferWalkTest, WalksTheSearchResultInItsOrder)
 
 TEST_F(TransferWalkTest, MapShorterThanTheProfileEndsBeyondItsLastRecord)
 {
-    t.program.NumberOfChannels = 210; // 21 a bank, but the map holds 200
+    t.program.profile().NumberOfChannels = 210; // 21 a bank, but the map holds 200
     startAt(9, 198);
     EXPECT_FALSE(TransferRecords(t.program, -1));
     // The delivered map holds 201 records.
@@ -178,7 +178,7 @@ TEST_F(TransferWalkTest, FailedRecordAsksToContinueAndRetriesTheSameChannel)
 {
     execOnStore(map, "CREATE TRIGGER refuse BEFORE UPDATE ON DefaultTable WHEN NEW.Callsign = 'C03' "
                      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    t.program.channelMapSource.Refresh();
+    t.program.stores().channelMapSource.Refresh();
     startAt(0, 0);
     using A = UserPrompts::Answer;
     for (A a : {A::No, A::Yes, A::No, A::No})
@@ -191,20 +191,20 @@ TEST_F(TransferWalkTest, FailedRecordAsksToContinueAndRetriesTheSameChannel)
     EXPECT_EQ(asked,
               (QStringList{"Transfer Error: An error occurred while", "Transfer Error: Do you want to",
                            "Transfer Error: An error occurred while", "Transfer Error: Do you want to"}));
-    EXPECT_EQ(t.program.channelMapSource.Recordset().AbsolutePosition(), 2);
-    EXPECT_EQ(t.program.frequencySource.Recordset().AbsolutePosition(), 2);
-    EXPECT_FALSE(t.program.channelMapSource.InTransaction());
+    EXPECT_EQ(t.program.stores().channelMapSource.Recordset().AbsolutePosition(), 2);
+    EXPECT_EQ(t.program.stores().frequencySource.Recordset().AbsolutePosition(), 2);
+    EXPECT_FALSE(t.program.stores().channelMapSource.InTransaction());
 }
 
 // A bank of more than 20 channels: the grid follows the walk page by page.
 TEST_F(TransferWalkTest, GridPagesWithTheWalk)
 {
-    t.program.NumberOfBanks = 4; // 50 a bank
+    t.program.profile().NumberOfBanks = 4; // 50 a bank
     startAt(1, 50);
     WindowModelAccess::setCurrentPage(t.program.window, 1);
     EXPECT_TRUE(TransferRecords(t.program, 25));
     EXPECT_EQ(t.program.window.currentPage(), 2);
-    EXPECT_EQ(t.program.channelMapSource.Recordset().AbsolutePosition(), 74);
+    EXPECT_EQ(t.program.stores().channelMapSource.Recordset().AbsolutePosition(), 74);
     EXPECT_TRUE(t.program.window.channelGridCaption.endsWith("(Channels 71 - 90)"))
         << t.program.window.channelGridCaption.toStdString();
     EXPECT_EQ(written().size(), 25);
@@ -227,8 +227,8 @@ TEST(TransferOptionsTest, OptionsEnableTheCountBox)
     EXPECT_TRUE(options.countEnabled());
     options.chooseOption(TransferOptions::FillBanks);
     EXPECT_FALSE(options.countEnabled());
-    w.t.program.NumberOfChannels = 100;
-    w.t.program.NumberOfBanks = 8;
+    w.t.program.profile().NumberOfChannels = 100;
+    w.t.program.profile().NumberOfBanks = 8;
     options.open();
     EXPECT_EQ(options.countText, "12.5");
 }
@@ -310,7 +310,7 @@ TEST(TransferOptionsTest, FillBanksWalksOnWithTheNextStationAndEndsOnTheFirstTab
         EXPECT_EQ(w.t.prompts.messages(), c.messages);
         EXPECT_EQ(w.t.program.window.selectedBankTab, 0);
         EXPECT_EQ(w.t.program.window.currentPage(), 1);
-        EXPECT_EQ(w.t.program.channelMapSource.Recordset().AbsolutePosition(), 0);
+        EXPECT_EQ(w.t.program.stores().channelMapSource.Recordset().AbsolutePosition(), 0);
     }
 }
 
@@ -330,7 +330,7 @@ TEST(TransferOptionsTest, EscEndsTheWholeFill)
 TEST(TransferOptionsTest, AnErrorEndsInOneMessage)
 {
     Walk w;
-    w.t.program.NumberOfBanks = 0;
+    w.t.program.profile().NumberOfBanks = 0;
     TransferOptions options(w.t.program);
     options.open();
     EXPECT_EQ(options.countText, "");

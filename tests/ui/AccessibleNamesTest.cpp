@@ -150,7 +150,7 @@ const Dialog dialogs[] = {
     {"main window in edit mode",
      [](StartedInstall &t, MainWindow &window, const Check &check) {
          // The delivered database takes no edits; the edit controls are what counts here.
-         t.program.EditingDatabase = true;
+         t.program.stores().EditingDatabase = true;
          t.program.window.notify();
          check(&window);
      }},
@@ -162,7 +162,7 @@ const Dialog dialogs[] = {
      }},
     {"search by name",
      [](StartedInstall &t, MainWindow &window, const Check &check) {
-         t.program.SearchField = QStringLiteral("City");
+         t.program.stores().SearchField = QStringLiteral("City");
          SearchByName dialog(t.program, {}, &window);
          dialog.setAttribute(Qt::WA_DeleteOnClose, false);
          shown(dialog, check);

@@ -61,14 +61,14 @@ TEST_F(DetailsWindowTest, RightClickOnAChannelOpensItsEditableViewWithoutFiringT
     execOnStore(f.map,
                 "UPDATE DefaultTable SET Frequency = '155.' || Channel, Priority = -(Channel IN (4, 9)), "
                 "Mode = 2, Callsign = '' WHERE Channel <= 20");
-    f.program.channelMapSource.Refresh();
+    f.program.stores().channelMapSource.Refresh();
     f.program.window.notify();
 
     rightClick(grid("ChannelMap"), 3);
     ASSERT_TRUE(dialog());
     EXPECT_TRUE(dialog()->isVisible());
     EXPECT_EQ(dialog()->windowTitle(), "Additional Station Information");
-    EXPECT_EQ(f.program.channelMapSource.Recordset().AbsolutePosition(), 3);
+    EXPECT_EQ(f.program.stores().channelMapSource.Recordset().AbsolutePosition(), 3);
     EXPECT_EQ(in<QLabel>("FieldValue0")->text(), "155.4");
     EXPECT_EQ(in<QLabel>("FieldName1")->text(), "Callsign");
     EXPECT_EQ(in<QLabel>("FieldValue1")->text(), "Not Available");
@@ -118,7 +118,7 @@ TEST_F(DetailsWindowTest, RightClickBelowTheRowsOrOnTheHeaderOpensNothing)
     QTest::mouseClick(stations->horizontalHeader()->viewport(), Qt::RightButton, {}, QPoint(20, 5));
     EXPECT_FALSE(dialog());
     // In edit mode the database grid is for editing.
-    f.program.EditingDatabase = true;
+    f.program.stores().EditingDatabase = true;
     f.program.window.notify();
     rightClick(stations, 1);
     EXPECT_FALSE(dialog());
@@ -130,8 +130,8 @@ TEST_F(DetailsWindowTest, BankLoadLocksTheWindowAgainstOtherCommands)
     ASSERT_TRUE(QFile::copy(f.map, bank));
     execOnStore(bank, "UPDATE DefaultTable SET Frequency = '460.' || Channel");
     execOnStore(f.map, "UPDATE DefaultTable SET Frequency = '155.' || Channel");
-    f.program.channelMapSource.Refresh();
-    f.program.CopiedBank = 5;
+    f.program.stores().channelMapSource.Refresh();
+    f.program.stores().CopiedBank = 5;
     f.program.window.notify();
 
     f.t.prompts.answer(UserPrompts::Answer::Yes);
@@ -160,7 +160,7 @@ TEST_F(DetailsWindowTest, BankLoadLocksTheWindowAgainstOtherCommands)
 TEST_F(DetailsWindowTest, DuplicatesWalkLocksTheWindowAgainstOtherCommands)
 {
     execOnStore(f.stations, "UPDATE DefaultTable SET Frequency = '0155.0000'");
-    f.program.frequencySource.Refresh();
+    f.program.stores().frequencySource.Refresh();
     f.program.window.notify();
     bool locked = false;
     f.t.prompts.atEvents(2, [&] {
@@ -173,10 +173,10 @@ TEST_F(DetailsWindowTest, DuplicatesWalkLocksTheWindowAgainstOtherCommands)
 
     EXPECT_TRUE(locked);
     EXPECT_FALSE(dialog());
-    EXPECT_FALSE(f.program.EditingDatabase);
+    EXPECT_FALSE(f.program.stores().EditingDatabase);
     EXPECT_EQ(queryColumn(f.stations, "SELECT group_concat(Frequency) FROM DefaultTable"),
               QStringList{"0155.0000"});
-    EXPECT_EQ(f.program.frequencySource.RecordSource(), "DefaultTable");
+    EXPECT_EQ(f.program.stores().frequencySource.RecordSource(), "DefaultTable");
     EXPECT_TRUE(window.menuBar()->isEnabled());
 }
 

@@ -45,19 +45,19 @@ TEST(GridModel, StationGridReadsEveryRecordByPosition)
     // A new record source resets; a write into the same rows only changes data.
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
-    f.program.frequencySource.setRecordSource("SELECT * From DefaultTable Order by val(Frequency);");
-    f.program.frequencySource.Refresh();
+    f.program.stores().frequencySource.setRecordSource("SELECT * From DefaultTable Order by val(Frequency);");
+    f.program.stores().frequencySource.Refresh();
     model.sync();
     EXPECT_EQ(resets.size(), 1);
     EXPECT_EQ(model.index(0, StationTableModel::Callsign).data().toString(), "KC3");
     execOnStore(f.stations, "UPDATE DefaultTable SET Callsign = 'NEW' WHERE Callsign = 'KC3'");
-    f.program.frequencySource.Refresh();
+    f.program.stores().frequencySource.Refresh();
     model.sync();
     EXPECT_EQ(resets.size(), 1);
     EXPECT_EQ(changes.size(), 1);
     EXPECT_EQ(model.index(0, StationTableModel::Callsign).data().toString(), "NEW");
-    f.program.frequencySource.Recordset().MoveFirst();
-    f.program.frequencySource.Recordset().Delete();
+    f.program.stores().frequencySource.Recordset().MoveFirst();
+    f.program.stores().frequencySource.Recordset().Delete();
     model.sync();
     EXPECT_EQ(model.rowCount(), 4);
 }
@@ -72,7 +72,7 @@ TEST(GridModel, StationGridAcceptsEditsOnlyInEditMode)
     EXPECT_FALSE(model.flags(city) & Qt::ItemIsEditable);
     EXPECT_TRUE(model.flags(city) & Qt::ItemIsDragEnabled);
 
-    f.program.EditingDatabase = true;
+    f.program.stores().EditingDatabase = true;
     EXPECT_TRUE(model.flags(city) & Qt::ItemIsEditable);
     EXPECT_FALSE(model.flags(city) & Qt::ItemIsDragEnabled);
     EXPECT_FALSE(model.flags(model.index(1, StationTableModel::Channel)) & Qt::ItemIsEditable);

@@ -193,8 +193,8 @@ TEST_F(MainWindowTest, EditModeShowsTheRecordControlsInPlaceOfTheMap)
         EXPECT_FALSE(child(name)->isVisibleTo(&window)) << name;
 
     execOnStore(f.stations, "UPDATE DefaultTable SET Mode = 2, Delay = -1 WHERE Callsign = 'KA1'");
-    f.program.frequencySource.Refresh();
-    f.program.EditingDatabase = true;
+    f.program.stores().frequencySource.Refresh();
+    f.program.stores().EditingDatabase = true;
     f.program.window.notify();
     for (const char *name : mapElements)
         EXPECT_FALSE(child(name)->isVisibleTo(&window)) << name;
@@ -218,7 +218,7 @@ TEST_F(MainWindowTest, EditModeShowsTheRecordControlsInPlaceOfTheMap)
     EXPECT_EQ(stations()->currentIndex().row(), 1);
 
     child<QAbstractButton>("DoneEditing")->click();
-    EXPECT_FALSE(f.program.EditingDatabase);
+    EXPECT_FALSE(f.program.stores().EditingDatabase);
     for (const char *name : mapElements)
         EXPECT_TRUE(child(name)->isVisibleTo(&window)) << name;
     for (const char *name : editElements)
@@ -233,7 +233,7 @@ TEST_F(MainWindowTest, StationDroppedOnChannelRowThreeIsWrittenThere)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     // The press that starts the drag makes the row the current station.
     stations()->setCurrentIndex(stations()->model()->index(2, 0));
-    EXPECT_EQ(f.program.frequencySource.Recordset().AbsolutePosition(), 2);
+    EXPECT_EQ(f.program.stores().frequencySource.Recordset().AbsolutePosition(), 2);
 
     const std::unique_ptr<QMimeData> mime(stations()->model()->mimeData({stations()->model()->index(2, 0)}));
     QTableView *grid = channels();
@@ -249,7 +249,7 @@ TEST_F(MainWindowTest, StationDroppedOnChannelRowThreeIsWrittenThere)
     QCoreApplication::sendEvent(grid->viewport(), &drop);
 
     EXPECT_EQ(stored("SELECT Channel FROM DefaultTable WHERE Callsign = 'WXJ39'"), "4");
-    EXPECT_EQ(f.program.channelMapSource.Recordset().AbsolutePosition(), 3);
+    EXPECT_EQ(f.program.stores().channelMapSource.Recordset().AbsolutePosition(), 3);
     EXPECT_EQ(grid->currentIndex().row(), 3);
     EXPECT_EQ(grid->model()->index(3, 1).data().toString(), "162.5500");
 
@@ -296,7 +296,7 @@ TEST_F(MainWindowTest, KeysWarnOnArrowsSetEscAndAppendInEditMode)
     EXPECT_EQ(f.t.prompts.messages(), QStringList{arrowMessage});
     // The key still acts on the grid.
     EXPECT_EQ(channels()->currentIndex().row(), 1);
-    EXPECT_EQ(f.program.channelMapSource.Recordset().AbsolutePosition(), 1);
+    EXPECT_EQ(f.program.stores().channelMapSource.Recordset().AbsolutePosition(), 1);
     QTest::keyClick(stations(), Qt::Key_Down);
     QTest::keyClick(stations(), Qt::Key_Up);
     EXPECT_EQ(f.t.prompts.messages().size(), 3);
@@ -306,7 +306,7 @@ TEST_F(MainWindowTest, KeysWarnOnArrowsSetEscAndAppendInEditMode)
     EXPECT_TRUE(f.program.run().EscPressed);
 
     QTest::keyClick(stations(), Qt::Key_Return); // outside edit mode: nothing appended
-    f.program.EditingDatabase = true;
+    f.program.stores().EditingDatabase = true;
     f.program.window.notify();
     QTest::keyClick(stations(), Qt::Key_Return);
     EXPECT_EQ(queryColumn(f.stations, "SELECT count(*) FROM DefaultTable"), QStringList{"6"});
@@ -330,7 +330,7 @@ TEST_F(MainWindowTest, KeysWarnOnArrowsSetEscAndAppendInEditMode)
 
 TEST_F(MainWindowTest, ResetInterfaceFromTheHelpMenuPressesEveryCrossing)
 {
-    f.program.DataPort = 888;
+    f.program.profile().DataPort = 888;
     auto *reset = window.findChild<QAction *>("mnu_reset");
     ASSERT_TRUE(reset);
     ASSERT_TRUE(reset->isEnabled());
@@ -377,7 +377,7 @@ TEST_F(MainWindowTest, ClearWalkLocksTheWindowAgainstOtherCommands)
     ASSERT_TRUE(QFile::copy(f.map, other));
     execOnStore(f.map, "UPDATE DefaultTable SET Frequency = '155.0000', Lockout = 0");
     execOnStore(other, "UPDATE DefaultTable SET Frequency = '460.0000', Lockout = 0");
-    f.program.channelMapSource.Refresh();
+    f.program.stores().channelMapSource.Refresh();
     f.program.window.notify();
 
     f.t.prompts.answer(UserPrompts::Answer::Yes);
@@ -399,7 +399,7 @@ TEST_F(MainWindowTest, ClearWalkLocksTheWindowAgainstOtherCommands)
     EXPECT_TRUE(lockedDuringWalk);
     EXPECT_EQ(tabDuringWalk, 1);
     EXPECT_FALSE(f.t.prompts.allAnswersUsed()); // the file chooser never opened
-    EXPECT_EQ(f.program.channelMapSource.DatabaseName(), f.map);
+    EXPECT_EQ(f.program.stores().channelMapSource.DatabaseName(), f.map);
     // The walk cleared its 200 channels and nothing else; the other map is untouched.
     EXPECT_EQ(stored("SELECT count(*) FROM DefaultTable WHERE Frequency = 'Empty' AND Lockout <> 0"), "200");
     EXPECT_EQ(stored("SELECT Channel FROM DefaultTable WHERE Frequency = '155.0000'"), "201");
@@ -429,7 +429,7 @@ TEST_F(MainWindowTest, BankTabsChosenByKeyOrWheelSelectTheirBank)
     QTest::keyClick(tabs, Qt::Key_Right);
     EXPECT_EQ(f.program.window.selectedBankTab, 1);
     EXPECT_EQ(firstChannel(), 21);
-    EXPECT_EQ(f.program.channelMapSource.Recordset().AbsolutePosition(), 20);
+    EXPECT_EQ(f.program.stores().channelMapSource.Recordset().AbsolutePosition(), 20);
     EXPECT_TRUE(f.program.window.channelGridCaption.endsWith("(Channels 21 - 40)"));
     // The new bank shows no selected row until one is chosen.
     EXPECT_TRUE(channels()->selectionModel()->selectedRows().isEmpty());
@@ -447,8 +447,8 @@ TEST_F(MainWindowTest, BankTabsChosenByKeyOrWheelSelectTheirBank)
     EXPECT_EQ(channels()->selectionModel()->selectedRows().size(), 1);
 
     // A bank the scanner does not have is told, and the tab stays chosen.
-    f.program.NumberOfBanks = 5;
-    f.program.NumberOfChannels = 100;
+    f.program.profile().NumberOfBanks = 5;
+    f.program.profile().NumberOfChannels = 100;
     tabs->setCurrentIndex(4);
     f.t.prompts.clear();
     QTest::keyClick(tabs, Qt::Key_Right);
@@ -475,7 +475,7 @@ TEST_F(MainWindowTest, ChannelCellsEditThroughTheRecordSet)
     QTest::keyClick(editor, Qt::Key_Return);
     QTest::qWait(10); // the delegate commits from the event loop
     EXPECT_EQ(stored("SELECT DBA_Name FROM DefaultTable WHERE Channel = 3"), "Harbor Master");
-    EXPECT_EQ(f.program.channelMapSource.Recordset().AbsolutePosition(), 2);
+    EXPECT_EQ(f.program.stores().channelMapSource.Recordset().AbsolutePosition(), 2);
 
     // The channel number opens no editor.
     EXPECT_FALSE(openEditor(4, ChannelTableModel::ChannelNumber));
@@ -507,7 +507,7 @@ TEST_F(MainWindowTest, TransferOptionsDialogDrivesTheWalkAndLocksDuringIt)
 {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    f.program.channelMapSource.Recordset().setAbsolutePosition(0);
+    f.program.stores().channelMapSource.Recordset().setAbsolutePosition(0);
     bool ran = false;
     QTimer::singleShot(0, [&] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
@@ -600,7 +600,7 @@ TEST(MainWindowWithoutBanks, NewScannerShowsWhereToSetBanksAndRefusesBankCommand
     t.prompts.clear();
     window.showDetails(true, 0);
     EXPECT_EQ(said(), noBanks) << "details";
-    EXPECT_EQ(t.program.CopiedBank, -1);
+    EXPECT_EQ(t.program.stores().CopiedBank, -1);
 }
 
 } // namespace

@@ -29,11 +29,11 @@ void setUpRanges(WindowFixture &f, const char *rows)
     const QStringList names = {"1", "2", "3", "SCAN", "MAN", "/", "/",   "/", "4", "5", "6", "L/O", "DELAY",
                                "/", "/", "/", "7",    "8",   "9", "PGM", "E", "/", "/", "/", ".",   "0"};
     for (int i = 0; i < names.size(); ++i)
-        p.KeyName[i] = names[i];
-    setSteps(p.ScanSequence, {"PGM", "Enter Frequency", "E", "Enter Frequency", "E"});
-    p.InstallPath = f.t.path("install/");
-    QDir().mkpath(p.InstallPath);
-    const QString store = p.InstallPath + "Search.mdb";
+        p.profile().KeyName[i] = names[i];
+    setSteps(p.profile().ScanSequence, {"PGM", "Enter Frequency", "E", "Enter Frequency", "E"});
+    p.preferences().InstallPath = f.t.path("install/");
+    QDir().mkpath(p.preferences().InstallPath);
+    const QString store = p.preferences().InstallPath + "Search.mdb";
     execOnStore(store, "CREATE TABLE Entries (\"Mem #\" INTEGER, Description TEXT, Lower REAL, Upper REAL)");
     execOnStore(store, QStringLiteral("INSERT INTO Entries VALUES ") + rows);
 }
@@ -63,7 +63,7 @@ TEST(PrintAndRangesWindow, PrintAllBanksOpensAPreviewAndLocksTheWindowWhileCompo
     EXPECT_EQ(pages, 5); // 200 channels in 10 banks: two banks a page
     EXPECT_TRUE(lockedWhileComposing);
     EXPECT_FALSE(f.t.prompts.allAnswersUsed());
-    EXPECT_EQ(f.program.channelMapSource.DatabaseName(), f.map);
+    EXPECT_EQ(f.program.stores().channelMapSource.DatabaseName(), f.map);
     EXPECT_TRUE(window.menuBar()->isEnabled());
     EXPECT_TRUE(f.t.prompts.messages().isEmpty());
 }
@@ -105,11 +105,11 @@ TEST(PrintAndRangesWindow, SetSearchRangesShowsTheTableAndLocksItselfDuringDownl
     EXPECT_EQ(headers, QStringList({"Mem #", "Description", "Lower", "Upper"}));
     EXPECT_EQ(buttons, QStringList({"DOWNLOAD SELECTION", "DOWNLOAD ALL", "DONE"}));
     EXPECT_TRUE(lockedDuringRun);
-    EXPECT_EQ(pressedNames(f.t.log, 888, p.KeyName).join(' '),
+    EXPECT_EQ(pressedNames(f.t.log, 888, p.profile().KeyName).join(' '),
               QStringLiteral("PGM 1 6 2 . 4 E 1 6 2 . 5 5 E PGM 1 1 8 E 1 3 7 E"));
     EXPECT_EQ(f.t.prompts.messages(), QStringList{"      Download Complete"});
     EXPECT_FALSE(f.t.prompts.allAnswersUsed());
-    EXPECT_EQ(f.program.channelMapSource.DatabaseName(), f.map);
+    EXPECT_EQ(f.program.stores().channelMapSource.DatabaseName(), f.map);
 }
 
 TEST(PrintAndRangesWindow, EscInTheRangesWindowStopsDownloadAll)
@@ -128,7 +128,8 @@ TEST(PrintAndRangesWindow, EscInTheRangesWindowStopsDownloadAll)
     window.findChild<QAction *>("mnu_ranges")->trigger();
 
     EXPECT_TRUE(stillOpen); // Esc stopped the download, not the window
-    EXPECT_EQ(pressedNames(f.t.log, 888, f.program.KeyName).join(' '), QStringLiteral("PGM 1 5 1 E 1 5 2 E"));
+    EXPECT_EQ(pressedNames(f.t.log, 888, f.program.profile().KeyName).join(' '),
+              QStringLiteral("PGM 1 5 1 E 1 5 2 E"));
     EXPECT_TRUE(f.t.prompts.messages().isEmpty());
     EXPECT_EQ(f.t.prompts.count(ScriptedPrompts::Kind::Beep), 1);
 }
@@ -195,7 +196,7 @@ TEST(PrintAndRangesWindow, ARowJustTypedDoesNotMoveTheRecordsDownloadAllWalks)
 
     EXPECT_EQ(rows, 4); // the new range and the blank row
     // The new range has no description and stores nothing; both others go out.
-    EXPECT_EQ(pressedNames(f.t.log, 888, p.KeyName).join(' '),
+    EXPECT_EQ(pressedNames(f.t.log, 888, p.profile().KeyName).join(' '),
               QStringLiteral("PGM 1 6 2 . 4 E 1 6 2 . 5 5 E PGM 1 1 8 E 1 3 7 E"));
     EXPECT_EQ(f.t.prompts.messages(), QStringList{"      Download Complete"});
 }

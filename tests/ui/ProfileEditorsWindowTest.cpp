@@ -31,8 +31,8 @@ struct Gold : ProfileFixture
     Gold() : ProfileFixture(QStringLiteral("GOLD"))
     {
         readAll();
-        for (auto [source, file] : {std::pair{&program.frequencySource, "default.mdb"},
-                                    std::pair{&program.channelMapSource, "default.map"}}) {
+        for (auto [source, file] : {std::pair{&program.stores().frequencySource, "default.mdb"},
+                                    std::pair{&program.stores().channelMapSource, "default.map"}}) {
             source->setDatabaseName(install + QLatin1String(file));
             source->setRecordSource(QStringLiteral("DefaultTable"));
             source->Refresh();
@@ -91,8 +91,8 @@ TEST(KeySetupDialogTest, BoxesButtonsAndListsAreBoundToTheEditor)
     QTest::mouseClick(child<QPushButton>(&dialog, "Save"), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(t.program.KeyName[0], "ONE");
-    EXPECT_EQ(t.program.ChannelSequence[0], "ONE");
+    EXPECT_EQ(t.program.profile().KeyName[0], "ONE");
+    EXPECT_EQ(t.program.profile().ChannelSequence[0], "ONE");
 }
 
 // On a serial port Try It! lets window events run while the key goes out:
@@ -102,7 +102,7 @@ TEST(KeySetupDialogTest, BoxesButtonsAndListsAreBoundToTheEditor)
 TEST(KeySetupDialogTest, ControlsWaitWhileTryItSendsAKey)
 {
     Gold t;
-    t.program.DataPort = 1;
+    t.program.profile().DataPort = 1;
     t.serial.setCommPort(1);
     t.serial.open();
     KeySetupDialog dialog(t.program, nullptr);
@@ -137,7 +137,7 @@ TEST(KeySetupDialogTest, ControlsWaitWhileTryItSendsAKey)
     }
     EXPECT_EQ(seen, QByteArray("\x01\x93\x92\x93\x91\x90\x91", 7));
     EXPECT_FALSE(portEnabled);
-    EXPECT_EQ(t.program.DataPort, 1);
+    EXPECT_EQ(t.program.profile().DataPort, 1);
     EXPECT_TRUE(t.serial.isOpen());
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(t.program.keySetup.tryIt);
@@ -166,8 +166,8 @@ TEST(KeySetupDialogTest, PortButtonSwitchesToTheChosenSerialPort)
         QTest::mouseClick(child<QPushButton>(port, "Done"), Qt::LeftButton);
     });
     QTest::mouseClick(child<QPushButton>(&dialog, "Port"), Qt::LeftButton);
-    EXPECT_EQ(t.program.DataPort, 2);
-    EXPECT_EQ(t.program.DelayFactor, 75);
+    EXPECT_EQ(t.program.profile().DataPort, 2);
+    EXPECT_EQ(t.program.profile().DelayFactor, 75);
     EXPECT_TRUE(t.serial.isOpen());
     EXPECT_EQ(t.serial.commPort(), 2);
 }
@@ -176,8 +176,8 @@ TEST(KeySetupDialogTest, PortDialogShowsTheChoiceAndRefusesABadDelay)
 {
     TestProgram t;
     PortSelection selection;
-    t.program.DataPort = 632;
-    t.program.DelayFactor = 120;
+    t.program.profile().DataPort = 632;
+    t.program.profile().DelayFactor = 120;
     selection.activate(t.program);
     PortSelectionDialog dialog(selection, t.prompts, nullptr);
     dialog.show();
@@ -220,8 +220,8 @@ TEST(KeySetupDialogTest, ModeDefaultsDialogRefillsOnShowAndSaves)
     emit dialog.mode(13)->activated(dialog.mode(13)->currentIndex());
     QTest::mouseClick(child<QPushButton>(&dialog, "Save"), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(t.program.ModeRanges[13].mode, 2);
-    EXPECT_EQ(t.program.ModeRanges[13].lower, QVariant(400.0));
+    EXPECT_EQ(t.program.profile().ModeRanges[13].mode, 2);
+    EXPECT_EQ(t.program.profile().ModeRanges[13].lower, QVariant(400.0));
 }
 
 TEST(KeySetupDialogTest, ControlPanelRendersTheGridAndPressesKeys)

@@ -27,7 +27,7 @@ class SearchDialogTest : public ::testing::Test
 protected:
     SearchDialogTest()
     {
-        f.program.InstallPath = QStringLiteral(DIALOOM_TEST_DATA "/");
+        f.program.preferences().InstallPath = QStringLiteral(DIALOOM_TEST_DATA "/");
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
@@ -204,7 +204,7 @@ TEST_F(SearchDialogTest, TransferHidesTheDialogAndIsOffInEditMode)
 
     choose("mnu_byfreq");
     choose("mnu_other");
-    f.program.EditingDatabase = true;
+    f.program.stores().EditingDatabase = true;
     f.program.window.notify();
     for (SearchDialog *d : open()) {
         EXPECT_FALSE(child(d, "Transfer")->isEnabled()) << d->objectName().toStdString();
@@ -234,7 +234,7 @@ TEST_F(SearchDialogTest, WalkLocksTheOpenSearchDialogs)
     });
     choose("mnu_Empty3");
     EXPECT_TRUE(lockedDuringWalk);
-    EXPECT_EQ(f.program.frequencySource.RecordSource(), "DefaultTable");
+    EXPECT_EQ(f.program.stores().frequencySource.RecordSource(), "DefaultTable");
     EXPECT_EQ(gridRows(), 5);
     EXPECT_EQ(child<QLabel>(dialog, "Count")->text(), "");
 
@@ -260,7 +260,7 @@ namespace {
 // go into the channels in the result's order.
 TEST_F(SearchDialogTest, TransferWalksTheSearchResultThroughTheTransferOptions)
 {
-    f.program.channelMapSource.Recordset().setAbsolutePosition(0);
+    f.program.stores().channelMapSource.Recordset().setAbsolutePosition(0);
     choose("mnu_byfreq");
     SearchByFreq *dialog = open<SearchByFreq>().front();
     click(dialog, "Option3"); // Frequencies Above

@@ -41,9 +41,9 @@ QStringList entries(QMenu *menu)
 TEST(SettingsWindow, DragDropOptionsSetTheValuesOnClickAndKeepThemAfterTheCloseBox)
 {
     StartedInstall t;
-    t.program.DelayDefault = 1;
-    t.program.LockoutDefault = 0;
-    t.program.ModeDefault = 2;
+    t.program.preferences().DelayDefault = 1;
+    t.program.preferences().LockoutDefault = 0;
+    t.program.preferences().ModeDefault = 2;
     DragDropOptionsDialog dialog(t.program, nullptr);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -58,13 +58,13 @@ TEST(SettingsWindow, DragDropOptionsSetTheValuesOnClickAndKeepThemAfterTheCloseB
     EXPECT_TRUE(dialog.option(F::Mode, 2)->isChecked());
 
     QTest::mouseClick(dialog.option(F::Delay, 2), Qt::LeftButton);
-    EXPECT_EQ(t.program.DelayDefault, 2); // at once, the dialog still open
+    EXPECT_EQ(t.program.preferences().DelayDefault, 2); // at once, the dialog still open
     QTest::mouseClick(dialog.option(F::Lockout, 1), Qt::LeftButton);
     QTest::mouseClick(dialog.option(F::Mode, 0), Qt::LeftButton);
     dialog.close();
-    EXPECT_EQ(t.program.DelayDefault, 2);
-    EXPECT_EQ(t.program.LockoutDefault, 1);
-    EXPECT_EQ(t.program.ModeDefault, 0);
+    EXPECT_EQ(t.program.preferences().DelayDefault, 2);
+    EXPECT_EQ(t.program.preferences().LockoutDefault, 1);
+    EXPECT_EQ(t.program.preferences().ModeDefault, 0);
     EXPECT_EQ(t.program.startupSetting("DelayDefault", "unset"), "unset");
 }
 
@@ -75,8 +75,8 @@ TEST(SettingsWindow, DefaultDirectoriesBindTheTreeTheOptionsAndTheButtons)
     const QString maps = t.path("maps");
     QDir().mkpath(stations);
     QDir().mkpath(maps);
-    const QString database = t.program.DatabasePath;
-    const QString map = t.program.MapPath;
+    const QString database = t.program.profile().DatabasePath;
+    const QString map = t.program.profile().MapPath;
     auto choose = [](DefaultDirectoriesDialog &d, const QString &path) {
         const QModelIndex index = d.fileSystem()->index(path);
         ASSERT_TRUE(index.isValid()) << path.toStdString();
@@ -91,7 +91,7 @@ TEST(SettingsWindow, DefaultDirectoriesBindTheTreeTheOptionsAndTheButtons)
         EXPECT_TRUE(dialog.option(O::Databases)->isChecked());
         EXPECT_EQ(dialog.option(O::Databases)->text(), "Look in " + database + " for Frequency Databases.");
         choose(dialog, stations);
-        EXPECT_EQ(t.program.DatabasePath, stations);
+        EXPECT_EQ(t.program.profile().DatabasePath, stations);
         EXPECT_EQ(dialog.option(O::Databases)->text(), "Look in " + stations + " for Frequency Databases.");
         QTest::mouseClick(dialog.option(O::Maps), Qt::LeftButton);
         EXPECT_EQ(QDir::cleanPath(dialog.fileSystem()->filePath(dialog.directories()->currentIndex())),
@@ -101,8 +101,8 @@ TEST(SettingsWindow, DefaultDirectoriesBindTheTreeTheOptionsAndTheButtons)
         QTest::mouseClick(child<QPushButton>(&dialog, "Cancel"), Qt::LeftButton);
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
     }
-    EXPECT_EQ(t.program.DatabasePath, database);
-    EXPECT_EQ(t.program.MapPath, map);
+    EXPECT_EQ(t.program.profile().DatabasePath, database);
+    EXPECT_EQ(t.program.profile().MapPath, map);
     {
         DefaultDirectoriesDialog dialog(t.program, nullptr);
         dialog.show();
@@ -110,7 +110,7 @@ TEST(SettingsWindow, DefaultDirectoriesBindTheTreeTheOptionsAndTheButtons)
         QTest::mouseClick(child<QPushButton>(&dialog, "Done"), Qt::LeftButton);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
-    EXPECT_EQ(t.program.DatabasePath, stations);
+    EXPECT_EQ(t.program.profile().DatabasePath, stations);
     QFile f(t.install + "PRO2032.dat");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains((";DatabasePath\r\n" + stations + "\r\n").toLocal8Bit()));
@@ -131,8 +131,8 @@ TEST(SettingsWindow, DefaultDirectoriesTreeOpensAtTheOptionsDirectory)
         QDir().mkpath(t.path(QStringLiteral(".local/share/Dialoom/s%1").arg(i, 3, 10, QLatin1Char('0'))));
         QDir().mkpath(t.path(QStringLiteral("maps/%1").arg(i, 3, 10, QLatin1Char('0'))));
     }
-    t.program.DatabasePath = databases + '/';
-    t.program.MapPath = maps + '/';
+    t.program.profile().DatabasePath = databases + '/';
+    t.program.profile().MapPath = maps + '/';
 
     using Dialog = DefaultDirectoriesDialog;
     const auto shows = [](Dialog &dialog, const QString &path) -> testing::AssertionResult {
@@ -193,7 +193,7 @@ TEST(SettingsWindow, EveryEntryWorksFromTheMenu)
     ASSERT_TRUE(panel);
     EXPECT_TRUE(panel->isVisible());
     child<QAction>(&window, "mnu_scanner2")->trigger();
-    EXPECT_EQ(t.program.ActiveScanner, "PRO64");
+    EXPECT_EQ(t.program.profile().ActiveScanner, "PRO64");
     EXPECT_EQ(window.windowTitle(), "PRO64 Programming Panel");
     EXPECT_FALSE(panel->isVisible());
     window.findChild<QAction *>("mnu_keypad")->trigger();
@@ -201,12 +201,12 @@ TEST(SettingsWindow, EveryEntryWorksFromTheMenu)
     panel->hide();
 
     child<QAction>(&window, "mnu_800")->trigger();
-    EXPECT_EQ(t.program.ScreenMode, 3);
+    EXPECT_EQ(t.program.preferences().ScreenMode, 3);
     EXPECT_EQ(t.program.window.windowHeight, 600);
     child<QAction>(&window, "mnu_saveoptions")->trigger();
     EXPECT_EQ(t.program.startupSetting("ScreenMode", ""), "3");
     child<QAction>(&window, "mnu_640")->trigger();
-    EXPECT_EQ(t.program.ScreenMode, 1);
+    EXPECT_EQ(t.program.preferences().ScreenMode, 1);
     EXPECT_TRUE(t.prompts.messages().isEmpty()) << t.prompts.messages().join('\n').toStdString();
 
     // A created model is listed at once and can be selected.
@@ -215,12 +215,12 @@ TEST(SettingsWindow, EveryEntryWorksFromTheMenu)
     ASSERT_TRUE(QFile::rename(t.install + "template.dat.new", t.install + "template.dat"));
     t.prompts.answerInput("BC9000");
     child<QAction>(&window, "mnu_newscanner")->trigger();
-    EXPECT_EQ(t.program.ActiveScanner, "BC9000");
+    EXPECT_EQ(t.program.profile().ActiveScanner, "BC9000");
     EXPECT_EQ(window.windowTitle(), "BC9000 Programming Panel");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(entries(scanners), (QStringList{"AOR8000", "BC9000", "PRO2032", "PRO64"}));
     child<QAction>(&window, "mnu_scanner2")->trigger();
-    EXPECT_EQ(t.program.ActiveScanner, "PRO2032");
+    EXPECT_EQ(t.program.profile().ActiveScanner, "PRO2032");
 }
 
 TEST(SettingsWindow, SwitchLocksTheWindowAgainstOtherCommands)
@@ -241,8 +241,8 @@ TEST(SettingsWindow, SwitchLocksTheWindowAgainstOtherCommands)
     child<QAction>(&window, "mnu_scanner2")->trigger();
     EXPECT_TRUE(ran);
     EXPECT_TRUE(locked);
-    EXPECT_EQ(t.program.ActiveScanner, "PRO64");
-    EXPECT_EQ(t.program.ScreenMode, 1);
+    EXPECT_EQ(t.program.profile().ActiveScanner, "PRO64");
+    EXPECT_EQ(t.program.preferences().ScreenMode, 1);
     EXPECT_EQ(t.program.startupSetting("ScreenMode", "unset"), "unset");
     EXPECT_TRUE(window.menuBar()->isEnabled());
 }

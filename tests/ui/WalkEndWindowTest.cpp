@@ -29,7 +29,7 @@ struct SerialWindow
     SerialWindow()
     {
         f.keypadOnCom1();
-        p.channelMapSource.Recordset().setAbsolutePosition(0);
+        p.stores().channelMapSource.Recordset().setAbsolutePosition(0);
         p.run().onEndRequested = [this] { ++ends; };
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -119,11 +119,12 @@ TEST(WalkEndWindow, ClosingTheWindowStopsAWalkKeepsWhatItWroteAndEndsTheProgram)
 TEST(WalkEndWindow, ClosingTheWindowWhileANewMapIsFilledKeepsTheChannelsAddedSoFar)
 {
     SerialWindow w;
-    w.p.InstallPath = w.f.t.path("install/");
-    QDir().mkpath(w.p.InstallPath);
+    w.p.preferences().InstallPath = w.f.t.path("install/");
+    QDir().mkpath(w.p.preferences().InstallPath);
     for (const QString name : {"template.map", "default.map"}) {
-        ASSERT_TRUE(QFile::copy(QStringLiteral(DIALOOM_TEST_DATA "/") + name, w.p.InstallPath + name));
-        QFile(w.p.InstallPath + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(DIALOOM_TEST_DATA "/") + name, w.p.preferences().InstallPath + name));
+        QFile(w.p.preferences().InstallPath + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
     w.f.t.prompts.answerInput("Club");
     w.f.t.prompts.atEvents(w.f.t.prompts.eventCount() + 5, [&] { w.window.close(); });
@@ -143,7 +144,8 @@ TEST(WalkEndWindow, ClosingTheWindowWhileANewMapIsFilledKeepsTheChannelsAddedSoF
     ASSERT_GE(progress.size(), 2);
     EXPECT_EQ(progress.back(), QString());
     // The template's record and one channel for each progress line shown.
-    const QStringList count = queryColumn(w.p.InstallPath + "Club.map", "SELECT count(*) FROM DefaultTable");
+    const QStringList count =
+        queryColumn(w.p.preferences().InstallPath + "Club.map", "SELECT count(*) FROM DefaultTable");
     EXPECT_EQ(count, QStringList{QString::number(progress.size())});
     EXPECT_LT(progress.size(), 20);
 }

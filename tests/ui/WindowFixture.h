@@ -29,9 +29,9 @@ struct WindowFixture
                            });
         QFile::copy(QStringLiteral(DIALOOM_TEST_DATA "/default.map"), map);
         QFile(map).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        openSource(program.frequencySource, stations);
-        openSource(program.channelMapSource, map);
-        program.FreqRecordSource = QStringLiteral("DefaultTable");
+        openSource(program.stores().frequencySource, stations);
+        openSource(program.stores().channelMapSource, map);
+        program.stores().FreqRecordSource = QStringLiteral("DefaultTable");
         program.window.channelGridEditable = true;
         program.window.InitPrevNextControls();
         t.prompts.clear();
@@ -50,19 +50,19 @@ struct WindowFixture
     {
         const QStringList names = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", ".", "MAN", "PGM", "E"};
         for (int i = 0; i < names.size(); ++i)
-            program.KeyName[i] = names[i];
-        setSteps(program.ChannelSequence, {"MAN", "Enter Channel", "PGM", "Enter Frequency", "E"});
-        program.DataPort = 1;
+            program.profile().KeyName[i] = names[i];
+        setSteps(program.profile().ChannelSequence, {"MAN", "Enter Channel", "PGM", "Enter Frequency", "E"});
+        program.profile().DataPort = 1;
         t.serial.open();
         execOnStore(map, QStringLiteral("UPDATE DefaultTable SET Frequency = '155.' || Channel"));
-        program.channelMapSource.Refresh();
+        program.stores().channelMapSource.Refresh();
     }
 
     // A profile of `channels` in `banks`, showing page `page` of bank `tab`.
     void showPage(int channels, int banks, int tab, int page)
     {
-        program.NumberOfChannels = std::int16_t(channels);
-        program.NumberOfBanks = std::int16_t(banks);
+        program.profile().NumberOfChannels = std::int16_t(channels);
+        program.profile().NumberOfBanks = std::int16_t(banks);
         program.window.selectedBankTab = tab;
         WindowModelAccess::setCurrentPage(program.window, page);
         program.window.InitPrevNextControls();

@@ -3,7 +3,7 @@
 // and never repaint.
 
 #include "app/Program.h"
-#include "app/UserPrompts.h"
+#include "base/UserPrompts.h"
 #include "db/DataSource.h"
 #include "db/RecordSet.h"
 #include "db/StoreFiles.h"

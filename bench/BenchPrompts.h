@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UserPrompts.h"
+#include "base/UserPrompts.h"
 
 // Prompts that never wait for a user: message boxes are answered and counted,
 // every other question is left unanswered.

@@ -3,7 +3,7 @@
 
 #include "StationGenerator.h"
 #include "app/Program.h"
-#include "app/UserPrompts.h"
+#include "base/UserPrompts.h"
 #include "db/RecordSet.h"
 #include "db/StoreFiles.h"
 #include "keypad/PortLog.h"

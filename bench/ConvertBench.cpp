@@ -3,7 +3,7 @@
 // ogr2ogr on the same file for comparison.
 
 #include "app/Program.h"
-#include "app/UserPrompts.h"
+#include "base/UserPrompts.h"
 #include "db/RecordSet.h"
 #include "db/StoreFiles.h"
 #include "import/DatabaseImport.h"

@@ -7,9 +7,9 @@
 
 #include "PtyBench.h"
 #include "PtyReader.h"
-#include "keypad/ChannelRecord.h"
 #include "keypad/KeyMatrixDriver.h"
-#include "keypad/SequencePlayer.h"
+#include "programming/ChannelRecord.h"
+#include "programming/SequencePlayer.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

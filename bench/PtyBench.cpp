@@ -1,6 +1,6 @@
 #include "PtyBench.h"
 
-#include "profile/SettingsStore.h"
+#include "base/SettingsStore.h"
 
 #include <fcntl.h>
 #include <pty.h>

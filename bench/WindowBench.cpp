@@ -5,7 +5,7 @@
 #include "StationGenerator.h"
 
 #include "app/Program.h"
-#include "app/UserPrompts.h"
+#include "base/UserPrompts.h"
 #include "db/RecordSet.h"
 #include "keypad/PortLog.h"
 #include "keypad/RecordingParallelPort.h"

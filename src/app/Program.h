@@ -1,16 +1,16 @@
 #pragma once
 
-#include "app/EndAwarePrompts.h"
-#include "app/MainWindowModel.h"
-#include "app/RunState.h"
+#include "app/ControlPanelModel.h"
+#include "app/KeySetupModel.h"
+#include "app/ModeDefaultsModel.h"
+#include "base/EndAwarePrompts.h"
+#include "base/RunState.h"
+#include "base/SettingsStore.h"
 #include "keypad/Devices.h"
-#include "profile/ControlPanelModel.h"
-#include "profile/KeySetupModel.h"
-#include "profile/ModeDefaultsModel.h"
 #include "profile/Options.h"
 #include "profile/Preferences.h"
 #include "profile/ScannerProfile.h"
-#include "profile/SettingsStore.h"
+#include "store/MainWindowModel.h"
 #include "store/Stores.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "db/KeysetRecordSet.h"
 
-#include "app/Classic.h"
+#include "base/NumberRules.h"
 #include "db/StoreConnection.h"
 #include "db/StoreError.h"
 

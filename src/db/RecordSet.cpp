@@ -1,6 +1,6 @@
 #include "db/RecordSet.h"
 
-#include "app/RunError.h"
+#include "base/RunError.h"
 
 static int requireOrdinal(const RecordSet &rs, const QString &name)
 {

@@ -1,6 +1,6 @@
 #include "db/SqlFunctions.h"
 
-#include "app/Classic.h"
+#include "base/NumberRules.h"
 #include "db/StoreError.h"
 
 #include <charconv>

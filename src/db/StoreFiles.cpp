@@ -1,6 +1,6 @@
 #include "db/StoreFiles.h"
 
-#include "app/RunError.h"
+#include "base/RunError.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "help/ErrorExplanation.h"
 
-#include "app/RunError.h"
+#include "base/RunError.h"
 #include "db/DataSource.h"
 #include "db/RecordSet.h"
 #include "profile/InstallDirectory.h"

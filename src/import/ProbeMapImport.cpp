@@ -1,16 +1,16 @@
 #include "import/ProbeMapImport.h"
 
-#include "app/Classic.h"
-#include "app/CommandLock.h"
 #include "app/Program.h"
-#include "app/RunError.h"
-#include "app/UserPrompts.h"
+#include "base/NumberRules.h"
+#include "base/RunError.h"
+#include "base/UserPrompts.h"
 #include "db/DataSource.h"
 #include "db/RecordSet.h"
 #include "import/FieldMapping.h"
 #include "import/ImportSource.h"
 #include "import/WriteBatch.h"
 #include "store/ChannelMap.h"
+#include "store/CommandLock.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "import/WriteBatch.h"
 
-#include "app/RunError.h"
+#include "base/RunError.h"
 #include "db/DataSource.h"
 
 WriteBatch::WriteBatch(DataSource &destination) : m_destination(destination)

@@ -1,6 +1,6 @@
 #include "keypad/DeviceParallelPort.h"
 
-#include "app/UserPrompts.h"
+#include "base/UserPrompts.h"
 #include "keypad/PortDevices.h"
 
 #include <QFile>

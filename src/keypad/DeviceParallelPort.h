@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/SettingsStore.h"
 #include "keypad/ParallelPort.h"
-#include "profile/SettingsStore.h"
 
 #include <QString>
 #include <map>

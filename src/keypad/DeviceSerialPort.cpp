@@ -1,6 +1,6 @@
 #include "keypad/DeviceSerialPort.h"
 
-#include "app/RunError.h"
+#include "base/RunError.h"
 #include "keypad/PortDevices.h"
 
 #include <QFile>

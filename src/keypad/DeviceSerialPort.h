@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/SettingsStore.h"
 #include "keypad/LineSettings.h"
 #include "keypad/SerialPort.h"
-#include "profile/SettingsStore.h"
 
 struct termios;
 

@@ -1,12 +1,12 @@
 #include "keypad/KeyMatrixDriver.h"
 
-#include "app/CommandLock.h"
 #include "app/Program.h"
-#include "app/RunError.h"
-#include "app/UserPrompts.h"
-#include "keypad/Clock.h"
+#include "base/Clock.h"
+#include "base/RunError.h"
+#include "base/UserPrompts.h"
 #include "keypad/ParallelPort.h"
 #include "keypad/SerialPort.h"
+#include "store/CommandLock.h"
 
 namespace {
 

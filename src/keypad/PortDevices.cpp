@@ -1,6 +1,6 @@
 #include "keypad/PortDevices.h"
 
-#include "profile/SettingsStore.h"
+#include "base/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>

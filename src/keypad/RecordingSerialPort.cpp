@@ -1,6 +1,6 @@
 #include "keypad/RecordingSerialPort.h"
 
-#include "app/RunError.h"
+#include "base/RunError.h"
 
 void RecordingSerialPort::open()
 {

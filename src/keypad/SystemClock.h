@@ -1,6 +1,6 @@
 #pragma once
 
-#include "keypad/Clock.h"
+#include "base/Clock.h"
 
 #include <chrono>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "keypad/Clock.h"
+#include "base/Clock.h"
 #include "keypad/PortLog.h"
 
 // A clock whose sleeps only advance virtual time and are logged.

@@ -1,7 +1,7 @@
 #include "linediag/LineDiagnostics.h"
 
-#include "app/RunError.h"
-#include "app/UserPrompts.h"
+#include "base/RunError.h"
+#include "base/UserPrompts.h"
 #include "keypad/ParallelPort.h"
 #include "keypad/SerialPort.h"
 

@@ -1,9 +1,9 @@
+#include "base/SettingsStore.h"
 #include "keypad/DeviceParallelPort.h"
 #include "keypad/DeviceSerialPort.h"
 #include "linediag/DiagForm.h"
 #include "linediag/LineDiagnostics.h"
 #include "linediag/MessagePrompts.h"
-#include "profile/SettingsStore.h"
 
 #include <QApplication>
 

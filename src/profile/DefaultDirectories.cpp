@@ -1,9 +1,9 @@
 #include "profile/DefaultDirectories.h"
 
-#include "app/ErrorQuestion.h"
 #include "app/Program.h"
-#include "app/RunError.h"
-#include "app/UserPrompts.h"
+#include "base/ErrorQuestion.h"
+#include "base/RunError.h"
+#include "base/UserPrompts.h"
 #include "profile/ProfileFile.h"
 
 #include <QDir>

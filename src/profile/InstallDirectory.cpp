@@ -1,7 +1,7 @@
 #include "profile/InstallDirectory.h"
 
-#include "app/RunError.h"
-#include "profile/SettingsStore.h"
+#include "base/RunError.h"
+#include "base/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "profile/PortSelection.h"
 
-#include "app/Classic.h"
 #include "app/Program.h"
-#include "app/UserPrompts.h"
+#include "base/NumberRules.h"
+#include "base/UserPrompts.h"
 
 const std::array<PortSelection::Option, 7> PortSelection::options = {{
     {"LPT1 at Hex 3BC", 956},

@@ -1,14 +1,14 @@
 #include "programming/BankDownload.h"
 
-#include "app/Classic.h"
-#include "app/CommandLock.h"
 #include "app/Program.h"
-#include "app/RunError.h"
-#include "app/UserPrompts.h"
+#include "base/NumberRules.h"
+#include "base/RunError.h"
+#include "base/UserPrompts.h"
 #include "db/RecordSet.h"
-#include "keypad/ChannelRecord.h"
-#include "keypad/SequencePlayer.h"
 #include "keypad/SerialCommandProtocol.h"
+#include "programming/ChannelRecord.h"
+#include "programming/SequencePlayer.h"
+#include "store/CommandLock.h"
 
 BankDownload::BankDownload(Program &program) : m_program(program) {}
 

@@ -1,13 +1,13 @@
 #include "programming/ChannelDownload.h"
 
-#include "app/CommandLock.h"
 #include "app/Program.h"
-#include "app/RunError.h"
-#include "app/UserPrompts.h"
+#include "base/RunError.h"
+#include "base/UserPrompts.h"
 #include "db/RecordSet.h"
-#include "keypad/ChannelRecord.h"
-#include "keypad/SequencePlayer.h"
 #include "keypad/SerialCommandProtocol.h"
+#include "programming/ChannelRecord.h"
+#include "programming/SequencePlayer.h"
+#include "store/CommandLock.h"
 
 ChannelDownload::ChannelDownload(Program &program) : m_program(program) {}
 

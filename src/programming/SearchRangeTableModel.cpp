@@ -1,8 +1,8 @@
 #include "programming/SearchRangeTableModel.h"
 
 #include "app/Program.h"
-#include "app/RunError.h"
-#include "app/UserPrompts.h"
+#include "base/RunError.h"
+#include "base/UserPrompts.h"
 #include "db/DataSource.h"
 #include "db/RecordSet.h"
 

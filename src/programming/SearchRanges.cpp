@@ -1,13 +1,13 @@
 #include "programming/SearchRanges.h"
 
-#include "app/CommandLock.h"
-#include "app/ErrorQuestion.h"
 #include "app/Program.h"
-#include "app/RunError.h"
-#include "app/UserPrompts.h"
+#include "base/ErrorQuestion.h"
+#include "base/RunError.h"
+#include "base/UserPrompts.h"
 #include "db/RecordSet.h"
-#include "keypad/SearchRange.h"
-#include "keypad/SequencePlayer.h"
+#include "programming/SearchRange.h"
+#include "programming/SequencePlayer.h"
+#include "store/CommandLock.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #include "programming/SetMode.h"
 
-#include "app/Classic.h"
 #include "app/Program.h"
-#include "app/UserPrompts.h"
+#include "base/NumberRules.h"
+#include "base/UserPrompts.h"
 #include "keypad/KeyMatrixDriver.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #include "programming/SetPriority.h"
 
-#include "keypad/ChannelRecord.h"
-#include "keypad/SequencePlayer.h"
+#include "programming/ChannelRecord.h"
+#include "programming/SequencePlayer.h"
 
 bool SetPriority(Program &program, const ChannelRecord &record)
 {

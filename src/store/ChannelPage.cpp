@@ -1,8 +1,8 @@
 #include "store/ChannelPage.h"
 
-#include "app/Classic.h"
 #include "app/Program.h"
-#include "app/RunError.h"
+#include "base/NumberRules.h"
+#include "base/RunError.h"
 #include "db/RecordSet.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "store/DatabaseEditor.h"
 
-#include "app/ErrorQuestion.h"
 #include "app/Program.h"
-#include "app/RunError.h"
+#include "base/ErrorQuestion.h"
+#include "base/RunError.h"
 #include "db/DataSource.h"
 #include "db/RecordSet.h"
 #include "store/FrequencyDatabase.h"

@@ -1,14 +1,14 @@
 #include "store/DatabaseMaintenance.h"
 
-#include "app/Classic.h"
-#include "app/CommandLock.h"
-#include "app/ErrorQuestion.h"
 #include "app/Program.h"
-#include "app/RunError.h"
-#include "app/UserPrompts.h"
+#include "base/ErrorQuestion.h"
+#include "base/NumberRules.h"
+#include "base/RunError.h"
+#include "base/UserPrompts.h"
 #include "db/DataSource.h"
 #include "db/RecordSet.h"
 #include "store/ChannelMap.h"
+#include "store/CommandLock.h"
 #include "store/FrequencyDatabase.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "profile/Setting.h"
+#include "base/Setting.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "store/FrequencySearch.h"
 
-#include "app/Classic.h"
+#include "base/NumberRules.h"
 
 #include <QLocale>
 

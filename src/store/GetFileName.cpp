@@ -1,7 +1,7 @@
 #include "store/GetFileName.h"
 
 #include "app/Program.h"
-#include "app/UserPrompts.h"
+#include "base/UserPrompts.h"
 
 QString GetFileName(Program &program, const QString &kind)
 {

@@ -1,7 +1,7 @@
 #include "store/GridKeys.h"
 
 #include "app/Program.h"
-#include "app/UserPrompts.h"
+#include "base/UserPrompts.h"
 
 void GridKeys::Escape(Program &program)
 {

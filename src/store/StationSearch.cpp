@@ -1,9 +1,9 @@
 #include "store/StationSearch.h"
 
-#include "app/ErrorQuestion.h"
 #include "app/Program.h"
-#include "app/RunError.h"
-#include "app/UserPrompts.h"
+#include "base/ErrorQuestion.h"
+#include "base/RunError.h"
+#include "base/UserPrompts.h"
 #include "db/DataSource.h"
 #include "db/RecordSet.h"
 #include "store/FrequencyDatabase.h"

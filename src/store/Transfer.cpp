@@ -1,12 +1,12 @@
 #include "store/Transfer.h"
 
-#include "app/Classic.h"
-#include "app/CommandLock.h"
-#include "app/ErrorQuestion.h"
 #include "app/Program.h"
-#include "app/RunError.h"
-#include "app/UserPrompts.h"
+#include "base/ErrorQuestion.h"
+#include "base/NumberRules.h"
+#include "base/RunError.h"
+#include "base/UserPrompts.h"
 #include "db/RecordSet.h"
+#include "store/CommandLock.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "store/TransferOptions.h"
 
-#include "app/Classic.h"
-#include "app/CommandLock.h"
 #include "app/Program.h"
-#include "app/RunError.h"
-#include "app/UserPrompts.h"
+#include "base/NumberRules.h"
+#include "base/RunError.h"
+#include "base/UserPrompts.h"
 #include "db/RecordSet.h"
+#include "store/CommandLock.h"
 #include "store/Transfer.h"
 
 #include <limits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/ChannelDetails.h"
+#include "programming/ChannelDetails.h"
 
 #include <QDialog>
 #include <array>

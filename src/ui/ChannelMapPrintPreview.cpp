@@ -1,7 +1,7 @@
 #include "ui/ChannelMapPrintPreview.h"
 
 #include "app/Program.h"
-#include "app/UserPrompts.h"
+#include "base/UserPrompts.h"
 
 #include <QAction>
 #include <QFile>

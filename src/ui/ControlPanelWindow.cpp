@@ -1,7 +1,7 @@
 #include "ui/ControlPanelWindow.h"
 
+#include "app/ControlPanelModel.h"
 #include "app/Program.h"
-#include "profile/ControlPanelModel.h"
 
 #include <QCloseEvent>
 #include <QMenu>

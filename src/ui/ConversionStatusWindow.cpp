@@ -1,6 +1,6 @@
 #include "ui/ConversionStatusWindow.h"
 
-#include "app/UserPrompts.h"
+#include "base/UserPrompts.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,7 +1,7 @@
 #include "ui/KeySetupDialog.h"
 
+#include "app/KeySetupModel.h"
 #include "app/Program.h"
-#include "profile/KeySetupModel.h"
 #include "ui/ModeDefaultsDialog.h"
 #include "ui/PortSelectionDialog.h"
 

@@ -1,7 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "app/Program.h"
-#include "app/RunError.h"
+#include "base/RunError.h"
 #include "db/RecordSet.h"
 #include "store/ChannelPage.h"
 #include "store/ChannelTableModel.h"

@@ -1,7 +1,7 @@
 #include "ui/ModeDefaultsDialog.h"
 
+#include "app/ModeDefaultsModel.h"
 #include "app/Program.h"
-#include "profile/ModeDefaultsModel.h"
 #include "ui/ComboBoxName.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "ui/SearchDialog.h"
 
 #include "app/Program.h"
-#include "app/UserPrompts.h"
+#include "base/UserPrompts.h"
 #include "store/StationSearch.h"
 
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "ui/SettingsMenu.h"
 
+#include "app/DefaultOptions.h"
 #include "app/Program.h"
-#include "profile/DefaultOptions.h"
-#include "profile/ScannerConfiguration.h"
+#include "app/ScannerConfiguration.h"
 #include "ui/ControlPanelWindow.h"
 #include "ui/DefaultDirectoriesDialog.h"
 #include "ui/DragDropOptionsDialog.h"

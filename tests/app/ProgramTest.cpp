@@ -1,5 +1,5 @@
-#include "app/ErrorQuestion.h"
-#include "app/RunError.h"
+#include "base/ErrorQuestion.h"
+#include "base/RunError.h"
 #include "support/TestProgram.h"
 
 #include <cerrno>

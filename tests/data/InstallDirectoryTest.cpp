@@ -1,8 +1,8 @@
 #include "profile/InstallDirectory.h"
 
-#include "app/RunError.h"
+#include "base/RunError.h"
+#include "base/SettingsStore.h"
 #include "data/DeliveredProfile.h"
-#include "profile/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>

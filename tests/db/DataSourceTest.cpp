@@ -1,7 +1,7 @@
 #include "store/StationStore.h"
 #include "support/ErrorOf.h"
 
-#include "app/RunError.h"
+#include "base/RunError.h"
 #include "db/DataSource.h"
 #include "db/RecordSet.h"
 #include "db/StoreFiles.h"

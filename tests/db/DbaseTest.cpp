@@ -1,4 +1,4 @@
-#include "app/RunError.h"
+#include "base/RunError.h"
 #include "db/DataSource.h"
 #include "db/RecordSet.h"
 #include "support/ErrorOf.h"

@@ -1,4 +1,4 @@
-#include "app/Classic.h"
+#include "base/NumberRules.h"
 #include "db/SqlFunctions.h"
 
 #include <QString>

@@ -1,5 +1,5 @@
 #include "db/StoreFiles.h"
-#include "app/RunError.h"
+#include "base/RunError.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
-#include "keypad/ChannelRecord.h"
 #include "keypad/KeypadDecoder.h"
-#include "keypad/SearchRange.h"
-#include "keypad/SequencePlayer.h"
+#include "programming/ChannelRecord.h"
+#include "programming/SearchRange.h"
+#include "programming/SequencePlayer.h"
 #include "support/TestProgram.h"
 
 #include <functional>

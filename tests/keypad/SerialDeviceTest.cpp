@@ -1,4 +1,4 @@
-#include "app/RunError.h"
+#include "base/RunError.h"
 #include "keypad/DeviceSerialPort.h"
 #include "keypad/PseudoTerminal.h"
 

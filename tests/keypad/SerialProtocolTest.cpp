@@ -1,4 +1,4 @@
-#include "app/RunError.h"
+#include "base/RunError.h"
 #include "db/RecordSet.h"
 #include "keypad/PtyProgram.h"
 #include "programming/BankDownload.h"

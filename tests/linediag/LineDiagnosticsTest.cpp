@@ -1,11 +1,11 @@
 #include "linediag/LineDiagnostics.h"
 #include "linediag/DiagForm.h"
 
+#include "base/SettingsStore.h"
 #include "keypad/DeviceSerialPort.h"
 #include "keypad/PseudoTerminal.h"
 #include "keypad/RecordingParallelPort.h"
 #include "keypad/RecordingSerialPort.h"
-#include "profile/SettingsStore.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QCheckBox>

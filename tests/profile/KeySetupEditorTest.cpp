@@ -1,9 +1,9 @@
-#include "profile/KeySetupModel.h"
+#include "app/KeySetupModel.h"
 
+#include "app/StartUp.h"
 #include "keypad/KeypadDecoder.h"
 #include "keypad/PtyProgram.h"
 #include "profile/ProfileFixture.h"
-#include "profile/StartUp.h"
 #include "support/InstallFixture.h"
 
 #include <QFile>

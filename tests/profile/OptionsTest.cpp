@@ -1,6 +1,6 @@
 #include "profile/Options.h"
-#include "app/RunError.h"
-#include "profile/SettingsStore.h"
+#include "base/RunError.h"
+#include "base/SettingsStore.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

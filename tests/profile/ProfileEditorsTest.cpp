@@ -1,6 +1,6 @@
+#include "app/ControlPanelModel.h"
+#include "app/ModeDefaultsModel.h"
 #include "keypad/KeypadDecoder.h"
-#include "profile/ControlPanelModel.h"
-#include "profile/ModeDefaultsModel.h"
 #include "profile/ProfileFixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/KeySetupModel.h"
 #include "profile/InstallDirectory.h"
-#include "profile/KeySetupModel.h"
 #include "profile/ProfileFile.h"
 #include "support/Shown.h"
 #include "support/TestProgram.h"

@@ -1,4 +1,4 @@
-#include "store/ChannelDetails.h"
+#include "programming/ChannelDetails.h"
 #include "app/Program.h"
 #include "db/DataSource.h"
 #include "db/RecordSet.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/RunError.h"
+#include "base/RunError.h"
 
 #include <QString>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "WindowFixture.h"
 
+#include "app/ScannerConfiguration.h"
+#include "app/StartUp.h"
 #include "db/RecordSet.h"
-#include "profile/ScannerConfiguration.h"
-#include "profile/StartUp.h"
 #include "store/ChannelTableModel.h"
 #include "store/StationTableModel.h"
 #include "support/InstallFixture.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "profile/StartUp.h"
+#include "app/StartUp.h"
 #include "support/InstallFixture.h"
 
 #include <gtest/gtest.h>

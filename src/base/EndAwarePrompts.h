@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/RunState.h"
-#include "app/UserPrompts.h"
+#include "base/RunState.h"
+#include "base/UserPrompts.h"
 
 // The prompts as commands see them: once the program's end has been requested
 // (the user closed the window in the middle of a walk, or a fatal error was

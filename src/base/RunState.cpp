@@ -1,4 +1,4 @@
-#include "app/RunState.h"
+#include "base/RunState.h"
 
 void RunState::requestEnd()
 {

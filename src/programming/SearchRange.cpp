@@ -1,4 +1,4 @@
-#include "keypad/SearchRange.h"
+#include "programming/SearchRange.h"
 
 #include "db/RecordSet.h"
 

@@ -1,4 +1,4 @@
-#include "profile/SettingsStore.h"
+#include "base/SettingsStore.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

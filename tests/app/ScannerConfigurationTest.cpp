@@ -1,12 +1,12 @@
-#include "profile/ScannerConfiguration.h"
+#include "app/ScannerConfiguration.h"
 
-#include "app/RunError.h"
+#include "app/StartUp.h"
+#include "base/RunError.h"
 #include "keypad/PtyProgram.h"
 #include "profile/InstallDirectory.h"
 #include "profile/KeyboardAudit.h"
 #include "profile/ProfileFile.h"
 #include "profile/ProfileFixture.h"
-#include "profile/StartUp.h"
 #include "profile/UnwritableSettings.h"
 #include "support/InstallFixture.h"
 

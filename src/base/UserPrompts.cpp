@@ -1,4 +1,4 @@
-#include "app/UserPrompts.h"
+#include "base/UserPrompts.h"
 
 void UserPrompts::show(const QString &text, const QString &title, Icon icon)
 {

@@ -1,6 +1,6 @@
-#include "profile/SettingsStore.h"
+#include "base/SettingsStore.h"
 
-#include "app/RunError.h"
+#include "base/RunError.h"
 
 #include <QDir>
 #include <QSettings>

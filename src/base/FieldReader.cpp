@@ -1,7 +1,7 @@
-#include "app/FieldReader.h"
+#include "base/FieldReader.h"
 
-#include "app/Classic.h"
-#include "app/RunError.h"
+#include "base/NumberRules.h"
+#include "base/RunError.h"
 
 #include <QFile>
 #include <cerrno>

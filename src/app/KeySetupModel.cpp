@@ -1,16 +1,16 @@
-#include "profile/KeySetupModel.h"
+#include "app/KeySetupModel.h"
 
-#include "app/Classic.h"
-#include "app/CommandLock.h"
-#include "app/ErrorQuestion.h"
-#include "app/FieldReader.h"
 #include "app/Program.h"
-#include "app/RunError.h"
-#include "app/UserPrompts.h"
+#include "base/ErrorQuestion.h"
+#include "base/FieldReader.h"
+#include "base/NumberRules.h"
+#include "base/RunError.h"
+#include "base/UserPrompts.h"
 #include "keypad/KeyMatrixDriver.h"
 #include "keypad/SerialPort.h"
 #include "profile/KeyboardAudit.h"
 #include "profile/ProfileFile.h"
+#include "store/CommandLock.h"
 
 #include <initializer_list>
 

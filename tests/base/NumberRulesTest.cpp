@@ -1,4 +1,4 @@
-#include "app/Classic.h"
+#include "base/NumberRules.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ struct ValCase
     double expected;
 };
 
-TEST(ClassicVal, ReadsTheLeadingNumber)
+TEST(NumberRulesVal, ReadsTheLeadingNumber)
 {
     const ValCase cases[] = {
         {"162.55", 162.55},
@@ -40,7 +40,7 @@ TEST(ClassicVal, ReadsTheLeadingNumber)
         EXPECT_DOUBLE_EQ(val(QString::fromLatin1(c.text)), c.expected) << '"' << c.text << '"';
 }
 
-TEST(ClassicIsNumeric, AcceptsWholeNumbersOnly)
+TEST(NumberRulesIsNumeric, AcceptsWholeNumbersOnly)
 {
     const std::pair<const char *, bool> cases[] = {
         {"162.55", true}, {" 12 ", true},  {"-5", true},   {"1e3", true},    {"1,000", true},
@@ -52,7 +52,7 @@ TEST(ClassicIsNumeric, AcceptsWholeNumbersOnly)
         EXPECT_EQ(IsNumeric(QString::fromLatin1(text)), expected) << '"' << text << '"';
 }
 
-TEST(ClassicIsNumeric, FieldValues)
+TEST(NumberRulesIsNumeric, FieldValues)
 {
     EXPECT_FALSE(IsNumeric(QVariant()));
     EXPECT_TRUE(IsNumeric(QVariant(5)));
@@ -62,7 +62,7 @@ TEST(ClassicIsNumeric, FieldValues)
     EXPECT_FALSE(IsNumeric(QVariant(QStringLiteral("Skip"))));
 }
 
-TEST(ClassicRounding, HalvesGoToEven)
+TEST(NumberRulesRounding, HalvesGoToEven)
 {
     const std::pair<double, std::int64_t> cases[] = {
         {0.5, 0},   {1.5, 2},    {2.5, 2},    {3.5, 4},      {-0.5, 0},     {-1.5, -2},
@@ -72,7 +72,7 @@ TEST(ClassicRounding, HalvesGoToEven)
         EXPECT_EQ(roundHalfEven(value), expected) << value;
 }
 
-TEST(ClassicPrintForm, BlankForSignAndTrailingBlank)
+TEST(NumberRulesPrintForm, BlankForSignAndTrailingBlank)
 {
     EXPECT_EQ(numericPrintForm(888), QStringLiteral(" 888 "));
     EXPECT_EQ(numericPrintForm(-5), QStringLiteral("-5 "));

@@ -1,7 +1,7 @@
-#include "profile/Setting.h"
+#include "base/Setting.h"
 
-#include "app/Classic.h"
-#include "profile/SettingsStore.h"
+#include "base/NumberRules.h"
+#include "base/SettingsStore.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "app/Classic.h"
+#include "base/NumberRules.h"
 
-#include "app/RunError.h"
+#include "base/RunError.h"
 
 #include <cfenv>
 #include <cmath>

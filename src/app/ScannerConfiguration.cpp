@@ -1,13 +1,13 @@
-#include "profile/ScannerConfiguration.h"
+#include "app/ScannerConfiguration.h"
 
-#include "app/CommandLock.h"
-#include "app/ErrorQuestion.h"
 #include "app/Program.h"
-#include "app/RunError.h"
-#include "app/UserPrompts.h"
+#include "app/StartUp.h"
+#include "base/ErrorQuestion.h"
+#include "base/RunError.h"
+#include "base/UserPrompts.h"
 #include "keypad/SerialPort.h"
 #include "profile/ProfileFile.h"
-#include "profile/StartUp.h"
+#include "store/CommandLock.h"
 #include "store/GetFileName.h"
 
 #include <QFile>

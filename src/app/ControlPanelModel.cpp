@@ -1,13 +1,13 @@
-#include "profile/ControlPanelModel.h"
+#include "app/ControlPanelModel.h"
 
-#include "app/Classic.h"
-#include "app/CommandLock.h"
-#include "app/ErrorQuestion.h"
 #include "app/Program.h"
-#include "app/RunError.h"
-#include "app/UserPrompts.h"
+#include "base/ErrorQuestion.h"
+#include "base/NumberRules.h"
+#include "base/RunError.h"
+#include "base/UserPrompts.h"
 #include "keypad/KeyMatrixDriver.h"
 #include "profile/ProfileFile.h"
+#include "store/CommandLock.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "profile/ModeDefaultsModel.h"
+#include "app/ModeDefaultsModel.h"
 
-#include "app/Classic.h"
 #include "app/Program.h"
-#include "app/UserPrompts.h"
+#include "base/NumberRules.h"
+#include "base/UserPrompts.h"
 #include "profile/ProfileFile.h"
 
 QStringList ModeDefaultsModel::modes()

@@ -1,4 +1,4 @@
-#include "app/Classic.h"
+#include "base/NumberRules.h"
 #include "db/DataSource.h"
 #include "db/RecordSet.h"
 #include "db/StoreFiles.h"

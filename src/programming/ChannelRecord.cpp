@@ -1,4 +1,4 @@
-#include "keypad/ChannelRecord.h"
+#include "programming/ChannelRecord.h"
 
 #include "app/Program.h"
 #include "db/RecordSet.h"

@@ -1,6 +1,6 @@
-#include "app/ErrorQuestion.h"
+#include "base/ErrorQuestion.h"
 
-#include "app/RunError.h"
+#include "base/RunError.h"
 
 bool askAboutError(UserPrompts &prompts, const RunError &error, const QString &text, const QString &title,
                    UserPrompts::Icon icon)

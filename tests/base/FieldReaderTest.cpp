@@ -1,5 +1,5 @@
-#include "app/FieldReader.h"
-#include "app/RunError.h"
+#include "base/FieldReader.h"
+#include "base/RunError.h"
 #include "support/ErrorOf.h"
 
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
-#include "profile/DefaultOptions.h"
+#include "app/DefaultOptions.h"
 
-#include "app/ErrorQuestion.h"
 #include "app/Program.h"
-#include "app/RunError.h"
+#include "base/ErrorQuestion.h"
+#include "base/RunError.h"
 
 void SetScreenSize(Program &program, int screenMode)
 {

@@ -1,4 +1,4 @@
-#include "app/EndAwarePrompts.h"
+#include "base/EndAwarePrompts.h"
 
 UserPrompts::Answer EndAwarePrompts::messageBox(const Message &message)
 {

@@ -1,14 +1,14 @@
-#include "store/ChannelDetails.h"
+#include "programming/ChannelDetails.h"
 
-#include "app/CommandLock.h"
 #include "app/Program.h"
-#include "app/RunError.h"
-#include "app/UserPrompts.h"
+#include "base/RunError.h"
+#include "base/UserPrompts.h"
 #include "db/DataSource.h"
 #include "db/RecordSet.h"
 #include "db/StoreError.h"
-#include "keypad/SequencePlayer.h"
+#include "programming/SequencePlayer.h"
 #include "store/ChannelMap.h"
+#include "store/CommandLock.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "profile/StartUp.h"
+#include "app/StartUp.h"
 #include "db/RecordSet.h"
 #include "profile/InstallDirectory.h"
 #include "profile/ProfileFile.h"

@@ -1,9 +1,9 @@
-#include "app/MainWindowModel.h"
+#include "store/MainWindowModel.h"
 
-#include "app/Classic.h"
-#include "app/ErrorQuestion.h"
 #include "app/Program.h"
-#include "app/RunError.h"
+#include "base/ErrorQuestion.h"
+#include "base/NumberRules.h"
+#include "base/RunError.h"
 #include "db/RecordSet.h"
 
 #include <cmath>

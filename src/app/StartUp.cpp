@@ -1,8 +1,8 @@
-#include "profile/StartUp.h"
+#include "app/StartUp.h"
 
-#include "app/ErrorQuestion.h"
 #include "app/Program.h"
-#include "app/RunError.h"
+#include "base/ErrorQuestion.h"
+#include "base/RunError.h"
 #include "keypad/SerialPort.h"
 #include "profile/InstallDirectory.h"
 #include "profile/PortSelection.h"

@@ -1,7 +1,7 @@
-#include "app/CommandLock.h"
+#include "store/CommandLock.h"
 
 #include "app/Program.h"
-#include "app/UserPrompts.h"
+#include "base/UserPrompts.h"
 
 CommandLock::CommandLock(Program &program)
     : m_window(program.window), m_prompts(program.prompts()), m_previous(program.window.commandsLocked)

@@ -1,4 +1,4 @@
-#include "app/RunError.h"
+#include "base/RunError.h"
 
 #include <QDir>
 #include <QFileInfo>

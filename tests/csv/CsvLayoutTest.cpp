@@ -251,25 +251,30 @@ TEST(CsvLayout, EachLayoutsFileReadsWhole)
     }
 }
 
+// The table users read is the table the reader uses, and each code is a
+// service the delivered service list names as the table says.
 TEST(CsvLayout, ServiceTagsAreTheTableUsersReadAndUseDeliveredCodes)
 {
-    QFile readme(QStringLiteral(DIALOOM_TEST_FIXTURES "/../../src/csv/README-mapping.md"));
-    ASSERT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text));
-    QList<std::pair<QString, QString>> documented;
-    static const QRegularExpression row(QStringLiteral(R"(^\|\s*([^|]+?)\s*\|\s*([A-Z]{2})\s*\|)"));
-    for (const QString &line : QString::fromUtf8(readme.readAll()).split(u'\n'))
-        if (const auto m = row.match(line); m.hasMatch())
-            documented.append({m.captured(1), m.captured(2)});
-    EXPECT_EQ(documented, CsvLayout::serviceTags());
-
     QFile services(QFileInfo(QStringLiteral(DIALOOM_STATION_SCHEMA)).dir().filePath("service.mdb.sql"));
     ASSERT_TRUE(services.open(QIODevice::ReadOnly)) << services.fileName().toStdString();
     const QString sql = QString::fromUtf8(services.readAll());
-    for (const auto &[tag, code] : CsvLayout::serviceTags()) {
-        EXPECT_TRUE(sql.contains(QStringLiteral("'%1')").arg(code)))
-            << tag.toStdString() << " " << code.toStdString();
-        EXPECT_EQ(CsvLayout::serviceCodeForTag(tag.toUpper().replace(u'-', u' ')), code) << tag.toStdString();
+    QFile readme(QStringLiteral(DIALOOM_TEST_FIXTURES "/../../src/csv/README-mapping.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(readme.readAll());
+
+    QList<std::pair<QString, QString>> documented;
+    static const QRegularExpression row(
+        QStringLiteral(R"(^\|\s*([^|]+?)\s*\|\s*([A-Z]{2})\s*\|\s*([^|]+?)\s*\|)"));
+    for (const QString &line : text.section(QStringLiteral("## Service tags"), 1).split(u'\n')) {
+        if (const auto m = row.match(line); m.hasMatch()) {
+            documented.append({m.captured(1), m.captured(2)});
+            EXPECT_TRUE(sql.contains(QStringLiteral("('%1', '%2')").arg(m.captured(3), m.captured(2))))
+                << line.toStdString();
+        }
     }
+    EXPECT_EQ(documented, CsvLayout::serviceTags());
+    for (const auto &[tag, code] : CsvLayout::serviceTags())
+        EXPECT_EQ(CsvLayout::serviceCodeForTag(tag.toUpper().replace(u'-', u' ')), code) << tag.toStdString();
 }
 
 } // namespace

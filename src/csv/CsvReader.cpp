@@ -210,12 +210,15 @@ bool CsvReader::parseRow(CsvRow &row)
     QString field;
     bool inQuotes = false;
     bool fieldQuoted = false;
+    bool fieldBlank = true; // also known for the fields of an oversized row, which are not kept
     qint64 quoteLine = 0;
     qsizetype rowLength = 0;
 
     // An oversized row is still read to its end, so the next row starts right,
     // but nothing of it is kept.
     const auto append = [&](const QChar *from, qsizetype count) {
+        for (qsizetype i = 0; fieldBlank && i < count; ++i)
+            fieldBlank = from[i] == u' ' || from[i] == u'\t';
         if (row.problem != CsvRow::Problem::None || count == 0)
             return;
         rowLength += count;
@@ -238,6 +241,7 @@ bool CsvReader::parseRow(CsvRow &row)
         }
         field = QString();
         fieldQuoted = false;
+        fieldBlank = true;
     };
 
     for (;;) {
@@ -305,7 +309,7 @@ bool CsvReader::parseRow(CsvRow &row)
         }
         if (c == u'"') {
             // Only a quote that opens a field quotes it; elsewhere it is text (12" dish).
-            if (!fieldQuoted && isBlank(field)) {
+            if (!fieldQuoted && fieldBlank) {
                 field.clear();
                 inQuotes = fieldQuoted = true;
                 quoteLine = m_line;

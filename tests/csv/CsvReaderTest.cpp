@@ -110,6 +110,9 @@ TEST(CsvReader, OversizedRowsAreMarkedAndTheNextRowReadsRight)
         QStringList rows;
     } cases[] = {
         {"10 MB line", "a,b\n1," + longField + "\n3,4\n", {"1: a|b", "2: too long", "3: 3|4"}},
+        {"10 MB line with a quote inside a field",
+         "a,b\n1," + longField + "12\" dish\n3,4\n",
+         {"1: a|b", "2: too long", "3: 3|4"}},
         {"10 MB quoted line with line breaks",
          "a,b\n\"" + longField + "\n" + longField + "\",2\n3,4\n",
          {"1: a|b", "2: too long", "4: 3|4"}},

@@ -49,20 +49,20 @@ std::optional<double> parse(QStringView text, char16_t positive, char16_t negati
     // Degrees, minutes and seconds apart by blanks, dashes, colons or their marks.
     for (const char16_t mark : {u'-', u':', u'\'', u'"', u'\u00B0', u'\u2032', u'\u2033', u'\u00BA'})
         t.replace(mark, u' ');
-    const QStringList parts = t.split(u' ', Qt::SkipEmptyParts);
-    if (parts.isEmpty() || parts.size() > 3)
+    const QStringList pieces = t.split(u' ', Qt::SkipEmptyParts);
+    if (pieces.isEmpty() || pieces.size() > 3)
         return std::nullopt;
     double value = 0.0;
     double scale = 1.0;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        const QString &part = parts[i];
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QString &piece = pieces[i];
         bool ok = false;
-        const double number = part.toDouble(&ok);
-        // Only the last part may have a fraction; minutes and seconds stay under 60.
-        const bool last = i == parts.size() - 1;
-        const bool digitsOnly = std::all_of(part.begin(), part.end(), [](QChar c) { return c.isDigit(); });
+        const double number = piece.toDouble(&ok);
+        // Only the last piece may have a fraction; minutes and seconds stay under 60.
+        const bool last = i == pieces.size() - 1;
+        const bool digitsOnly = std::all_of(piece.begin(), piece.end(), [](QChar c) { return c.isDigit(); });
         if (!ok || !std::isfinite(number) || number < 0.0 || (!last && !digitsOnly) ||
-            (i > 0 && number >= 60.0) || part.contains(u'E'))
+            (i > 0 && number >= 60.0) || piece.contains(u'E'))
             return std::nullopt;
         value += number / scale;
         scale *= 60.0;

@@ -7,7 +7,8 @@
 // fields by their stored names (Frequency, DBA_Name, Lockout ...): texts as
 // QString, yes/no fields as bool, Mode and the other numbers as int. A field
 // appears only when the file has a column for it, so a caller fills the rest
-// with the table's defaults.
+// with the table's defaults. A Dialoom file's Channel column is both a field
+// and the channel number; a station import that numbers its own rows drops it.
 struct CsvRecord
 {
     qint64 line = 0;            // where the row starts in the file

@@ -44,9 +44,9 @@ StationsRead readStationsFile(const QString &path)
 
 QString describe(const CsvRecord &record)
 {
-    QStringList parts;
+    QStringList words;
     if (record.channel)
-        parts << QStringLiteral("#%1").arg(*record.channel);
+        words << QStringLiteral("#%1").arg(*record.channel);
     for (auto it = record.fields.cbegin(); it != record.fields.cend(); ++it) {
         const QVariant &v = it.value();
         QString text;
@@ -60,7 +60,7 @@ QString describe(const CsvRecord &record)
             text = u'"' + v.toString() + u'"';
         else
             text = QStringLiteral("?") + QString::fromLatin1(v.typeName());
-        parts << it.key() + u'=' + text;
+        words << it.key() + u'=' + text;
     }
-    return parts.join(u' ');
+    return words.join(u' ');
 }

@@ -1,0 +1,108 @@
+#include "csv/Coordinates.h"
+
+#include <QList>
+#include <QString>
+#include <cmath>
+#include <numbers>
+
+namespace Coordinates {
+
+namespace {
+
+constexpr double earthRadiusKm = 6371.0088;
+
+double radians(double degrees)
+{
+    return degrees * std::numbers::pi / 180.0;
+}
+
+// Signed degrees from a text with its hemisphere letters, or nothing.
+std::optional<double> parse(QStringView text, char16_t positive, char16_t negative, double limit)
+{
+    QString t = text.trimmed().toString().toUpper();
+    if (t.isEmpty())
+        return std::nullopt;
+    int sign = 0; // 0 until a letter or a sign says
+    const auto hemisphere = [&](QChar c) {
+        if (c == positive)
+            return 1;
+        if (c == negative)
+            return -1;
+        return 0;
+    };
+    if (const int h = hemisphere(t.back())) {
+        sign = h;
+        t.chop(1);
+    } else if (const int h = hemisphere(t.front())) {
+        sign = h;
+        t.remove(0, 1);
+    }
+    t = t.trimmed();
+    if (t.startsWith(u'-') || t.startsWith(u'+')) {
+        if (sign != 0) // "-32 S" says south twice or contradicts itself
+            return std::nullopt;
+        sign = t.front() == u'-' ? -1 : 1;
+        t.remove(0, 1);
+    }
+    if (sign == 0)
+        sign = 1;
+    // Degrees, minutes and seconds apart by blanks, dashes, colons or their marks.
+    for (const char16_t mark : {u'-', u':', u'\'', u'"', u'\u00B0', u'\u2032', u'\u2033', u'\u00BA'})
+        t.replace(mark, u' ');
+    const QStringList pieces = t.split(u' ', Qt::SkipEmptyParts);
+    if (pieces.isEmpty() || pieces.size() > 3)
+        return std::nullopt;
+    double value = 0.0;
+    double scale = 1.0;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QString &piece = pieces[i];
+        bool ok = false;
+        const double number = piece.toDouble(&ok);
+        // Only the last piece may have a fraction; minutes and seconds stay under 60.
+        const bool last = i == pieces.size() - 1;
+        const bool digitsOnly = std::all_of(piece.begin(), piece.end(), [](QChar c) { return c.isDigit(); });
+        if (!ok || !std::isfinite(number) || number < 0.0 || (!last && !digitsOnly) ||
+            (i > 0 && number >= 60.0) || piece.contains(u'E'))
+            return std::nullopt;
+        value += number / scale;
+        scale *= 60.0;
+    }
+    if (value > limit)
+        return std::nullopt;
+    return sign * value;
+}
+
+} // namespace
+
+std::optional<double> parseLatitude(QStringView text)
+{
+    return parse(text, u'N', u'S', 90.0);
+}
+
+std::optional<double> parseLongitude(QStringView text)
+{
+    return parse(text, u'E', u'W', 180.0);
+}
+
+double greatCircleKm(double lat1, double lon1, double lat2, double lon2)
+{
+    const double dLat = radians(lat2 - lat1);
+    const double dLon = radians(lon2 - lon1);
+    const double a = std::sin(dLat / 2) * std::sin(dLat / 2) + std::cos(radians(lat1)) *
+                                                                   std::cos(radians(lat2)) *
+                                                                   std::sin(dLon / 2) * std::sin(dLon / 2);
+    return 2.0 * earthRadiusKm * std::asin(std::sqrt(std::min(1.0, a)));
+}
+
+double initialBearing(double lat1, double lon1, double lat2, double lon2)
+{
+    const double phi1 = radians(lat1);
+    const double phi2 = radians(lat2);
+    const double dLon = radians(lon2 - lon1);
+    const double y = std::sin(dLon) * std::cos(phi2);
+    const double x = std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(dLon);
+    const double degrees = std::atan2(y, x) * 180.0 / std::numbers::pi;
+    return std::fmod(degrees + 360.0, 360.0);
+}
+
+} // namespace Coordinates

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "csv/CsvLayout.h"
+#include "csv/CsvReader.h"
+#include "csv/CsvRecord.h"
+#include "csv/CsvSkippedRow.h"
+
+#include <QList>
+#include <optional>
+
+class QIODevice;
+
+// Reads a station list from a CSV file of any layout CsvLayout knows, one
+// record at a time:
+//
+//     CsvStationReader reader(file);
+//     if (!reader.open()) { show reader.errorString(); return; }
+//     CsvRecord record;
+//     while (reader.next(record)) { store record }
+//     if (!reader.errorString().isEmpty()) { show it }
+//     report reader.skippedRows()
+//
+// Rows that cannot be read are skipped and listed; the good rows all come
+// through. Empty memories of a radio's list are left out without a word.
+class CsvStationReader
+{
+public:
+    explicit CsvStationReader(QIODevice &device);
+
+    // Reads the first line and recognises the layout; false when the file is
+    // refused, with the reason in errorString().
+    bool open();
+
+    // The next station; false at the end and when reading stops on a failure
+    // that errorString() then tells.
+    bool next(CsvRecord &record);
+
+    QString errorString() const { return m_error; }
+    const QList<CsvSkippedRow> &skippedRows() const { return m_skipped; }
+    // Known once open() has succeeded.
+    std::optional<CsvLayout::Format> format() const;
+
+private:
+    CsvReader m_reader;
+    std::optional<CsvLayout> m_layout;
+    QList<CsvSkippedRow> m_skipped;
+    QString m_error;
+    bool m_sawRow = false;
+    CsvRow m_row;
+};

@@ -1,0 +1,50 @@
+#include "csv/DialoomCsvWriter.h"
+
+#include "csv/CsvValues.h"
+#include "csv/StationFields.h"
+
+#include <QIODevice>
+
+DialoomCsvWriter::DialoomCsvWriter(QIODevice &device) : m_device(device) {}
+
+bool DialoomCsvWriter::writeLine(const QStringList &fields)
+{
+    QStringList line;
+    line.reserve(fields.size());
+    for (const QString &field : fields)
+        line << CsvValues::quoted(field);
+    const QByteArray bytes = (line.join(u',') + QStringLiteral("\r\n")).toUtf8();
+    if (m_device.write(bytes) != bytes.size()) {
+        m_error = QStringLiteral("The file could not be written: %1").arg(m_device.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool DialoomCsvWriter::writeHeader()
+{
+    QStringList names;
+    for (const FieldDef &field : stationFields())
+        names << field.name;
+    return writeLine(names);
+}
+
+bool DialoomCsvWriter::writeStation(const QVariantMap &station)
+{
+    QStringList values;
+    for (const FieldDef &field : stationFields()) {
+        const QVariant value = station.value(field.name);
+        switch (field.kind) {
+        case FieldKind::YesNo:
+            values << (value.toBool() ? QStringLiteral("True") : QStringLiteral("False"));
+            break;
+        case FieldKind::SmallInt:
+        case FieldKind::Integer:
+        case FieldKind::Counter:
+            values << (value.isNull() ? QString() : QString::number(value.toLongLong()));
+            break;
+        default: values << value.toString(); break;
+        }
+    }
+    return writeLine(values);
+}

@@ -1,4 +1,4 @@
-#include "csv/Coordinates.h"
+#include "base/Coordinates.h"
 
 #include <QString>
 #include <cmath>

@@ -141,7 +141,9 @@ double timeDownloads(benchmark::State &state, DownloadRig &rig)
     double elapsed = 0;
     for (auto _ : state) {
         const double start = PtyReader::nowMs();
-        BankDownload(*rig.program).AllBanksToScanner();
+        Program &p = *rig.program;
+        BankDownload(p.profile(), p.devices(), p.run(), p.stores(), p.window, p.preferences())
+            .AllBanksToScanner();
         elapsed += PtyReader::nowMs() - start;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

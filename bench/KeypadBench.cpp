@@ -117,10 +117,11 @@ void report(benchmark::State &state, KeypadRig &rig, double elapsed, double requ
 void BM_KeypadResetInterface(benchmark::State &state)
 {
     KeypadRig rig;
+    const KeyMatrixDriver keys(rig.program->profile(), rig.program->devices(), rig.program->run());
     double elapsed = 0;
     for (auto _ : state) {
         const double start = rig.clock.now();
-        ResetInterface(*rig.program);
+        keys.ResetInterface();
         elapsed += rig.clock.now() - start;
     }
     report(state, rig, elapsed, rig.clock.requested);
@@ -137,11 +138,13 @@ void BM_KeypadChannelSequence20(benchmark::State &state)
         channels[i].mode = i % 4;
         channels[i].position = 20 + i;
     }
+    Program &p = *rig.program;
+    SequencePlayer player(p.profile(), p.devices(), p.run(), p.stores(), p.window);
     double elapsed = 0;
     for (auto _ : state) {
         const double start = rig.clock.now();
         for (const ChannelRecord &channel : channels)
-            PlayBankChannel(*rig.program, channel);
+            player.PlayBankChannel(channel);
         elapsed += rig.clock.now() - start;
     }
     report(state, rig, elapsed, rig.clock.requested);

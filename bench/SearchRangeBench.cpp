@@ -35,7 +35,7 @@ void BM_SearchRangesDownloadAll(benchmark::State &state)
     QDir().mkpath(install);
     copyStoreFile(QStringLiteral(DIALOOM_TEST_DATA "/Search.mdb"), install + QStringLiteral("Search.mdb"));
     p.preferences().InstallPath = install;
-    SearchRanges ranges(p);
+    SearchRanges ranges(p.profile(), p.devices(), p.run(), p.stores(), p.window, p.preferences());
     if (!ranges.open()) {
         state.SkipWithError("Search.mdb did not open");
         return;

@@ -117,7 +117,7 @@ void ControlPanelModel::click(Program &program, int index)
     {
         CommandLock lock(program);
         const QString key = captions[index];
-        PressKey(program, key);
+        KeyMatrixDriver(program.profile(), program.devices(), program.run()).PressKey(key);
     }
     pressing = false;
     if (discarded)

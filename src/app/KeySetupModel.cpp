@@ -248,7 +248,7 @@ void KeySetupModel::clickBox(Program &program, int index)
         pressing = true;
         {
             CommandLock lock(program);
-            SendKeyCode(program, index);
+            KeyMatrixDriver(program.profile(), program.devices(), program.run()).SendKeyCode(index);
         }
         pressing = false;
     }

@@ -1,22 +1,23 @@
 #include "keypad/KeyMatrixDriver.h"
 
-#include "app/Program.h"
 #include "base/Clock.h"
 #include "base/RunError.h"
+#include "base/RunState.h"
 #include "base/UserPrompts.h"
+#include "keypad/Devices.h"
 #include "keypad/ParallelPort.h"
 #include "keypad/SerialPort.h"
-#include "store/CommandLock.h"
+#include "profile/ScannerProfile.h"
 
 namespace {
-
 constexpr int keyCount = 56;
+}
 
-bool sendParallel(Program &program, std::uint16_t base, int index)
+bool KeyMatrixDriver::sendParallel(std::uint16_t base, int index) const
 {
-    ParallelPort &port = program.parallel();
-    Clock &clock = program.clock();
-    const std::int64_t rest = program.profile().DelayFactor;
+    ParallelPort &port = m_devices.parallel();
+    Clock &clock = m_devices.clock();
+    const std::int64_t rest = m_profile.DelayFactor;
     const auto code = std::uint8_t(index);
 
     struct Step
@@ -40,12 +41,13 @@ bool sendParallel(Program &program, std::uint16_t base, int index)
     return true;
 }
 
-bool sendSerial(Program &program, int index)
+bool KeyMatrixDriver::sendSerial(int index) const
 {
-    SerialPort &port = program.serial();
+    SerialPort &port = m_devices.serial();
+    UserPrompts &prompts = m_devices.prompts();
     if (!port.isOpen()) {
-        program.prompts().show(QStringLiteral("The selected com port (COM)") +
-                               QString::number(program.profile().DataPort) + QStringLiteral(" is not open."));
+        prompts.show(QStringLiteral("The selected com port (COM)") + QString::number(m_profile.DataPort) +
+                     QStringLiteral(" is not open."));
         return false;
     }
     // The interface's receiver reverses the bit order, so the index goes out
@@ -54,7 +56,7 @@ bool sendSerial(Program &program, int index)
     for (int bit = 0; bit < 6; ++bit)
         if (index & (1 << bit))
             c |= 0x80 >> bit;
-    const std::int64_t rest = program.profile().DelayFactor;
+    const std::int64_t rest = m_profile.DelayFactor;
     const std::pair<int, std::int64_t> bytes[] = {
         {1, 2}, {c + 3, 2}, {c + 2, 2}, {c + 3, rest}, {c + 1, 2}, {c, 2}, {c + 1, rest},
     };
@@ -62,58 +64,56 @@ bool sendSerial(Program &program, int index)
         try {
             port.output(QByteArray(1, char(value)));
         } catch (const RunError &e) {
-            program.prompts().show(e.description());
+            prompts.show(e.description());
             return false;
         }
-        program.prompts().processEvents();
-        program.clock().sleep(wait);
+        prompts.processEvents();
+        m_devices.clock().sleep(wait);
     }
     return true;
 }
 
-} // namespace
-
-bool PressKey(Program &program, const QString &name)
+bool KeyMatrixDriver::PressKey(const QString &name) const
 {
-    if (program.run().endRequested())
+    if (m_run.endRequested())
         return false;
     for (int i = 0; i < keyCount; ++i)
-        if (program.profile().KeyName[i] == name)
-            return SendKeyCode(program, i);
-    program.prompts().show(QStringLiteral("There must be an error in ") + program.profile().ActiveScanner +
-                           QStringLiteral(".dat for the key ") + name +
-                           QStringLiteral(". The program will abort."));
-    program.run().requestEnd();
+        if (m_profile.KeyName[i] == name)
+            return SendKeyCode(i);
+    m_devices.prompts().show(QStringLiteral("There must be an error in ") + m_profile.ActiveScanner +
+                             QStringLiteral(".dat for the key ") + name +
+                             QStringLiteral(". The program will abort."));
+    m_run.requestEnd();
     return false;
 }
 
-bool SendKeyCode(Program &program, int index)
+bool KeyMatrixDriver::SendKeyCode(int index) const
 {
-    if (program.run().endRequested())
+    if (m_run.endRequested())
         return false;
-    const int port = program.profile().DataPort;
+    const int port = m_profile.DataPort;
     if (port > 4)
-        return sendParallel(program, std::uint16_t(port), index);
+        return sendParallel(std::uint16_t(port), index);
     if (port >= 1)
-        return sendSerial(program, index);
-    program.prompts().show(
+        return sendSerial(index);
+    m_devices.prompts().show(
         QStringLiteral(
             "The output port %1 is not a port: use 1 to 4 for COM1 to COM4, or the I/O address of a parallel port (956, 888 or 632).")
             .arg(port));
     return false;
 }
 
-bool TypeKeys(Program &program, const QString &text)
+bool KeyMatrixDriver::TypeKeys(const QString &text) const
 {
     for (const QChar c : text)
-        if (!PressKey(program, QString(c)))
+        if (!PressKey(QString(c)))
             return false;
     return true;
 }
 
-std::int64_t DelayLoop(Program &program, int count)
+std::int64_t KeyMatrixDriver::DelayLoop(int count) const
 {
-    const std::int64_t divisions = std::int64_t(count) * program.profile().DelayFactor + 1;
+    const std::int64_t divisions = std::int64_t(count) * m_profile.DelayFactor + 1;
     // Volatile operands and result: every division is really carried out.
     volatile double numerator = 1.0;
     volatile double denominator = 3.0;
@@ -125,11 +125,10 @@ std::int64_t DelayLoop(Program &program, int count)
     return done;
 }
 
-void ResetInterface(Program &program)
+void KeyMatrixDriver::ResetInterface() const
 {
-    // About 12 s of keys, with events running after every serial byte.
-    const CommandLock lock(program);
+    // About 12 s of keys.
     for (int index = 0; index < keyCount; ++index)
-        if (!SendKeyCode(program, index))
+        if (!SendKeyCode(index))
             return;
 }

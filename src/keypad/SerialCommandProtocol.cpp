@@ -1,13 +1,9 @@
 #include "keypad/SerialCommandProtocol.h"
 
-#include "app/Program.h"
 #include "base/Clock.h"
-#include "base/ErrorQuestion.h"
 #include "base/NumberRules.h"
-#include "base/RunError.h"
 #include "base/UserPrompts.h"
-#include "db/RecordSet.h"
-#include "keypad/KeyMatrixDriver.h"
+#include "keypad/Devices.h"
 #include "keypad/LineSettings.h"
 #include "keypad/SerialPort.h"
 
@@ -75,76 +71,22 @@ std::int64_t frequencyValue(QString text)
     return roundHalfEven(whole) * 10000 + decimals.leftJustified(4, QLatin1Char('0')).toInt();
 }
 
-// The Channel field as a whole number.
-std::int64_t channelOf(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::QString)
-        return roundHalfEven(val(value.toString()));
-    return roundHalfEven(value.toDouble());
-}
-
 } // namespace
 
-SerialCommandProtocol::SerialCommandProtocol(Program &program) : m_program(program) {}
+SerialCommandProtocol::SerialCommandProtocol(Devices &devices) : m_devices(devices) {}
 
-bool SerialCommandProtocol::SendSerialDownload(DownloadKind kind)
+void SerialCommandProtocol::sendStart()
 {
-    Program &p = m_program;
-    p.run().EscPressed = false;
-    try {
-        SendCommand(startCommand);
-        switch (kind) {
-        case DownloadKind::Channel:
-            SendChannel(channelOf(p.stores().channelMapSource.Recordset().Field(QStringLiteral("Channel"))));
-            break;
-        case DownloadKind::Bank:
-            if (!sendBank())
-                return true;
-            break;
-        }
-        SendCommand(endCommand);
-        return true;
-    } catch (const RunError &e) {
-        // The scanner is left in programming mode: after a failed write the end command would fail too.
-        askAboutError(
-            p.prompts(), e,
-            QStringLiteral("An error occurred while downloading. Do you want to know more about this error?"),
-            QStringLiteral("Communication Error"), UserPrompts::Icon::Critical);
-        return false;
-    }
+    SendCommand(startCommand);
 }
 
-bool SerialCommandProtocol::sendBank()
+void SerialCommandProtocol::sendEnd()
 {
-    Program &p = m_program;
-    RecordSet &records = p.stores().channelMapSource.Recordset();
-    const double perBank = p.window.channelsPerBank();
-    const int first = int(roundHalfEven(perBank * p.window.selectedBankTab));
-    records.setAbsolutePosition(first);
-    std::int64_t n = channelOf(records.Field(QStringLiteral("Channel")));
-    for (int i = 1; i <= perBank; ++i) {
-        p.prompts().processEvents();
-        if (p.run().EscPressed) {
-            SendCommand(endCommand);
-            return false;
-        }
-        // A skipped channel keeps its number: the scanner's channels follow the map's places.
-        if (records.Field(QStringLiteral("Frequency")).toString() != QLatin1String("Skip")) {
-            SendChannel(n);
-            DelayLoop(p, p.preferences().SerialDelay);
-        }
-        records.MoveNext();
-        ++n;
-    }
-    records.setAbsolutePosition(first);
-    return true;
+    SendCommand(endCommand);
 }
 
-void SerialCommandProtocol::SendChannel(std::int64_t n)
+void SerialCommandProtocol::SendChannel(std::int64_t n, const QString &stored)
 {
-    Program &p = m_program;
-    const QString stored =
-        p.stores().channelMapSource.Recordset().Field(QStringLiteral("Frequency")).toString();
     const double mhz = val(stored);
     std::int64_t value = -1;
     if (std::abs(mhz) < 1e15) {
@@ -154,8 +96,8 @@ void SerialCommandProtocol::SendChannel(std::int64_t n)
     }
     // 10,000 MHz and above cannot be written as FFFF.FFFF: refused like any other invalid frequency.
     if (value < 0) {
-        p.prompts().show(QStringLiteral("Invalid Frequency Input !\n\rChannel  ") + QString::number(n) +
-                         QStringLiteral(" not sent."));
+        m_devices.prompts().show(QStringLiteral("Invalid Frequency Input !\n\rChannel  ") +
+                                 QString::number(n) + QStringLiteral(" not sent."));
         return;
     }
     const QString frequency = padded(value / 10000) + QLatin1Char('.') + padded(value % 10000);
@@ -167,8 +109,8 @@ void SerialCommandProtocol::SendCommand(const QString &text)
     const QByteArray line = (text + checksum(text)).toLatin1() + "\r\n";
     for (int i = 0; i < 7; ++i)
         busyWait();
-    SerialPort &port = m_program.serial();
-    const double start = m_program.clock().now();
+    SerialPort &port = m_devices.serial();
+    const double start = m_devices.clock().now();
     port.output(line);
     // The pause after a line only means something once the line is on the wire.
     port.drain();
@@ -181,7 +123,7 @@ void SerialCommandProtocol::SendCommand(const QString &text)
 // settings has passed since the write began.
 void SerialCommandProtocol::waitForLine(double start, qsizetype bytes)
 {
-    const std::optional<LineSettings> line = LineSettings::parse(m_program.serial().settings());
+    const std::optional<LineSettings> line = LineSettings::parse(m_devices.serial().settings());
     if (!line)
         return;
     const double stopBits = line->stopBits == LineSettings::StopBits::One          ? 1.0
@@ -189,7 +131,7 @@ void SerialCommandProtocol::waitForLine(double start, qsizetype bytes)
                                                                                    : 2.0;
     const double bitsPerCharacter = 1 + line->dataBits + (line->parity == 'N' ? 0 : 1) + stopBits;
     const double lineTime = double(bytes) * bitsPerCharacter * 1000.0 / line->baud;
-    Clock &clock = m_program.clock();
+    Clock &clock = m_devices.clock();
     // A sleep may end a hair early; a second, short one makes up for it.
     for (int attempt = 0; attempt < 3; ++attempt) {
         const double left = lineTime - (clock.now() - start);

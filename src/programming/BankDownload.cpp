@@ -1,42 +1,52 @@
 #include "programming/BankDownload.h"
 
-#include "app/Program.h"
 #include "base/NumberRules.h"
 #include "base/RunError.h"
+#include "base/RunState.h"
 #include "base/UserPrompts.h"
 #include "db/RecordSet.h"
-#include "keypad/SerialCommandProtocol.h"
+#include "keypad/Devices.h"
+#include "profile/ScannerProfile.h"
 #include "programming/ChannelRecord.h"
 #include "programming/SequencePlayer.h"
+#include "programming/SerialDownload.h"
 #include "store/CommandLock.h"
+#include "store/MainWindowModel.h"
+#include "store/Stores.h"
 
-BankDownload::BankDownload(Program &program) : m_program(program) {}
+BankDownload::BankDownload(const ScannerProfile &profile, Devices &devices, RunState &run, Stores &stores,
+                           MainWindowModel &window, const Preferences &preferences)
+    : m_profile(profile), m_devices(devices), m_run(run), m_stores(stores), m_window(window),
+      m_preferences(preferences)
+{}
 
 int BankDownload::firstChannel(int bank) const
 {
-    return int(roundHalfEven(m_program.window.channelsPerBank() * bank));
+    return int(roundHalfEven(m_window.channelsPerBank() * bank));
 }
 
 BankDownload::Result BankDownload::DownLoadBank(int bank)
 {
-    Program &p = m_program;
+    UserPrompts &prompts = m_devices.prompts();
     int first = -1;
     try {
-        RecordSet &records = p.stores().channelMapSource.Recordset();
-        const double perBank = p.window.channelsPerBank();
+        RecordSet &records = m_stores.channelMapSource.Recordset();
+        const double perBank = m_window.channelsPerBank();
         first = firstChannel(bank);
         records.setAbsolutePosition(first);
-        p.run().EscPressed = false;
-        if (p.profile().ActiveScanner == QLatin1String("PRO64")) {
-            const bool sent = SerialCommandProtocol(p).SendSerialDownload(DownloadKind::Bank);
+        m_run.EscPressed = false;
+        if (m_profile.ActiveScanner == QLatin1String("PRO64")) {
+            const bool sent = SerialDownload(m_profile, m_devices, m_run, m_stores, m_window, m_preferences)
+                                  .SendSerialDownload(DownloadKind::Bank);
             records.setAbsolutePosition(first);
             if (!sent)
                 return Result::Failed;
-            return p.run().EscPressed ? Result::Escaped : Result::Completed;
+            return m_run.EscPressed ? Result::Escaped : Result::Completed;
         }
+        SequencePlayer player(m_profile, m_devices, m_run, m_stores, m_window);
         for (int c = 0; c <= perBank - 1; ++c) {
-            const PlayResult played = PlayBankChannel(p, currentChannelRecord(p));
-            if (p.run().endRequested())
+            const PlayResult played = player.PlayBankChannel(currentChannelRecord(m_stores));
+            if (m_run.endRequested())
                 return Result::Failed;
             if (played == PlayResult::Failed) {
                 // The port has told the user; pressing on would only repeat it.
@@ -44,22 +54,22 @@ BankDownload::Result BankDownload::DownLoadBank(int bank)
                 return Result::Failed;
             }
             records.MoveNext();
-            p.prompts().processEvents();
-            if (p.run().EscPressed) {
+            prompts.processEvents();
+            if (m_run.EscPressed) {
                 records.setAbsolutePosition(first);
-                p.prompts().beep();
+                prompts.beep();
                 return Result::Escaped;
             }
         }
         records.setAbsolutePosition(first);
         return Result::Completed;
     } catch (const RunError &e) {
-        p.prompts().show(QStringLiteral("Error Downloading to Radio. Error Number ") +
-                         QString::number(e.number()));
+        prompts.show(QStringLiteral("Error Downloading to Radio. Error Number ") +
+                     QString::number(e.number()));
         if (first < 0)
             return Result::Failed;
         try {
-            p.stores().channelMapSource.Recordset().setAbsolutePosition(first);
+            m_stores.channelMapSource.Recordset().setAbsolutePosition(first);
         } catch (const RunError &) {
             // The bank does not exist in this map; the record stays where the error left it.
         }
@@ -75,60 +85,60 @@ bool BankDownload::confirm(const QString &question)
     m.buttons = UserPrompts::Buttons::YesNo;
     m.icon = UserPrompts::Icon::Exclamation;
     m.systemModal = true;
-    return m_program.prompts().messageBox(m) == UserPrompts::Answer::Yes;
+    return m_devices.prompts().messageBox(m) == UserPrompts::Answer::Yes;
 }
 
 void BankDownload::SelectedBankToScanner()
 {
-    Program &p = m_program;
-    if (!p.window.requireBanks())
+    UserPrompts &prompts = m_devices.prompts();
+    if (!m_window.requireBanks())
         return;
     if (!confirm(QStringLiteral(
             "You are about to begin a download of this entire bank. Once you start, pressing ESC will abort the operation. Do you want to continue?")))
         return;
     if (focusChannelGrid)
         focusChannelGrid();
-    const CommandLock lock(p);
+    const CommandLock lock(m_window, prompts);
     // A run stopped with Esc is still reported complete; a failed one is not.
-    if (DownLoadBank(p.window.selectedBankTab) == Result::Failed || p.run().endRequested())
+    if (DownLoadBank(m_window.selectedBankTab) == Result::Failed || m_run.endRequested())
         return;
-    p.prompts().beep();
+    prompts.beep();
     UserPrompts::Message done;
     done.text = QStringLiteral("Download Complete");
     done.systemModal = true;
-    p.prompts().messageBox(done);
+    prompts.messageBox(done);
 }
 
 void BankDownload::AllBanksToScanner()
 {
-    Program &p = m_program;
-    if (!p.window.requireBanks())
+    UserPrompts &prompts = m_devices.prompts();
+    if (!m_window.requireBanks())
         return;
     if (!confirm(QStringLiteral(
             "You are about to begin a download of the entire scanner. Once you start, pressing ESC will abort the operation. Do you want to continue?")))
         return;
     if (focusChannelGrid)
         focusChannelGrid();
-    const CommandLock lock(p);
-    p.run().EscPressed = false;
-    for (int b = 0; b < p.profile().NumberOfBanks; ++b) {
-        p.window.selectBankTab(b);
-        p.prompts().processEvents();
-        if (p.run().endRequested())
+    const CommandLock lock(m_window, prompts);
+    m_run.EscPressed = false;
+    for (int b = 0; b < m_profile.NumberOfBanks; ++b) {
+        m_window.selectBankTab(b);
+        prompts.processEvents();
+        if (m_run.endRequested())
             return;
-        if (p.run().EscPressed) {
+        if (m_run.EscPressed) {
             try {
-                p.stores().channelMapSource.Recordset().MoveFirst();
+                m_stores.channelMapSource.Recordset().MoveFirst();
             } catch (const RunError &) {
                 // An empty map has no first record; the tab below still goes back to bank 1.
             }
-            p.window.selectBankTab(0);
-            p.prompts().beep();
+            m_window.selectBankTab(0);
+            prompts.beep();
             return;
         }
-        if (DownLoadBank(p.window.selectedBankTab) == Result::Failed || p.run().endRequested())
+        if (DownLoadBank(m_window.selectedBankTab) == Result::Failed || m_run.endRequested())
             return;
     }
-    p.prompts().beep();
-    p.prompts().show(QStringLiteral("Download to all banks is complete."));
+    prompts.beep();
+    prompts.show(QStringLiteral("Download to all banks is complete."));
 }

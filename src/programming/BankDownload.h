@@ -3,7 +3,12 @@
 #include <QString>
 #include <functional>
 
-class Program;
+class Devices;
+class MainWindowModel;
+class RunState;
+class Stores;
+struct Preferences;
+struct ScannerProfile;
 
 // Transfer > "Selected Bank to Scanner" and "All Banks to Scanner", and the
 // bank walk they share. Bank b starts at map position q x b rounded half to
@@ -13,13 +18,15 @@ class Program;
 // error) is told once and ends the whole command without a completion message;
 // what reached the scanner before it stays there. Every ending leaves the
 // current record on the first channel of the bank being stored (the map's
-// first record after an Esc between banks).
+// first record after an Esc between banks). The PRO64 takes its banks as
+// serial command lines instead of keys.
 class BankDownload
 {
 public:
     enum class Result { Completed, Escaped, Failed };
 
-    explicit BankDownload(Program &program);
+    BankDownload(const ScannerProfile &profile, Devices &devices, RunState &run, Stores &stores,
+                 MainWindowModel &window, const Preferences &preferences);
 
     // Run after the confirmation, before the download: gives the input focus
     // to the channel-map grid so that Esc reaches the window.
@@ -37,5 +44,10 @@ private:
     // Map position of the first channel of bank b.
     int firstChannel(int bank) const;
 
-    Program &m_program;
+    const ScannerProfile &m_profile;
+    Devices &m_devices;
+    RunState &m_run;
+    Stores &m_stores;
+    MainWindowModel &m_window;
+    const Preferences &m_preferences;
 };

@@ -1,14 +1,18 @@
 #include "programming/ChannelDetails.h"
 
-#include "app/Program.h"
 #include "base/RunError.h"
+#include "base/RunState.h"
 #include "base/UserPrompts.h"
 #include "db/DataSource.h"
 #include "db/RecordSet.h"
 #include "db/StoreError.h"
+#include "keypad/Devices.h"
+#include "profile/Preferences.h"
 #include "programming/SequencePlayer.h"
 #include "store/ChannelMap.h"
 #include "store/CommandLock.h"
+#include "store/MainWindowModel.h"
+#include "store/Stores.h"
 
 namespace {
 
@@ -30,11 +34,15 @@ void writeField(RecordSet &records, int field, const QVariant &value)
 
 } // namespace
 
-ChannelDetails::ChannelDetails(Program &program, View view) : m_program(program), m_view(view) {}
+ChannelDetails::ChannelDetails(const ScannerProfile &profile, Devices &devices, RunState &run, Stores &stores,
+                               MainWindowModel &window, const Preferences &preferences, View view)
+    : m_profile(profile), m_devices(devices), m_run(run), m_stores(stores), m_window(window),
+      m_preferences(preferences), m_view(view)
+{}
 
 RecordSet &ChannelDetails::channel()
 {
-    return m_program.stores().channelMapSource.Recordset();
+    return m_stores.channelMapSource.Recordset();
 }
 
 bool ChannelDetails::load(const std::function<void()> &show)
@@ -49,8 +57,7 @@ bool ChannelDetails::load(const std::function<void()> &show)
 
 bool ChannelDetails::readRecord()
 {
-    DataSource &source =
-        m_view == View::Channel ? m_program.stores().channelMapSource : m_program.stores().frequencySource;
+    DataSource &source = m_view == View::Channel ? m_stores.channelMapSource : m_stores.frequencySource;
     try {
         if (!source.hasRecordset())
             return false;
@@ -63,7 +70,7 @@ bool ChannelDetails::readRecord()
             m_values[size_t(row)] = text.isEmpty() ? QStringLiteral("Not Available") : text;
         }
         if (m_view == View::Channel) {
-            m_mapEditable = ChannelMap(m_program).isMapOpen();
+            m_mapEditable = ChannelMap::isMapOpen(m_stores.channelMapSource, m_preferences.InstallPath);
             priority = records.Field(Priority).toBool();
             lockout = records.Field(Lockout).toBool();
             delay = records.Field(Delay).toBool();
@@ -77,12 +84,12 @@ bool ChannelDetails::readRecord()
 
 void ChannelDetails::tellError(int number)
 {
-    m_program.prompts().show(QStringLiteral("There was an error ") + QString::number(number));
+    m_devices.prompts().show(QStringLiteral("There was an error ") + QString::number(number));
 }
 
 bool ChannelDetails::locked() const
 {
-    return m_program.window.commandsLocked;
+    return m_window.commandsLocked;
 }
 
 bool ChannelDetails::Done()
@@ -107,7 +114,7 @@ bool ChannelDetails::Done()
         }
     } catch (const RunError &e) {
         if (e.number() == StoreError::ZeroLength)
-            m_program.prompts().show(
+            m_devices.prompts().show(
                 QStringLiteral(
                     "There was error while closing the details form. The FREQUENCY field cannot be blank. ") +
                 QString::number(e.number()));
@@ -115,20 +122,19 @@ bool ChannelDetails::Done()
             tellError(e.number());
         return false;
     }
-    m_program.window.notify();
+    m_window.notify();
     return true;
 }
 
 void ChannelDetails::PriorityClicked(bool ticked)
 {
-    Program &p = m_program;
     if (m_loading || !editable() || locked())
         return;
     priority = ticked;
     if (!ticked)
         return; // written by Done
-    DataSource &map = p.stores().channelMapSource;
-    const CommandLock lock(p);
+    DataSource &map = m_stores.channelMapSource;
+    const CommandLock lock(m_window, m_devices.prompts());
     m_doneEnabled = false;
     // All or nothing: the map never ends with two priority channels or none half-way.
     bool inTransaction = false;
@@ -160,16 +166,15 @@ void ChannelDetails::PriorityClicked(bool ticked)
         tellError(e.number());
     }
     m_doneEnabled = true;
-    p.window.notify();
-    p.prompts().processEvents();
+    m_window.notify();
+    m_devices.prompts().processEvents();
 }
 
 bool ChannelDetails::Skip()
 {
-    Program &p = m_program;
     if (!editable() || locked())
         return false;
-    DataSource &map = p.stores().channelMapSource;
+    DataSource &map = m_stores.channelMapSource;
     try {
         RecordSet &records = channel();
         // The field-by-field writes land together or not at all.
@@ -188,11 +193,11 @@ bool ChannelDetails::Skip()
         map.CommitTrans();
     } catch (const RunError &e) {
         tellError(e.number());
-        p.window.notify();
+        m_window.notify();
         return false;
     }
-    p.prompts().beep();
-    p.window.notify();
+    m_devices.prompts().beep();
+    m_window.notify();
     return true;
 }
 
@@ -201,21 +206,21 @@ void ChannelDetails::Clear()
     if (!editable() || locked())
         return;
     try {
-        ChannelMap(m_program).ClearChannel(1);
+        ChannelMap::ClearChannel(channel(), 1);
     } catch (const RunError &e) {
         tellError(e.number());
     }
-    m_program.window.notify();
+    m_window.notify();
 }
 
 void ChannelDetails::Preview()
 {
-    Program &p = m_program;
     if (locked())
         return;
     // The keys let events run on a serial port: nothing else may start meanwhile.
-    const CommandLock lock(p);
-    p.run().EscPressed = false;
+    const CommandLock lock(m_window, m_devices.prompts());
+    m_run.EscPressed = false;
     const bool boxes = m_view == View::Channel;
-    PlayPreview(p, value(Frequency), lockout && boxes, delay && boxes);
+    SequencePlayer(m_profile, m_devices, m_run, m_stores, m_window)
+        .PlayPreview(value(Frequency), lockout && boxes, delay && boxes);
 }

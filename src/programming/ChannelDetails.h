@@ -4,13 +4,19 @@
 #include <array>
 #include <functional>
 
-class Program;
+class Devices;
+class MainWindowModel;
 class RecordSet;
+class RunState;
+class Stores;
+struct Preferences;
+struct ScannerProfile;
 
 // The details dialog ("Additional Station Information") without its widgets:
 // one record in full, and what its buttons and boxes do. The channel view
 // works on the channel map's current record and may change it; the station
 // view shows the frequency database's current record and only previews it.
+// A preview plays through the scanner's keys.
 class ChannelDetails
 {
 public:
@@ -18,7 +24,8 @@ public:
     static constexpr int labelRows = 16; // rows 10 to 15 exist but stay hidden
     static constexpr int shownRows = 10;
 
-    ChannelDetails(Program &program, View view);
+    ChannelDetails(const ScannerProfile &profile, Devices &devices, RunState &run, Stores &stores,
+                   MainWindowModel &window, const Preferences &preferences, View view);
 
     // Fills the rows (and, in the channel view, the boxes) from the current
     // record, then runs `show` to put them on the widgets; false when there is
@@ -58,7 +65,12 @@ private:
     RecordSet &channel();
     void tellError(int number);
 
-    Program &m_program;
+    const ScannerProfile &m_profile;
+    Devices &m_devices;
+    RunState &m_run;
+    Stores &m_stores;
+    MainWindowModel &m_window;
+    const Preferences &m_preferences;
     View m_view;
     std::array<QString, labelRows> m_names;
     std::array<QString, labelRows> m_values;

@@ -1,36 +1,44 @@
 #include "programming/ChannelDownload.h"
 
-#include "app/Program.h"
 #include "base/RunError.h"
 #include "base/UserPrompts.h"
 #include "db/RecordSet.h"
-#include "keypad/SerialCommandProtocol.h"
+#include "keypad/Devices.h"
+#include "profile/ScannerProfile.h"
 #include "programming/ChannelRecord.h"
 #include "programming/SequencePlayer.h"
+#include "programming/SerialDownload.h"
 #include "store/CommandLock.h"
+#include "store/MainWindowModel.h"
+#include "store/Stores.h"
 
-ChannelDownload::ChannelDownload(Program &program) : m_program(program) {}
+ChannelDownload::ChannelDownload(const ScannerProfile &profile, Devices &devices, RunState &run,
+                                 Stores &stores, MainWindowModel &window, const Preferences &preferences)
+    : m_profile(profile), m_devices(devices), m_run(run), m_stores(stores), m_window(window),
+      m_preferences(preferences)
+{}
 
 bool ChannelDownload::hasSelectedChannel() const
 {
-    DataSource &map = m_program.stores().channelMapSource;
+    DataSource &map = m_stores.channelMapSource;
     return map.hasRecordset() && map.Recordset().AbsolutePosition() >= 0;
 }
 
 void ChannelDownload::SelectedChannelToScanner()
 {
-    Program &p = m_program;
     if (!hasSelectedChannel())
         return;
     // The serial key path lets pending events run after every byte.
-    const CommandLock lock(p);
-    if (p.profile().ActiveScanner == QLatin1String("PRO64")) {
-        SerialCommandProtocol(p).SendSerialDownload(DownloadKind::Channel);
+    const CommandLock lock(m_window, m_devices.prompts());
+    if (m_profile.ActiveScanner == QLatin1String("PRO64")) {
+        SerialDownload(m_profile, m_devices, m_run, m_stores, m_window, m_preferences)
+            .SendSerialDownload(DownloadKind::Channel);
         return;
     }
     try {
-        PlaySelectedChannel(p, currentChannelRecord(p));
+        SequencePlayer(m_profile, m_devices, m_run, m_stores, m_window)
+            .PlaySelectedChannel(currentChannelRecord(m_stores));
     } catch (const RunError &) {
-        p.prompts().show(downloadFailedMessage());
+        m_devices.prompts().show(downloadFailedMessage());
     }
 }

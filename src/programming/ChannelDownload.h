@@ -1,6 +1,11 @@
 #pragma once
 
-class Program;
+class Devices;
+class MainWindowModel;
+class RunState;
+class Stores;
+struct Preferences;
+struct ScannerProfile;
 
 // Transfer > "Selected Channel to Scanner" (mnu_selchan): stores the channel
 // map's current record in the scanner, by its keys or, on the PRO64, as one
@@ -8,7 +13,8 @@ class Program;
 class ChannelDownload
 {
 public:
-    explicit ChannelDownload(Program &program);
+    ChannelDownload(const ScannerProfile &profile, Devices &devices, RunState &run, Stores &stores,
+                    MainWindowModel &window, const Preferences &preferences);
 
     void SelectedChannelToScanner();
 
@@ -17,5 +23,10 @@ public:
     bool hasSelectedChannel() const;
 
 private:
-    Program &m_program;
+    const ScannerProfile &m_profile;
+    Devices &m_devices;
+    RunState &m_run;
+    Stores &m_stores;
+    MainWindowModel &m_window;
+    const Preferences &m_preferences;
 };

@@ -1,7 +1,7 @@
 #include "programming/ChannelRecord.h"
 
-#include "app/Program.h"
 #include "db/RecordSet.h"
+#include "store/Stores.h"
 
 bool ChannelRecord::hasNoFrequency() const
 {
@@ -9,9 +9,9 @@ bool ChannelRecord::hasNoFrequency() const
     return text.isEmpty() || text == QLatin1String("Empty");
 }
 
-ChannelRecord currentChannelRecord(Program &program)
+ChannelRecord currentChannelRecord(Stores &stores)
 {
-    RecordSet &records = program.stores().channelMapSource.Recordset();
+    RecordSet &records = stores.channelMapSource.Recordset();
     ChannelRecord record;
     record.frequency = records.Field(QStringLiteral("Frequency"));
     record.lockout = records.Field(QStringLiteral("Lockout")).toBool();

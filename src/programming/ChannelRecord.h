@@ -2,7 +2,7 @@
 
 #include <QVariant>
 
-class Program;
+class Stores;
 
 // The values of one channel that programming it needs, taken from the channel
 // map (or, for the details dialog's preview, from the dialog).
@@ -20,4 +20,4 @@ struct ChannelRecord
 };
 
 // The channel map's current record; throws RunError when the map has none.
-ChannelRecord currentChannelRecord(Program &program);
+ChannelRecord currentChannelRecord(Stores &stores);

@@ -1,6 +1,5 @@
 #include "programming/SearchRangeTableModel.h"
 
-#include "app/Program.h"
 #include "base/RunError.h"
 #include "base/UserPrompts.h"
 #include "db/DataSource.h"
@@ -13,8 +12,8 @@ const QStringList fields = {QStringLiteral("Mem #"), QStringLiteral("Description
                             QStringLiteral("Upper")};
 }
 
-SearchRangeTableModel::SearchRangeTableModel(Program &program, DataSource &source, QObject *parent)
-    : QAbstractTableModel(parent), m_program(program), m_source(source)
+SearchRangeTableModel::SearchRangeTableModel(UserPrompts &prompts, DataSource &source, QObject *parent)
+    : QAbstractTableModel(parent), m_prompts(prompts), m_source(source)
 {
     reload();
 }
@@ -129,7 +128,7 @@ bool SearchRangeTableModel::setData(const QModelIndex &index, const QVariant &va
     } catch (const RunError &e) {
         if (records)
             records->CancelUpdate();
-        m_program.prompts().show(e.description());
+        m_prompts.show(e.description());
         return false;
     }
     if (adding) {

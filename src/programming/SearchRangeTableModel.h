@@ -5,18 +5,19 @@
 #include <QVector>
 
 class DataSource;
-class Program;
+class UserPrompts;
 
 // The grid of the ranges window over the "Entries" table: "Mem #" (locked),
 // "Description", "Lower", "Upper", one row per record and a blank row at the
 // end; typing into the blank row adds a record with the next memory number.
+// A value the table refuses is told through the prompts.
 class SearchRangeTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
     enum Column { MemoryNumber, Description, Lower, Upper, ColumnCount };
 
-    SearchRangeTableModel(Program &program, DataSource &source, QObject *parent = nullptr);
+    SearchRangeTableModel(UserPrompts &prompts, DataSource &source, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -33,7 +34,7 @@ private:
     QVariant rawValue(int row, int column) const;
     int nextMemoryNumber() const;
 
-    Program &m_program;
+    UserPrompts &m_prompts;
     DataSource &m_source;
     QVector<int> m_ordinals;
     int m_records = 0;

@@ -1,27 +1,33 @@
 #include "programming/SearchRanges.h"
 
-#include "app/Program.h"
 #include "base/ErrorQuestion.h"
 #include "base/RunError.h"
+#include "base/RunState.h"
 #include "base/UserPrompts.h"
 #include "db/RecordSet.h"
+#include "keypad/Devices.h"
+#include "profile/Preferences.h"
 #include "programming/SearchRange.h"
 #include "programming/SequencePlayer.h"
 #include "store/CommandLock.h"
 
 #include <optional>
 
-SearchRanges::SearchRanges(Program &program) : m_program(program) {}
+SearchRanges::SearchRanges(const ScannerProfile &profile, Devices &devices, RunState &run, Stores &stores,
+                           MainWindowModel &window, const Preferences &preferences)
+    : m_profile(profile), m_devices(devices), m_run(run), m_stores(stores), m_window(window),
+      m_preferences(preferences)
+{}
 
 bool SearchRanges::open()
 {
     try {
-        m_source.setDatabaseName(m_program.preferences().InstallPath + QStringLiteral("Search.mdb"));
+        m_source.setDatabaseName(m_preferences.InstallPath + QStringLiteral("Search.mdb"));
         m_source.setRecordSource(QStringLiteral("Entries"));
         m_source.Refresh();
         return true;
     } catch (const RunError &e) {
-        askAboutError(m_program.prompts(), e, operationErrorQuestion(), QStringLiteral("Limit Search Error"),
+        askAboutError(m_devices.prompts(), e, operationErrorQuestion(), QStringLiteral("Limit Search Error"),
                       UserPrompts::Icon::Question);
         return false;
     }
@@ -32,7 +38,7 @@ void SearchRanges::tellDownloadError(const RunError &error)
     if (closeWindow)
         closeWindow();
     askAboutError(
-        m_program.prompts(), error,
+        m_devices.prompts(), error,
         QStringLiteral(
             "An error occurred while downloading search memories. There might have been an empty or non-numeric frequency in your table. Do you want to know more about this error?"),
         QStringLiteral("Set Search Memories Error"), UserPrompts::Icon::Question);
@@ -45,10 +51,11 @@ void SearchRanges::DownloadSelection()
     std::optional<RunError> error;
     m_running = true;
     {
-        const CommandLock lock(m_program);
+        const CommandLock lock(m_window, m_devices.prompts());
         try {
             // A key the port could not take has been told by the port.
-            PlaySearchRange(m_program, searchRangeOf(m_source.Recordset()));
+            SequencePlayer(m_profile, m_devices, m_run, m_stores, m_window)
+                .PlaySearchRange(searchRangeOf(m_source.Recordset()));
         } catch (const RunError &e) {
             error = e;
         }
@@ -62,28 +69,29 @@ void SearchRanges::DownloadAll()
 {
     if (m_running)
         return;
-    Program &p = m_program;
+    UserPrompts &prompts = m_devices.prompts();
     std::optional<RunError> error;
     bool stopped = false;
     m_running = true;
     {
-        const CommandLock lock(p);
-        p.run().EscPressed = false;
+        const CommandLock lock(m_window, prompts);
+        m_run.EscPressed = false;
+        SequencePlayer player(m_profile, m_devices, m_run, m_stores, m_window);
         try {
             RecordSet &records = m_source.Recordset();
             if (records.RecordCount() > 0) {
                 records.MoveFirst();
                 while (!records.IsEOF()) {
                     // A key the port could not take will not be taken for the next range either.
-                    if (!PlaySearchRange(p, searchRangeOf(records)) || p.run().endRequested()) {
+                    if (!player.PlaySearchRange(searchRangeOf(records)) || m_run.endRequested()) {
                         stopped = true;
                         break;
                     }
                     records.MoveNext();
-                    p.prompts().processEvents();
-                    if (p.run().EscPressed) {
+                    prompts.processEvents();
+                    if (m_run.EscPressed) {
                         stopped = true;
-                        p.prompts().beep();
+                        prompts.beep();
                         break;
                     }
                 }
@@ -100,10 +108,10 @@ void SearchRanges::DownloadAll()
     }
     if (stopped)
         return;
-    p.prompts().beep();
+    prompts.beep();
     UserPrompts::Message done;
     done.text = QStringLiteral("      Download Complete");
     done.title = QStringLiteral("Download Search Memories");
     done.icon = UserPrompts::Icon::Exclamation;
-    p.prompts().messageBox(done);
+    prompts.messageBox(done);
 }

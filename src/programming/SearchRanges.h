@@ -4,7 +4,12 @@
 
 #include <functional>
 
-class Program;
+class Devices;
+class MainWindowModel;
+class RunState;
+class Stores;
+struct Preferences;
+struct ScannerProfile;
 
 // Limit Search > "Set Search Ranges": the ranges of Search.mdb's "Entries"
 // table and their downloads through the scan sequence. The window's buttons
@@ -14,7 +19,8 @@ class Program;
 class SearchRanges
 {
 public:
-    explicit SearchRanges(Program &program);
+    SearchRanges(const ScannerProfile &profile, Devices &devices, RunState &run, Stores &stores,
+                 MainWindowModel &window, const Preferences &preferences);
 
     // Opens the table; false after the "Limit Search Error" question.
     bool open();
@@ -32,7 +38,12 @@ public:
 private:
     void tellDownloadError(const class RunError &error);
 
-    Program &m_program;
+    const ScannerProfile &m_profile;
+    Devices &m_devices;
+    RunState &m_run;
+    Stores &m_stores;
+    MainWindowModel &m_window;
+    const Preferences &m_preferences;
     DataSource m_source;
     bool m_running = false;
 };

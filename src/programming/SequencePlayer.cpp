@@ -1,15 +1,18 @@
 #include "programming/SequencePlayer.h"
 
-#include "app/Program.h"
 #include "base/Clock.h"
 #include "base/NumberRules.h"
+#include "base/RunState.h"
 #include "base/UserPrompts.h"
 #include "db/RecordSet.h"
-#include "keypad/KeyMatrixDriver.h"
+#include "keypad/Devices.h"
+#include "profile/ScannerProfile.h"
 #include "programming/ChannelRecord.h"
 #include "programming/SearchRange.h"
 #include "programming/SetMode.h"
 #include "programming/SetPriority.h"
+#include "store/MainWindowModel.h"
+#include "store/Stores.h"
 
 #include <QVector>
 
@@ -40,12 +43,16 @@ struct PlayerRules
 
 enum class Outcome { Completed, Refused, Skipped, KeyFailed, Escaped };
 
-class SequenceWalker
+} // namespace
+
+class SequencePlayer::Walker
 {
 public:
-    SequenceWalker(Program &program, const PlayerRules &rules, const ChannelRecord &record,
-                   QVector<QVariant> frequencies)
-        : m_program(program), m_rules(rules), m_record(record), m_frequencies(std::move(frequencies))
+    Walker(SequencePlayer &player, const PlayerRules &rules, const ChannelRecord &record,
+           QVector<QVariant> frequencies)
+        : m_player(player), m_keys(player.m_keys), m_profile(m_keys.profile()),
+          m_prompts(m_keys.devices().prompts()), m_run(m_keys.run()), m_rules(rules), m_record(record),
+          m_frequencies(std::move(frequencies))
     {}
 
     Outcome play()
@@ -54,69 +61,68 @@ public:
         for (const QString &step : steps) {
             if (step.startsWith(QLatin1Char(';')))
                 break;
-            if (m_rules.escStops && m_program.run().EscPressed) {
-                m_program.prompts().beep();
+            if (m_rules.escStops && m_run.EscPressed) {
+                m_prompts.beep();
                 return Outcome::Escaped;
             }
             bool sent = true;
             if (step == pauseStep) {
-                m_program.clock().sleep(100);
+                m_keys.devices().clock().sleep(100);
             } else if (step == channelStep) {
-                sent = TypeKeys(m_program, channelNumber());
+                sent = m_keys.TypeKeys(channelNumber());
             } else if (step == frequencyStep) {
                 const Outcome o = enterFrequency();
                 if (o == Outcome::KeyFailed)
                     return keyFailed();
                 if (o != Outcome::Completed)
                     return o;
-            } else if (m_rules.lockoutAndDelayKeys && step == m_program.profile().LockoutKey) {
+            } else if (m_rules.lockoutAndDelayKeys && step == m_profile.LockoutKey) {
                 if (!step.isEmpty() && (m_record.lockout || m_record.hasNoFrequency()))
-                    sent = PressKey(m_program, step);
-            } else if (m_rules.lockoutAndDelayKeys && step == m_program.profile().DelayKey) {
+                    sent = m_keys.PressKey(step);
+            } else if (m_rules.lockoutAndDelayKeys && step == m_profile.DelayKey) {
                 if (!step.isEmpty() && m_record.delay)
-                    sent = PressKey(m_program, step);
-            } else if (m_rules.modeBySetMode && step == m_program.profile().ModeKey) {
+                    sent = m_keys.PressKey(step);
+            } else if (m_rules.modeBySetMode && step == m_profile.ModeKey) {
                 if (!step.isEmpty() && m_record.mode >= 1 && m_record.mode <= 3)
-                    sent = SetMode(m_program, m_record.frequency, m_record.mode);
+                    sent = SetMode(m_keys, m_record.frequency, m_record.mode);
             } else {
-                sent = PressKey(m_program, step);
+                sent = m_keys.PressKey(step);
             }
             // Events run during a serial key may have ended the program.
-            if (!sent || m_program.run().endRequested())
+            if (!sent || m_run.endRequested())
                 return keyFailed();
         }
-        if (m_rules.priorityAtEnd && !m_program.profile().PriorityKey.isEmpty() &&
-            !SetPriority(m_program, m_record))
+        if (m_rules.priorityAtEnd && !m_profile.PriorityKey.isEmpty() && !SetPriority(m_player, m_record))
             return keyFailed();
-        return m_program.run().endRequested() ? keyFailed() : Outcome::Completed;
+        return m_run.endRequested() ? keyFailed() : Outcome::Completed;
     }
 
 private:
     // A key that failed because the program is ending needs no word more.
     Outcome keyFailed()
     {
-        if (m_rules.tellFailedKey && !m_program.run().endRequested())
-            m_program.prompts().show(downloadFailedMessage());
+        if (m_rules.tellFailedKey && !m_run.endRequested())
+            m_prompts.show(downloadFailedMessage());
         return Outcome::KeyFailed;
     }
 
     const std::array<QString, 25> &sequence() const
     {
         switch (m_rules.sequence) {
-        case PlayerRules::Sequence::Scan: return m_program.profile().ScanSequence;
-        case PlayerRules::Sequence::Priority: return m_program.profile().PrioritySequence;
-        default: return m_program.profile().ChannelSequence;
+        case PlayerRules::Sequence::Scan: return m_profile.ScanSequence;
+        case PlayerRules::Sequence::Priority: return m_profile.PrioritySequence;
+        default: return m_profile.ChannelSequence;
         }
     }
 
     QString channelNumber() const
     {
         switch (m_rules.number) {
-        case PlayerRules::Number::LastChannel: return QString::number(m_program.profile().NumberOfChannels);
+        case PlayerRules::Number::LastChannel: return QString::number(m_profile.NumberOfChannels);
         case PlayerRules::Number::CurrentMapRecord:
-            return ChannelNumberText(m_program,
-                                     m_program.stores().channelMapSource.Recordset().AbsolutePosition());
-        default: return ChannelNumberText(m_program, m_record.position);
+            return ChannelNumberText(m_profile, m_player.m_window.selectedBankTab,
+                                     m_player.m_stores.channelMapSource.Recordset().AbsolutePosition());
+        default: return ChannelNumberText(m_profile, m_player.m_window.selectedBankTab, m_record.position);
         }
     }
 
@@ -129,7 +135,7 @@ private:
 
     Outcome type(const QString &text)
     {
-        return TypeKeys(m_program, text) ? Outcome::Completed : Outcome::KeyFailed;
+        return m_keys.TypeKeys(text) ? Outcome::Completed : Outcome::KeyFailed;
     }
 
     Outcome enterFrequency()
@@ -138,7 +144,7 @@ private:
         if (m_rules.notNumeric == PlayerRules::NotNumeric::SearchLimit) {
             if (IsNumeric(frequency))
                 return type(numberText(frequency));
-            m_program.prompts().show(
+            m_prompts.show(
                 QStringLiteral("Frequencies must be numeric values. 0000.0000 will be substituted"),
                 QStringLiteral("Search Limit Error"));
             return type(noFrequencyText);
@@ -150,12 +156,12 @@ private:
         if (!IsNumeric(text)) {
             switch (m_rules.notNumeric) {
             case PlayerRules::NotNumeric::StopCommand:
-                m_program.prompts().show(QStringLiteral(
+                m_prompts.show(QStringLiteral(
                     "The frequency contains non-numeric data or the \"Skip\" flag. This channel will not be programmed."));
                 return Outcome::Refused;
             case PlayerRules::NotNumeric::SkipChannel: return Outcome::Skipped;
             case PlayerRules::NotNumeric::Substitute:
-                m_program.prompts().show(QStringLiteral(
+                m_prompts.show(QStringLiteral(
                     "The frequency specified is a non-numeric value. 000.0000 will be programmed."));
                 return type(noFrequencyText);
             default: break;
@@ -178,12 +184,18 @@ private:
         return value.toString();
     }
 
-    Program &m_program;
+    SequencePlayer &m_player;
+    const KeyMatrixDriver &m_keys;
+    const ScannerProfile &m_profile;
+    UserPrompts &m_prompts;
+    RunState &m_run;
     const PlayerRules &m_rules;
     const ChannelRecord &m_record;
     QVector<QVariant> m_frequencies;
     qsizetype m_nextFrequency = 0;
 };
+
+namespace {
 
 using R = PlayerRules;
 
@@ -214,11 +226,6 @@ const PlayerRules searchRangeRules{.sequence = R::Sequence::Scan,
                                    .number = R::Number::CurrentMapRecord,
                                    .notNumeric = R::NotNumeric::SearchLimit};
 
-Outcome play(Program &program, const PlayerRules &rules, const ChannelRecord &record)
-{
-    return SequenceWalker(program, rules, record, {record.frequency}).play();
-}
-
 PlayResult channelResult(Outcome o)
 {
     switch (o) {
@@ -230,22 +237,26 @@ PlayResult channelResult(Outcome o)
 
 } // namespace
 
-QString ChannelNumberText(const Program &program, int position)
+QString ChannelNumberText(const ScannerProfile &profile, int selectedBankTab, int position)
 {
-    if (!program.profile().bankPrefixedChannels())
+    if (!profile.bankPrefixedChannels())
         return QString::number(std::int64_t(position) + 1);
-    const int bank = program.window.selectedBankTab;
-    const double perBank = program.profile().NumberOfBanks > 0
-                               ? double(program.profile().NumberOfChannels) / program.profile().NumberOfBanks
-                               : 0.0;
+    const int bank = selectedBankTab;
+    const double perBank =
+        profile.NumberOfBanks > 0 ? double(profile.NumberOfChannels) / profile.NumberOfBanks : 0.0;
     // Banks start where the bank download puts them: at the nearest whole position.
     const std::int64_t place = position - roundHalfEven(perBank * bank);
     return QString::number(bank) + (place < 10 ? QStringLiteral("0") : QString()) + QString::number(place);
 }
 
-PlayResult PlaySelectedChannel(Program &program, const ChannelRecord &record)
+SequencePlayer::SequencePlayer(const ScannerProfile &profile, Devices &devices, RunState &run, Stores &stores,
+                               const MainWindowModel &window)
+    : m_keys(profile, devices, run), m_stores(stores), m_window(window)
+{}
+
+PlayResult SequencePlayer::PlaySelectedChannel(const ChannelRecord &record)
 {
-    return channelResult(play(program, selectedChannelRules, record));
+    return channelResult(Walker(*this, selectedChannelRules, record, {record.frequency}).play());
 }
 
 QString downloadFailedMessage()
@@ -253,17 +264,17 @@ QString downloadFailedMessage()
     return QStringLiteral("Could not download to scanner");
 }
 
-PlayResult PlayBankChannel(Program &program, const ChannelRecord &record)
+PlayResult SequencePlayer::PlayBankChannel(const ChannelRecord &record)
 {
-    return channelResult(play(program, bankChannelRules, record));
+    return channelResult(Walker(*this, bankChannelRules, record, {record.frequency}).play());
 }
 
-bool PlayPrioritySequence(Program &program, const ChannelRecord &record)
+bool SequencePlayer::PlayPrioritySequence(const ChannelRecord &record)
 {
-    return play(program, priorityRules, record) != Outcome::KeyFailed;
+    return Walker(*this, priorityRules, record, {record.frequency}).play() != Outcome::KeyFailed;
 }
 
-bool PlayPreview(Program &program, const QString &frequency, bool lockout, bool delay)
+bool SequencePlayer::PlayPreview(const QString &frequency, bool lockout, bool delay)
 {
     if (frequency.isEmpty() || frequency == QLatin1String("Empty"))
         return true;
@@ -271,14 +282,13 @@ bool PlayPreview(Program &program, const QString &frequency, bool lockout, bool 
     shown.frequency = frequency;
     shown.lockout = lockout;
     shown.delay = delay;
-    return play(program, previewRules, shown) != Outcome::KeyFailed;
+    return Walker(*this, previewRules, shown, {shown.frequency}).play() != Outcome::KeyFailed;
 }
 
-bool PlaySearchRange(Program &program, const SearchRange &range)
+bool SequencePlayer::PlaySearchRange(const SearchRange &range)
 {
     if (range.description.toString().isEmpty())
         return true;
     const ChannelRecord none;
-    return SequenceWalker(program, searchRangeRules, none, {range.lower, range.upper}).play() !=
-           Outcome::KeyFailed;
+    return Walker(*this, searchRangeRules, none, {range.lower, range.upper}).play() != Outcome::KeyFailed;
 }

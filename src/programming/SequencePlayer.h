@@ -1,20 +1,21 @@
 #pragma once
 
+#include "keypad/KeyMatrixDriver.h"
+
 #include <QString>
 
-class Program;
+class Devices;
+class MainWindowModel;
+class RunState;
+class Stores;
 struct ChannelRecord;
+struct ScannerProfile;
 struct SearchRange;
-
-// The recorded key sequences played for one record. All players share one
-// walker; they differ only in the rules each command needs (which sequence,
-// how the channel number is made, what a non-numeric frequency does, whether
-// special keys count, what a failed key adds, what follows the sequence).
 
 // "Enter Channel" for a channel at a 0-based map position: position + 1, or on
 // bank-prefixed models the selected bank tab's index followed by the place in
 // that bank, at least two digits.
-QString ChannelNumberText(const Program &program, int position);
+QString ChannelNumberText(const ScannerProfile &profile, int selectedBankTab, int position);
 
 // How a channel player's run for one record ended.
 enum class PlayResult {
@@ -24,34 +25,55 @@ enum class PlayResult {
                // told the user, or the program is ending)
 };
 
-// Every player stops at the first key that could not be pressed: a port that
-// cannot take one key will not take the next, and what was pressed before
-// stays on the scanner.
-
-// "Selected Channel to Scanner": refuses a non-numeric frequency with a
-// message, and follows the port's message about a failed key with "Could not
-// download to scanner"; plays the priority sequence afterwards when the
-// scanner has a priority key.
-PlayResult PlaySelectedChannel(Program &program, const ChannelRecord &record);
 // What the selected-channel player adds after the port's message about a failed key.
 QString downloadFailedMessage();
 
-// One channel of a bank download: a non-numeric frequency silently skips the
-// rest of the channel; a failed key adds no message of its own.
-PlayResult PlayBankChannel(Program &program, const ChannelRecord &record);
+// The recorded key sequences of the profile played for one record through
+// the key driver. All players share one walker; they differ only in the rules
+// each command needs (which sequence, how the channel number is made, what a
+// non-numeric frequency does, whether special keys count, what a failed key
+// adds, what follows the sequence). The channel number reads the window's
+// selected bank tab and, for search ranges, the channel map's current record.
+//
+// Every player stops at the first key that could not be pressed: a port that
+// cannot take one key will not take the next, and what was pressed before
+// stays on the scanner.
+class SequencePlayer
+{
+public:
+    SequencePlayer(const ScannerProfile &profile, Devices &devices, RunState &run, Stores &stores,
+                   const MainWindowModel &window);
 
-// The priority sequence for a record, whatever its Priority (SetPriority
-// decides). False when a key failed.
-bool PlayPrioritySequence(Program &program, const ChannelRecord &record);
+    // "Selected Channel to Scanner": refuses a non-numeric frequency with a
+    // message, and follows the port's message about a failed key with "Could not
+    // download to scanner"; plays the priority sequence afterwards when the
+    // scanner has a priority key.
+    PlayResult PlaySelectedChannel(const ChannelRecord &record);
 
-// The details dialog's preview: the shown frequency into the scanner's last
-// channel, lockout and delay from the dialog's boxes. Does nothing for a
-// frequency of "" or "Empty"; Esc ends it before its next step. False when a
-// key failed.
-bool PlayPreview(Program &program, const QString &frequency, bool lockout, bool delay);
+    // One channel of a bank download: a non-numeric frequency silently skips the
+    // rest of the channel; a failed key adds no message of its own.
+    PlayResult PlayBankChannel(const ChannelRecord &record);
 
-// One search range through the scan sequence: the first "Enter Frequency"
-// types the lower limit, every later one the upper limit. A range without a
-// description stores nothing. "Enter Channel" types the number of the channel
-// map's current record. False when a key failed.
-bool PlaySearchRange(Program &program, const SearchRange &range);
+    // The priority sequence for a record, whatever its Priority (SetPriority
+    // decides). False when a key failed.
+    bool PlayPrioritySequence(const ChannelRecord &record);
+
+    // The details dialog's preview: the shown frequency into the scanner's last
+    // channel, lockout and delay from the dialog's boxes. Does nothing for a
+    // frequency of "" or "Empty"; Esc ends it before its next step. False when a
+    // key failed.
+    bool PlayPreview(const QString &frequency, bool lockout, bool delay);
+
+    // One search range through the scan sequence: the first "Enter Frequency"
+    // types the lower limit, every later one the upper limit. A range without a
+    // description stores nothing. "Enter Channel" types the number of the channel
+    // map's current record. False when a key failed.
+    bool PlaySearchRange(const SearchRange &range);
+
+private:
+    class Walker;
+
+    KeyMatrixDriver m_keys;
+    Stores &m_stores;
+    const MainWindowModel &m_window;
+};

@@ -1,9 +1,10 @@
 #include "programming/SetMode.h"
 
-#include "app/Program.h"
 #include "base/NumberRules.h"
 #include "base/UserPrompts.h"
+#include "keypad/Devices.h"
 #include "keypad/KeyMatrixDriver.h"
+#include "profile/ScannerProfile.h"
 
 #include <optional>
 
@@ -20,10 +21,10 @@ double numberOf(const QVariant &value)
 }
 
 // Rows 0-23 in order; the first that holds the frequency, both ends included.
-std::optional<int> defaultMode(const Program &program, double frequency)
+std::optional<int> defaultMode(const ScannerProfile &profile, double frequency)
 {
     for (int i = 0; i < 24; ++i) {
-        const ModeRange &range = program.profile().ModeRanges[i];
+        const ModeRange &range = profile.ModeRanges[i];
         if (!IsNumeric(range.lower) || !IsNumeric(range.upper))
             continue;
         if (numberOf(range.lower) <= frequency && frequency <= numberOf(range.upper))
@@ -49,19 +50,19 @@ int pressesFor(int wanted, int scannerMode)
 
 } // namespace
 
-bool SetMode(Program &program, const QVariant &frequency, int wantedMode)
+bool SetMode(const KeyMatrixDriver &keys, const QVariant &frequency, int wantedMode)
 {
     if (!IsNumeric(frequency))
         return true;
-    const std::optional<int> scannerMode = defaultMode(program, numberOf(frequency));
+    const std::optional<int> scannerMode = defaultMode(keys.profile(), numberOf(frequency));
     if (!scannerMode) {
-        program.prompts().show(
+        keys.devices().prompts().show(
             QStringLiteral("This frequency could not be found in the default modes database."));
         return true;
     }
     const int presses = pressesFor(wantedMode, *scannerMode);
     for (int i = 0; i < presses; ++i)
-        if (!PressKey(program, program.profile().ModeKey))
+        if (!keys.PressKey(keys.profile().ModeKey))
             return false;
     return true;
 }

@@ -3,12 +3,12 @@
 #include "programming/ChannelRecord.h"
 #include "programming/SequencePlayer.h"
 
-bool SetPriority(Program &program, const ChannelRecord &record)
+bool SetPriority(SequencePlayer &player, const ChannelRecord &record)
 {
-    return !record.priority || PlayPrioritySequence(program, record);
+    return !record.priority || player.PlayPrioritySequence(record);
 }
 
-bool SetPriority(Program &program)
+bool SetPriority(SequencePlayer &player, Stores &stores)
 {
-    return SetPriority(program, currentChannelRecord(program));
+    return SetPriority(player, currentChannelRecord(stores));
 }

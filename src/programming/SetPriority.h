@@ -1,11 +1,12 @@
 #pragma once
 
-class Program;
+class SequencePlayer;
+class Stores;
 struct ChannelRecord;
 
 // Makes the record the scanner's priority channel by playing the priority
 // sequence, when the record's Priority is set; otherwise does nothing. False
 // when a key of the sequence failed; the sequence stops there.
-bool SetPriority(Program &program, const ChannelRecord &record);
+bool SetPriority(SequencePlayer &player, const ChannelRecord &record);
 // The same for the channel map's current record.
-bool SetPriority(Program &program);
+bool SetPriority(SequencePlayer &player, Stores &stores);

@@ -25,10 +25,14 @@ ChannelMap::ChannelMap(Program &program) : m_program(program) {}
 
 bool ChannelMap::isMapOpen() const
 {
-    const QString path = m_program.stores().channelMapSource.DatabaseName();
+    return isMapOpen(m_program.stores().channelMapSource, m_program.preferences().InstallPath);
+}
+
+bool ChannelMap::isMapOpen(const DataSource &map, const QString &installPath)
+{
+    const QString path = map.DatabaseName();
     return !path.isEmpty() &&
-           path.compare(m_program.preferences().InstallPath + QStringLiteral("default.map"),
-                        Qt::CaseInsensitive) != 0;
+           path.compare(installPath + QStringLiteral("default.map"), Qt::CaseInsensitive) != 0;
 }
 
 void ChannelMap::writeBlankChannel(RecordSet &records, int code)
@@ -51,7 +55,11 @@ void ChannelMap::writeBlankChannel(RecordSet &records, int code)
 
 void ChannelMap::ClearChannel(int code)
 {
-    RecordSet &records = m_program.stores().channelMapSource.Recordset();
+    ClearChannel(m_program.stores().channelMapSource.Recordset(), code);
+}
+
+void ChannelMap::ClearChannel(RecordSet &records, int code)
+{
     records.Edit();
     try {
         writeBlankChannel(records, code);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class DataSource;
 class Program;
 class RecordSet;
 class RunError;
@@ -23,6 +24,8 @@ public:
     // Turns the current channel record into a blank channel, "Empty" for
     // code 1 and "Skip" for any other code. Does not move; throws RunError.
     void ClearChannel(int code);
+    // The same on the current record of any record set.
+    static void ClearChannel(RecordSet &records, int code);
     bool ClearBank(int code);      // mnu_Empty1 (1), mnu_skip1 (2)
     bool ClearMap2End(int code);   // mnu_Empty2 (1), mnu_Skip2 (2)
     bool ClearEntireMap(int code); // mnu_Empty3 (1), mnu_Skip3 (2)
@@ -30,6 +33,8 @@ public:
     // A user map is open: the data source names a file other than the
     // install directory's default.map (compared without case).
     bool isMapOpen() const;
+    // The same test for a channel-map source and an install directory.
+    static bool isMapOpen(const DataSource &map, const QString &installPath);
     // The refusal of a command that needs a user map while none is open.
     static QString noMapMessage();
 

@@ -3,8 +3,10 @@
 #include "app/Program.h"
 #include "base/UserPrompts.h"
 
-CommandLock::CommandLock(Program &program)
-    : m_window(program.window), m_prompts(program.prompts()), m_previous(program.window.commandsLocked)
+CommandLock::CommandLock(Program &program) : CommandLock(program.window, program.prompts()) {}
+
+CommandLock::CommandLock(MainWindowModel &window, UserPrompts &prompts)
+    : m_window(window), m_prompts(prompts), m_previous(window.commandsLocked)
 {
     m_window.commandsLocked = true;
     m_prompts.setBusy(true);

@@ -12,6 +12,7 @@ class CommandLock
 {
 public:
     explicit CommandLock(Program &program);
+    CommandLock(MainWindowModel &window, UserPrompts &prompts);
     ~CommandLock();
     CommandLock(const CommandLock &) = delete;
     CommandLock &operator=(const CommandLock &) = delete;

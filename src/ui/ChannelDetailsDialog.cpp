@@ -14,7 +14,9 @@
 #include <QVBoxLayout>
 
 ChannelDetailsDialog::ChannelDetailsDialog(Program &program, ChannelDetails::View view, QWidget *parent)
-    : QDialog(parent), m_program(program), m_details(program, view)
+    : QDialog(parent), m_program(program),
+      m_details(program.profile(), program.devices(), program.run(), program.stores(), program.window,
+                program.preferences(), view)
 {
     setObjectName(QStringLiteral("Details"));
     setWindowTitle(QStringLiteral("Additional Station Information"));

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <array>
 
+class Program;
 class QButtonGroup;
 class QCheckBox;
 class QKeyEvent;

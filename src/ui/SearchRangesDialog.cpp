@@ -23,7 +23,7 @@ SearchRangesDialog::SearchRangesDialog(Program &program, SearchRanges &ranges, Q
     setWindowTitle(QStringLiteral("Set Search Ranges"));
     setModal(true);
 
-    m_model = new SearchRangeTableModel(program, ranges.source(), this);
+    m_model = new SearchRangeTableModel(program.prompts(), ranges.source(), this);
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("RangeGrid"));
     m_grid->setModel(m_model);
@@ -76,7 +76,8 @@ SearchRangesDialog::SearchRangesDialog(Program &program, SearchRanges &ranges, Q
 
 void SearchRangesDialog::exec(Program &program, QWidget *parent)
 {
-    SearchRanges ranges(program);
+    SearchRanges ranges(program.profile(), program.devices(), program.run(), program.stores(), program.window,
+                        program.preferences());
     if (!ranges.open())
         return;
     SearchRangesDialog dialog(program, ranges, parent);

@@ -12,10 +12,13 @@ TransferMenu::TransferMenu(Program &program, QMenuBar *bar, std::function<void()
     addCommand(menu(), QStringLiteral("Selected Channel to Scanner"), QStringLiteral("mnu_selchan"), [this] {
         // The selected channel is a row of the bank the window shows.
         if (m_program.window.requireBanks())
-            ChannelDownload(m_program).SelectedChannelToScanner();
+            ChannelDownload(m_program.profile(), m_program.devices(), m_program.run(), m_program.stores(),
+                            m_program.window, m_program.preferences())
+                .SelectedChannelToScanner();
     });
     auto bankDownload = [this, focusChannelGrid] {
-        BankDownload download(m_program);
+        BankDownload download(m_program.profile(), m_program.devices(), m_program.run(), m_program.stores(),
+                              m_program.window, m_program.preferences());
         download.focusChannelGrid = focusChannelGrid;
         return download;
     };

@@ -35,8 +35,8 @@ TEST(Driver, NamesAreMatchedExactlyAndTheLowerIndexWins)
     DriverFixture t;
     t.program.profile().KeyName[20] = QStringLiteral("SCAN");  // a second SCAN
     t.program.profile().KeyName[55] = QStringLiteral("Scan "); // only this exact text
-    EXPECT_TRUE(PressKey(t.program, QStringLiteral("SCAN")));
-    EXPECT_TRUE(PressKey(t.program, QStringLiteral("Scan ")));
+    EXPECT_TRUE(keysOf(t.program).PressKey(QStringLiteral("SCAN")));
+    EXPECT_TRUE(keysOf(t.program).PressKey(QStringLiteral("Scan ")));
     const DecodedTraffic traffic = decodeParallel(t.log, 888);
     ASSERT_EQ(traffic.presses.size(), 2u);
     EXPECT_EQ(traffic.presses[0].index, 11);
@@ -46,10 +46,10 @@ TEST(Driver, NamesAreMatchedExactlyAndTheLowerIndexWins)
 TEST(Driver, TypeKeysPressesEachCharacterInOrder)
 {
     DriverFixture t;
-    EXPECT_TRUE(TypeKeys(t.program, QStringLiteral("162.55")));
+    EXPECT_TRUE(keysOf(t.program).TypeKeys(QStringLiteral("162.55")));
     EXPECT_EQ(t.pressed(), QStringList({"1", "6", "2", ".", "5", "5"}));
     t.log.clear();
-    EXPECT_TRUE(TypeKeys(t.program, QString()));
+    EXPECT_TRUE(keysOf(t.program).TypeKeys(QString()));
     EXPECT_EQ(t.portEntries(), 0);
 }
 
@@ -58,7 +58,7 @@ TEST(Driver, TypeKeysStopsAtTheFirstKeyThatFails)
 {
     DriverFixture t;
     t.parallel.failWriteNumber = 2 * 8;
-    EXPECT_FALSE(TypeKeys(t.program, QStringLiteral("162.55")));
+    EXPECT_FALSE(keysOf(t.program).TypeKeys(QStringLiteral("162.55")));
     EXPECT_EQ(t.pressed(), QStringList({"1", "6"}));
 }
 
@@ -67,7 +67,7 @@ TEST(Driver, UnknownKeyEndsTheProgramAndNothingIsSentAfterwards)
     DriverFixture t;
     int ends = 0;
     t.program.run().onEndRequested = [&] { ++ends; };
-    EXPECT_FALSE(PressKey(t.program, QStringLiteral("PGM")));
+    EXPECT_FALSE(keysOf(t.program).PressKey(QStringLiteral("PGM")));
     ASSERT_EQ(t.prompts.messageBoxes().size(), 1u);
     const UserPrompts::Message m = t.prompts.messageBoxes().front();
     EXPECT_EQ(m.text, "There must be an error in PRO2032.dat for the key PGM. The program will abort.");
@@ -75,11 +75,11 @@ TEST(Driver, UnknownKeyEndsTheProgramAndNothingIsSentAfterwards)
     EXPECT_EQ(ends, 1);
 
     // Callers unwind: every later key does nothing at all.
-    EXPECT_FALSE(PressKey(t.program, QStringLiteral("SCAN")));
-    EXPECT_FALSE(PressKey(t.program, QStringLiteral("PGM")));
-    EXPECT_FALSE(SendKeyCode(t.program, 3));
-    TypeKeys(t.program, QStringLiteral("123"));
-    ResetInterface(t.program);
+    EXPECT_FALSE(keysOf(t.program).PressKey(QStringLiteral("SCAN")));
+    EXPECT_FALSE(keysOf(t.program).PressKey(QStringLiteral("PGM")));
+    EXPECT_FALSE(keysOf(t.program).SendKeyCode(3));
+    keysOf(t.program).TypeKeys(QStringLiteral("123"));
+    keysOf(t.program).ResetInterface();
     EXPECT_EQ(t.portEntries(), 0);
     EXPECT_EQ(t.log.time, 0);
     EXPECT_EQ(t.prompts.messages().size(), 1);
@@ -99,7 +99,7 @@ TEST(Driver, PortNumbersChooseThePath)
         t.program.profile().DataPort = std::int16_t(c.dataPort);
         t.serial.open();
         t.log.clear();
-        EXPECT_TRUE(SendKeyCode(t.program, 9)) << c.dataPort;
+        EXPECT_TRUE(keysOf(t.program).SendKeyCode(9)) << c.dataPort;
         if (c.serial) {
             EXPECT_EQ(serialBytes(t.log).size(), 7u) << c.dataPort;
         } else {
@@ -142,13 +142,13 @@ TEST(Driver, PortsThatCannotTakeAKeyAreToldAndTheKeyFails)
         t.serial.failOutput = c.failWrites;
         t.parallel.failWrites = c.failWrites;
         t.log.clear();
-        EXPECT_FALSE(PressKey(t.program, QStringLiteral("SCAN"))) << c.dataPort;
+        EXPECT_FALSE(keysOf(t.program).PressKey(QStringLiteral("SCAN"))) << c.dataPort;
         EXPECT_EQ(t.prompts.messages(), c.messages) << c.dataPort;
         t.prompts.clear();
-        EXPECT_FALSE(TypeKeys(t.program, QStringLiteral("123"))) << c.dataPort;
+        EXPECT_FALSE(keysOf(t.program).TypeKeys(QStringLiteral("123"))) << c.dataPort;
         EXPECT_EQ(t.prompts.messages(), c.messages) << c.dataPort;
         t.prompts.clear();
-        ResetInterface(t.program);
+        keysOf(t.program).ResetInterface();
         EXPECT_EQ(t.prompts.messages(), c.messages) << c.dataPort;
         EXPECT_EQ(t.portEntries(), 0) << c.dataPort;
         EXPECT_EQ(t.log.time, 0) << c.dataPort;
@@ -159,7 +159,7 @@ TEST(Driver, PortsThatCannotTakeAKeyAreToldAndTheKeyFails)
 TEST(Driver, ResetInterfacePressesEveryCrossingOnce)
 {
     DriverFixture t;
-    ResetInterface(t.program);
+    keysOf(t.program).ResetInterface();
     const DecodedTraffic traffic = decodeParallel(t.log, 888);
     EXPECT_TRUE(traffic.faults.isEmpty());
     ASSERT_EQ(traffic.presses.size(), 56u);
@@ -178,7 +178,7 @@ TEST(Driver, DelayLoopMakesItsDivisions)
     for (const auto &c : cases) {
         DriverFixture t;
         t.program.profile().DelayFactor = c.delayFactor;
-        EXPECT_EQ(DelayLoop(t.program, c.count), c.divisions) << c.count << " x " << c.delayFactor;
+        EXPECT_EQ(keysOf(t.program).DelayLoop(c.count), c.divisions) << c.count << " x " << c.delayFactor;
         EXPECT_EQ(t.log.entries.size(), 0u); // a busy wait, not a sleep
     }
 }

@@ -34,7 +34,7 @@ TEST(KeypadParallel, EveryCrossingIsTakenDownAndUpWithTheStatedTiming)
     t.program.profile().DataPort = 888;
     t.program.profile().DelayFactor = delayFactor;
     for (int index = 0; index < 56; ++index)
-        EXPECT_TRUE(SendKeyCode(t.program, index));
+        EXPECT_TRUE(keysOf(t.program).SendKeyCode(index));
 
     const DecodedTraffic traffic = decodeParallel(t.log, 888);
     EXPECT_TRUE(traffic.faults.isEmpty()) << traffic.faults.join(u'\n').toStdString();
@@ -62,7 +62,7 @@ TEST(KeypadParallel, WorkedValues)
     for (const auto &c : cases) {
         TestProgram t;
         t.program.profile().DataPort = 888;
-        EXPECT_TRUE(SendKeyCode(t.program, c.index));
+        EXPECT_TRUE(keysOf(t.program).SendKeyCode(c.index));
         EXPECT_EQ(dataWrites(t.log, 888), c.data) << c.index;
         EXPECT_EQ(dataWrites(t.log, 890), (std::vector<int>{0, 1, 0, 1, 0})) << c.index;
         EXPECT_EQ(dataWrites(t.log, 891), (std::vector<int>{130})) << c.index;
@@ -76,7 +76,7 @@ TEST(KeypadSerial, EveryCrossingReachesThePseudoTerminalWithTheStatedTiming)
     t.program.profile().DelayFactor = delayFactor;
     t.serial.open();
     for (int index = 0; index < 56; ++index)
-        EXPECT_TRUE(SendKeyCode(t.program, index));
+        EXPECT_TRUE(keysOf(t.program).SendKeyCode(index));
     t.clock.collect(50);
 
     const std::vector<TimedByte> bytes = serialBytes(t.log);
@@ -114,7 +114,7 @@ TEST(KeypadSerial, WorkedValuesOnThePseudoTerminal)
         PtyProgram t;
         ASSERT_TRUE(t.pty.isValid());
         t.serial.open();
-        EXPECT_TRUE(SendKeyCode(t.program, c.index));
+        EXPECT_TRUE(keysOf(t.program).SendKeyCode(c.index));
         t.clock.collect(50);
         QByteArray seen;
         for (const TimedByte &b : serialBytes(t.log))

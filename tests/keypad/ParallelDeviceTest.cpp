@@ -5,6 +5,7 @@
 #include "keypad/RecordingSerialPort.h"
 #include "keypad/VirtualClock.h"
 #include "support/ScriptedPrompts.h"
+#include "support/TestProgram.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,9 +87,9 @@ TEST(ParallelDevice, PortThatCannotBeUsedIsToldOnceAndEveryKeyFails)
     for (const auto &c : cases) {
         f.prompts.clear();
         f.setDevice(888, c.device);
-        EXPECT_FALSE(PressKey(f.program, QStringLiteral("SCAN")));
-        EXPECT_FALSE(PressKey(f.program, QStringLiteral("SCAN")));
-        ResetInterface(f.program);
+        EXPECT_FALSE(keysOf(f.program).PressKey(QStringLiteral("SCAN")));
+        EXPECT_FALSE(keysOf(f.program).PressKey(QStringLiteral("SCAN")));
+        keysOf(f.program).ResetInterface();
         ASSERT_EQ(f.prompts.messages().size(), 1) << c.device.toStdString();
         const QString message = f.prompts.messages().first();
         EXPECT_TRUE(message.contains(QStringLiteral("888"))) << message.toStdString();
@@ -103,7 +104,7 @@ TEST(ParallelDevice, AddressWithoutADevice)
 {
     ParallelFixture f;
     f.program.profile().DataPort = 5;
-    EXPECT_FALSE(SendKeyCode(f.program, 0));
+    EXPECT_FALSE(keysOf(f.program).SendKeyCode(0));
     ASSERT_EQ(f.prompts.messages().size(), 1);
     EXPECT_TRUE(f.prompts.messages().first().contains(QStringLiteral("address 5 ")));
     EXPECT_TRUE(f.prompts.messages().first().contains(QStringLiteral("LPT5")));

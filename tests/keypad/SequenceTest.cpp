@@ -36,7 +36,9 @@ TEST(Sequence, ChannelNumbers)
         t.program.profile().NumberOfChannels = std::int16_t(c.channels);
         t.program.profile().NumberOfBanks = std::int16_t(c.banks);
         t.program.window.selectedBankTab = c.tab;
-        EXPECT_EQ(ChannelNumberText(t.program, c.position), c.text) << c.position << " on tab " << c.tab;
+        EXPECT_EQ(ChannelNumberText(t.program.profile(), t.program.window.selectedBankTab, c.position),
+                  c.text)
+            << c.position << " on tab " << c.tab;
     }
 }
 
@@ -60,7 +62,7 @@ TEST(Sequence, RecordsComeFromTheChannelMapsCurrentRow)
     records.setField(QStringLiteral("Mode"), 3);
     records.Update();
 
-    const ChannelRecord record = currentChannelRecord(t.program);
+    const ChannelRecord record = currentChannelRecord(t.program.stores());
     EXPECT_EQ(record.frequency.toString(), "162.55");
     EXPECT_FALSE(record.lockout);
     EXPECT_TRUE(record.delay);
@@ -69,7 +71,7 @@ TEST(Sequence, RecordsComeFromTheChannelMapsCurrentRow)
     EXPECT_EQ(record.position, 44);
 
     records.setAbsolutePosition(3);
-    const ChannelRecord blank = currentChannelRecord(t.program);
+    const ChannelRecord blank = currentChannelRecord(t.program.stores());
     EXPECT_TRUE(blank.hasNoFrequency());
     EXPECT_TRUE(blank.lockout);
     EXPECT_EQ(blank.position, 3);
@@ -82,6 +84,6 @@ TEST(Sequence, RecordsComeFromTheChannelMapsCurrentRow)
         t.program.profile().KeyName[i] = names[i];
     t.program.profile().ScanSequence = {QStringLiteral("LIMIT"), QStringLiteral("Enter Channel"),
                                         QStringLiteral(";")};
-    PlaySearchRange(t.program, {QStringLiteral("Air"), 118.0, 137.0});
+    playerOf(t.program).PlaySearchRange({QStringLiteral("Air"), 118.0, 137.0});
     EXPECT_EQ(pressedNames(t.log, 888, t.program.profile().KeyName), QStringList({"LIMIT", "4"}));
 }

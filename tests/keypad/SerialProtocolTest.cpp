@@ -224,7 +224,7 @@ TEST(Pro64OnPty, SelectedChannel)
         Pro64Pty t;
         ASSERT_TRUE(t.pty.isValid());
         t.program.stores().channelMapSource.Recordset().setAbsolutePosition(c.position);
-        ChannelDownload(t.program).SelectedChannelToScanner();
+        commandOf<ChannelDownload>(t.program).SelectedChannelToScanner();
         const Pro64Traffic traffic = t.traffic();
         EXPECT_TRUE(traffic.faults.isEmpty()) << traffic.faults.join(u'\n').toStdString();
         EXPECT_EQ(traffic.commands(), c.commands);
@@ -249,7 +249,7 @@ TEST(Pro64OnPty, BankLinesMatchTheMap)
     ASSERT_TRUE(t.pty.isValid());
     t.program.window.selectBankTab(1);
     t.prompts.answer(UserPrompts::Answer::Yes);
-    BankDownload(t.program).SelectedBankToScanner();
+    commandOf<BankDownload>(t.program).SelectedBankToScanner();
 
     const Pro64Traffic traffic = t.traffic();
     EXPECT_TRUE(traffic.faults.isEmpty()) << traffic.faults.join(u'\n').toStdString();
@@ -278,7 +278,7 @@ TEST(Pro64OnPty, ClosedPortIsACommunicationError)
     t.serial.close();
     t.program.stores().channelMapSource.Recordset().setAbsolutePosition(3);
     t.prompts.answer(UserPrompts::Answer::Yes);
-    ChannelDownload(t.program).SelectedChannelToScanner();
+    commandOf<ChannelDownload>(t.program).SelectedChannelToScanner();
 
     ASSERT_EQ(t.prompts.messageBoxes().size(), 1u);
     const UserPrompts::Message m = t.prompts.messageBoxes().front();
@@ -306,7 +306,7 @@ TEST(SerialProtocol, EveryLineIsDrainedAndGivenItsLineTime)
         Pro64Recording t;
         t.serial.setSettings(QString::fromLatin1(c.settings));
         t.prompts.answer(UserPrompts::Answer::Yes);
-        BankDownload(t.program).SelectedBankToScanner();
+        commandOf<BankDownload>(t.program).SelectedBankToScanner();
 
         int lines = 0;
         const std::vector<PortLog::Entry> &e = t.log.entries;
@@ -331,7 +331,7 @@ TEST(SerialProtocol, EscInABankRunEndsProgramming)
     t.program.stores().channelMapSource.Recordset().setAbsolutePosition(5);
     t.prompts.answer(UserPrompts::Answer::Yes);
     t.prompts.setFlagAtEvents(t.prompts.count(Kind::Events) + 4, &t.program.run().EscPressed);
-    BankDownload(t.program).SelectedBankToScanner();
+    commandOf<BankDownload>(t.program).SelectedBankToScanner();
 
     // Channel 2 is "Skip" and 3 is refused: the fourth look finds Esc before channel 4.
     EXPECT_EQ(decodePro64(t.log).commands(), QStringList({"start", "0001,0162.5500", "end"}));
@@ -369,7 +369,7 @@ TEST(SerialProtocol, FailedWriteMidRun)
     prompts.answer(UserPrompts::Answer::Yes); // more about the error
     const int eventsBefore = prompts.count(Kind::Events);
     prompts.setFlagAtEvents(eventsBefore + 2, &serial.failNext);
-    BankDownload(program).SelectedBankToScanner();
+    commandOf<BankDownload>(program).SelectedBankToScanner();
 
     EXPECT_EQ(decodePro64(log).commands(), QStringList({"start", "9998,0162.5500"}));
     const QStringList messages = prompts.messages();
@@ -393,7 +393,7 @@ TEST(SerialProtocol, AllBanksEndAtAFailedWrite)
     t.serial.failOutputNumber = 1;
     t.prompts.answer(UserPrompts::Answer::Yes); // the download
     t.prompts.answer(UserPrompts::Answer::No);  // more about the error
-    BankDownload(t.program).AllBanksToScanner();
+    commandOf<BankDownload>(t.program).AllBanksToScanner();
     EXPECT_EQ(decodePro64(t.log).commands(), QStringList{"start"});
     EXPECT_EQ(t.prompts.messages().mid(1),
               QStringList{"An error occurred while downloading. Do you want to know more about this error?"});
@@ -408,7 +408,7 @@ TEST(SerialProtocol, BankOfSkipsSendsOnlyStartAndEnd)
     setUpPro64(t.program, t.path(QStringLiteral("Skips.map")),
                QList<MapChannel>(25, MapChannel{.frequency = QStringLiteral("Skip")}));
     t.prompts.answer(UserPrompts::Answer::Yes);
-    BankDownload(t.program).SelectedBankToScanner();
+    commandOf<BankDownload>(t.program).SelectedBankToScanner();
     EXPECT_EQ(decodePro64(t.log).commands(), QStringList({"start", "end"}));
     EXPECT_EQ(t.prompts.count(Kind::Events), 12);
 }
@@ -417,7 +417,7 @@ TEST(SerialProtocol, AllBanksFramesEveryBank)
 {
     Pro64Recording t;
     t.prompts.answer(UserPrompts::Answer::Yes);
-    BankDownload(t.program).AllBanksToScanner();
+    commandOf<BankDownload>(t.program).AllBanksToScanner();
     const QStringList commands = decodePro64(t.log).commands();
     EXPECT_EQ(commands.count(QStringLiteral("start")), 2);
     EXPECT_EQ(commands.count(QStringLiteral("end")), 2);

@@ -87,7 +87,7 @@ TEST(BankDownload, SelectedBankWalksARealNumberOfChannels)
                                                                             5); // a row of the bank selected
         const std::size_t from = t.prompts.calls().size();
         t.prompts.answer(UserPrompts::Answer::Yes);
-        BankDownload download(t.program);
+        auto download = commandOf<BankDownload>(t.program);
         std::size_t focusedAt = 0;
         download.focusChannelGrid = [&] { focusedAt = t.prompts.calls().size() - from; };
 
@@ -118,7 +118,7 @@ TEST(BankDownload, ConfirmationsAndNo)
         KeypadDownloadFixture t(numericChannels(50), 50, 3);
         t.program.stores().channelMapSource.Recordset().setAbsolutePosition(7);
         t.prompts.answer(UserPrompts::Answer::No);
-        BankDownload download(t.program);
+        auto download = commandOf<BankDownload>(t.program);
         bool focused = false;
         download.focusChannelGrid = [&] { focused = true; };
         (download.*c.command)();
@@ -141,7 +141,7 @@ TEST(BankDownload, ChannelsOfABankFollowTheirRecords)
                              {.frequency = "155.1"}},
                             8, 2);
     t.prompts.answer(UserPrompts::Answer::Yes);
-    BankDownload(t.program).SelectedBankToScanner();
+    commandOf<BankDownload>(t.program).SelectedBankToScanner();
     EXPECT_EQ(t.pressed().join(u' '), "MAN 1 PGM 1 6 2 . 5 5 E MAN 1 PRI "
                                       "MAN 2 PGM "
                                       "MAN 3 PGM 0 0 0 . 0 0 0 0 E L/O "
@@ -159,7 +159,7 @@ TEST(BankDownload, EscBeforeTheFirstChannelEnds)
     const std::size_t from = t.prompts.calls().size();
     t.prompts.answer(UserPrompts::Answer::Yes);
     t.escAtEvent(1);
-    BankDownload(t.program).SelectedBankToScanner();
+    commandOf<BankDownload>(t.program).SelectedBankToScanner();
     EXPECT_EQ(t.channelsEntered(), QStringList{"18+"});
     EXPECT_EQ(trace(t.prompts, from), "?ebb!");
     EXPECT_EQ(t.prompts.messages().last(), "Download Complete");
@@ -267,7 +267,7 @@ TEST(BankDownload, SelectedBankStopsAtTheFirstFailure)
             c.setup(t);
         const std::size_t from = t.prompts.calls().size();
         t.prompts.answer(UserPrompts::Answer::Yes);
-        BankDownload(t.program).SelectedBankToScanner();
+        commandOf<BankDownload>(t.program).SelectedBankToScanner();
         expectFailedRun(t, c, from, bankQuestion);
     }
 }
@@ -321,7 +321,7 @@ TEST(BankDownload, AllBanksStopAtTheFirstFailure)
             c.setup(t);
         const std::size_t from = t.prompts.calls().size();
         t.prompts.answer(UserPrompts::Answer::Yes);
-        BankDownload(t.program).AllBanksToScanner();
+        commandOf<BankDownload>(t.program).AllBanksToScanner();
         expectFailedRun(t, c, from, scannerQuestion);
     }
 }
@@ -334,7 +334,7 @@ TEST(BankDownload, AllBanksStoresEveryBankAndKeepsTheLastSelected)
     const std::size_t from = t.prompts.calls().size();
     const std::size_t renders = t.lockSeen.size();
     t.prompts.answer(UserPrompts::Answer::Yes);
-    BankDownload download(t.program);
+    auto download = commandOf<BankDownload>(t.program);
     std::size_t focusedAt = 0;
     download.focusChannelGrid = [&] { focusedAt = t.prompts.calls().size() - from; };
 
@@ -386,7 +386,7 @@ TEST(BankDownload, AllBanksStoppedWithEsc)
         t.program.stores().channelMapSource.Recordset().setAbsolutePosition(20);
         t.prompts.answer(UserPrompts::Answer::Yes);
         t.escAtEvent(c.escAt);
-        BankDownload(t.program).AllBanksToScanner();
+        commandOf<BankDownload>(t.program).AllBanksToScanner();
         EXPECT_EQ(t.channelsEntered(), c.channels);
         EXPECT_TRUE(trace(t.prompts).endsWith(c.ending)) << trace(t.prompts).toStdString();
         EXPECT_EQ(t.prompts.count(Kind::Beep), int(c.ending.count(u'b')));

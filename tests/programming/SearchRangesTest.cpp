@@ -30,7 +30,7 @@ void writeSearchStore(const QString &installPath, const QString &rows)
 
 struct RangesFixture : KeypadDownloadFixture
 {
-    SearchRanges ranges{program};
+    SearchRanges ranges = commandOf<SearchRanges>(program);
     int windowClosed = 0;
     size_t closedAtCall = 0; // prompts seen when the window closed
 
@@ -89,7 +89,7 @@ TEST(SearchRanges, ALimitThatIsNoNumberIsReplacedWithTheMessageTheOldProgramShow
     // A store written elsewhere can hold text where a limit belongs; the grid cannot.
     RangesFixture f(
         QStringLiteral("(1, 'Air', 118.0, 137.0), (2, 'Bad', 'abc', 152.0), (3, 'Open', NULL, 160)"));
-    SearchRangeTableModel model(f.program, f.ranges.source());
+    SearchRangeTableModel model(f.program.prompts(), f.ranges.source());
     EXPECT_FALSE(model.setData(model.index(0, SearchRangeTableModel::Lower), QStringLiteral("abc")));
     EXPECT_EQ(
         f.prompts.messages(),
@@ -203,7 +203,7 @@ TEST(SearchRanges, AMissingStoreOrTableIsAskedAboutWhenTheWindowOpens)
             execOnStore(t.program.preferences().InstallPath + "Search.mdb",
                         QStringLiteral("CREATE TABLE Other (x INTEGER)"));
         t.prompts.answer(UserPrompts::Answer::Yes);
-        SearchRanges ranges(t.program);
+        auto ranges = commandOf<SearchRanges>(t.program);
         EXPECT_FALSE(ranges.open());
         const auto boxes = t.prompts.messageBoxes();
         ASSERT_EQ(boxes.size(), 1u);
@@ -220,7 +220,7 @@ TEST(SearchRanges, AMissingStoreOrTableIsAskedAboutWhenTheWindowOpens)
 TEST(SearchRanges, TheGridEditsRangesAndAddsNewOnesWithTheNextMemoryNumber)
 {
     RangesFixture f(QStringLiteral("(1, 'A', 151, 152), (4, 'B', 153, 154)"));
-    SearchRangeTableModel model(f.program, f.ranges.source());
+    SearchRangeTableModel model(f.program.prompts(), f.ranges.source());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
     ASSERT_EQ(model.rowCount(), 3); // two ranges and the blank row
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Mem #"));
@@ -255,7 +255,7 @@ TEST(SearchRanges, DownloadSelectionReachesAPseudoTerminal)
     writeSearchStore(t.program.preferences().InstallPath, QStringLiteral("(1, 'NOAA', 162.4, 162.55)"));
     setSteps(t.program.profile().ScanSequence, {"PGM", "Enter Frequency", "E", "Enter Frequency", "E"});
     t.serial.open();
-    SearchRanges ranges(t.program);
+    auto ranges = commandOf<SearchRanges>(t.program);
     ASSERT_TRUE(ranges.open());
     ranges.source().Recordset().MoveFirst();
     ranges.DownloadSelection();

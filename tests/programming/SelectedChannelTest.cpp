@@ -108,7 +108,7 @@ TEST(SelectedChannel, KeyStreamsOfChannelRecords)
         const std::size_t before = t.prompts.calls().size();
         const std::size_t renders = t.lockSeen.size();
 
-        ChannelDownload(t.program).SelectedChannelToScanner();
+        commandOf<ChannelDownload>(t.program).SelectedChannelToScanner();
 
         EXPECT_EQ(t.pressed().join(u' '), QString::fromLatin1(c.keys));
         const DecodedTraffic traffic = decodeParallel(t.log, 888);
@@ -129,7 +129,7 @@ TEST(SelectedChannel, NothingSelectedDoesNothing)
     KeypadDownloadFixture t(QList<MapChannel>(10), 10, 1);
     t.program.stores().channelMapSource.Recordset().MoveLast();
     t.program.stores().channelMapSource.Recordset().MoveNext(); // past the last record
-    ChannelDownload download(t.program);
+    auto download = commandOf<ChannelDownload>(t.program);
     EXPECT_FALSE(download.hasSelectedChannel());
     download.SelectedChannelToScanner();
     EXPECT_TRUE(t.log.entries.empty());

@@ -57,7 +57,7 @@ TEST(SetMode, PressCounts)
         t.program.profile().ModeRanges[24] = {800.0, 1000.0, 2}; // row 24 is not looked at
 
         const QString label = c.frequency.toString() + QStringLiteral(" to %1").arg(c.wanted);
-        EXPECT_TRUE(SetMode(t.program, c.frequency, c.wanted)) << label.toStdString();
+        EXPECT_TRUE(SetMode(keysOf(t.program), c.frequency, c.wanted)) << label.toStdString();
         EXPECT_EQ(pressedNames(t.log, 888, t.program.profile().KeyName),
                   QStringList(c.presses, QStringLiteral("MODE")))
             << label.toStdString();
@@ -75,6 +75,6 @@ TEST(SetMode, StopsAtThePressThatFails)
     t.program.profile().ModeKey = QStringLiteral("MODE");
     t.program.profile().ModeRanges[0] = {137.0, 174.0, 2};
     t.parallel.failWriteNumber = 0;
-    EXPECT_FALSE(SetMode(t.program, QStringLiteral("150.0"), 1));
+    EXPECT_FALSE(SetMode(keysOf(t.program), QStringLiteral("150.0"), 1));
     EXPECT_TRUE(pressedNames(t.log, 888, t.program.profile().KeyName).isEmpty());
 }

@@ -60,7 +60,7 @@ TEST(ChannelDetails, LoadShowsTheRecordWithNotAvailableForEmptyFields)
                        "Delay = -1, Mode = 3 WHERE Channel = 5");
     t.program.stores().channelMapSource.Refresh();
     t.on(5);
-    ChannelDetails d(t.program, View::Channel);
+    auto d = commandOf<ChannelDetails>(t.program, View::Channel);
     ASSERT_TRUE(d.load());
     EXPECT_EQ(d.name(0), "Frequency");
     EXPECT_EQ(d.name(9), "Class_Stat");
@@ -74,14 +74,14 @@ TEST(ChannelDetails, LoadShowsTheRecordWithNotAvailableForEmptyFields)
     EXPECT_EQ(d.mode, 3);
     EXPECT_TRUE(d.clearEnabled());
 
-    ChannelDetails station(t.program, View::Station);
+    auto station = commandOf<ChannelDetails>(t.program, View::Station);
     EXPECT_FALSE(station.load()); // no database open
 }
 
 TEST(ChannelDetails, TickingPriorityLeavesThisTheMapsOnlyPriorityChannel)
 {
     Details t;
-    ChannelDetails d(t.program, View::Channel);
+    auto d = commandOf<ChannelDetails>(t.program, View::Channel);
     // Filling the dialog changes nothing.
     ASSERT_TRUE(d.load([&] { d.PriorityClicked(true); }));
     EXPECT_EQ(t.priorityChannels(), QStringList({"1", "12"}));
@@ -104,7 +104,7 @@ TEST(ChannelDetails, TickingPriorityLeavesThisTheMapsOnlyPriorityChannel)
 TEST(ChannelDetails, DoneWritesTheBoxesInTheChannelViewOnly)
 {
     Details t;
-    ChannelDetails d(t.program, View::Channel);
+    auto d = commandOf<ChannelDetails>(t.program, View::Channel);
     ASSERT_TRUE(d.load());
     d.lockout = true;
     d.delay = true;
@@ -123,7 +123,7 @@ TEST(ChannelDetails, DoneWritesTheBoxesInTheChannelViewOnly)
     data.setRecordSource("DefaultTable");
     data.Refresh();
     const QStringList before = t.stored("Frequency || Lockout || Delay || Mode || Priority");
-    ChannelDetails station(t.program, View::Station);
+    auto station = commandOf<ChannelDetails>(t.program, View::Station);
     ASSERT_TRUE(station.load());
     EXPECT_EQ(station.value(0), "162.5500");
     EXPECT_EQ(station.value(2), "Weather");
@@ -139,7 +139,7 @@ TEST(ChannelDetails, DoneWritesTheBoxesInTheChannelViewOnly)
 TEST(ChannelDetails, DoneRefusedByTheEngineSaysWhyAndStaysOpen)
 {
     Details t;
-    ChannelDetails d(t.program, View::Channel);
+    auto d = commandOf<ChannelDetails>(t.program, View::Channel);
     ASSERT_TRUE(d.load());
     execOnStore(t.map, "CREATE TRIGGER refuse BEFORE UPDATE ON DefaultTable BEGIN "
                        "SELECT RAISE(ABORT, 'no changes today'); END;");
@@ -161,7 +161,7 @@ TEST(ChannelDetails, DoneRefusedByTheEngineSaysWhyAndStaysOpen)
                 "PRAGMA ignore_check_constraints = ON; INSERT INTO DefaultTable (Frequency) VALUES ('');");
     openChannelMap(t.program, blank);
     t.prompts.clear();
-    ChannelDetails empty(t.program, View::Channel);
+    auto empty = commandOf<ChannelDetails>(t.program, View::Channel);
     ASSERT_TRUE(empty.load());
     EXPECT_EQ(empty.value(0), "Not Available");
     EXPECT_FALSE(empty.Done());
@@ -178,7 +178,7 @@ TEST(ChannelDetails, SkipBlanksTheStationButKeepsToneAndSparesAndClearKeepsTheSh
                        "PLTone = '100.0', Spare1 = 'x', Spare5 = 9 WHERE Channel IN (5, 6)");
     t.program.stores().channelMapSource.Refresh();
     t.on(5);
-    ChannelDetails d(t.program, View::Channel);
+    auto d = commandOf<ChannelDetails>(t.program, View::Channel);
     ASSERT_TRUE(d.load());
     EXPECT_TRUE(d.Skip());
     const QString fields = "Frequency || '|' || Callsign || DBA_Name || Priority || Lockout || Delay || Mode "
@@ -187,7 +187,7 @@ TEST(ChannelDetails, SkipBlanksTheStationButKeepsToneAndSparesAndClearKeepsTheSh
     EXPECT_EQ(t.prompts.count(Kind::Beep), 1);
 
     t.on(6);
-    ChannelDetails c(t.program, View::Channel);
+    auto c = commandOf<ChannelDetails>(t.program, View::Channel);
     ASSERT_TRUE(c.load());
     c.Clear();
     EXPECT_EQ(t.stored(fields)[5], "Empty|0-100|0");
@@ -246,7 +246,7 @@ TEST(ChannelDetails, PreviewProgramsTheShownFrequencyIntoTheLastChannel)
         t.program.stores().channelMapSource.Refresh();
         t.on(5);
         const QStringList before = t.stored("Frequency || Lockout || Delay");
-        ChannelDetails d(t.program, c.view);
+        auto d = commandOf<ChannelDetails>(t.program, c.view);
         ASSERT_TRUE(d.load());
         d.lockout = c.lockout;
         d.delay = c.delay;
@@ -265,7 +265,7 @@ TEST(ChannelDetails, EscStopsPreviewBeforeItsNextKey)
     t.serial.open();
     t.program.run().EscPressed = true; // left over from an earlier command
     t.on(5);
-    ChannelDetails d(t.program, View::Channel);
+    auto d = commandOf<ChannelDetails>(t.program, View::Channel);
     ASSERT_TRUE(d.load());
     t.escAtEvent(3); // during the first key
     d.Preview();
@@ -296,7 +296,7 @@ TEST(ChannelDetails, ButtonsAndBoxesDoNothingWhileAPreviewKeyIsGoingOut)
         t.program.profile().DataPort = 1;
         t.serial.open();
         t.on(5);
-        ChannelDetails d(t.program, View::Channel);
+        auto d = commandOf<ChannelDetails>(t.program, View::Channel);
         ASSERT_TRUE(d.load());
         d.lockout = true;
         const QStringList before = t.stored("Frequency || Lockout || Priority");
@@ -323,7 +323,7 @@ TEST(ChannelDetails, TheDefaultMapIsShownButNeverWritten)
     t.on(12);
     const QStringList before = queryColumn(reserved, "SELECT group_concat(Frequency || Priority || Lockout) "
                                                      "FROM DefaultTable");
-    ChannelDetails d(t.program, View::Channel);
+    auto d = commandOf<ChannelDetails>(t.program, View::Channel);
     ASSERT_TRUE(d.load());
     EXPECT_FALSE(d.editable());
     EXPECT_TRUE(d.priority); // shown as stored

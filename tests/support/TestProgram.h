@@ -1,14 +1,17 @@
 #pragma once
 
 #include "app/Program.h"
+#include "keypad/KeyMatrixDriver.h"
 #include "keypad/PortLog.h"
 #include "keypad/RecordingParallelPort.h"
 #include "keypad/RecordingSerialPort.h"
 #include "keypad/VirtualClock.h"
+#include "programming/SequencePlayer.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QTemporaryDir>
+#include <utility>
 
 // A Program wired to scripted prompts, recording ports, a virtual clock and a
 // settings directory of its own that disappears with the fixture.
@@ -32,3 +35,24 @@ struct WindowModelAccess
 {
     static void setCurrentPage(MainWindowModel &window, int page) { window.m_currentPage = page; }
 };
+
+// The key driver on a program's profile, devices and run state.
+inline KeyMatrixDriver keysOf(Program &p)
+{
+    return KeyMatrixDriver(p.profile(), p.devices(), p.run());
+}
+
+// The sequence players on a program's parts.
+inline SequencePlayer playerOf(Program &p)
+{
+    return SequencePlayer(p.profile(), p.devices(), p.run(), p.stores(), p.window);
+}
+
+// A programming command built from a program's parts as the window builds it:
+// profile, devices, run state, stores, window model and preferences, then any
+// arguments of its own.
+template <class Command, class... Extra> Command commandOf(Program &p, Extra &&...extra)
+{
+    return Command(p.profile(), p.devices(), p.run(), p.stores(), p.window, p.preferences(),
+                   std::forward<Extra>(extra)...);
+}

@@ -206,7 +206,7 @@ const Dialog dialogs[] = {
      }},
     {"search ranges",
      [](StartedInstall &t, MainWindow &window, const Check &check) {
-         SearchRanges ranges(t.program);
+         auto ranges = commandOf<SearchRanges>(t.program);
          ASSERT_TRUE(ranges.open());
          SearchRangesDialog dialog(t.program, ranges, &window);
          shown(dialog, check);

@@ -84,7 +84,7 @@ struct DownloadRig : PtyBench
         Program &p = *program;
         p.preferences().InstallPath = QStringLiteral(DIALOOM_TEST_DATA "/");
         p.profile().ActiveScanner = model;
-        ProfileFile profile(p);
+        ProfileFile profile(p.profile(), p.preferences(), p.prompts());
         profile.ReadKeyboardMap();
         profile.ReadModeRanges();
         p.profile().DataPort = 1;

@@ -26,7 +26,7 @@ void BM_SearchRangesDownloadAll(benchmark::State &state)
     Program &p = *rig.program;
     p.preferences().InstallPath = QStringLiteral(DIALOOM_TEST_DATA "/");
     p.profile().ActiveScanner = QStringLiteral("PRO2032");
-    ProfileFile profile(p);
+    ProfileFile profile(p.profile(), p.preferences(), p.prompts());
     profile.ReadKeyboardMap();
     p.profile().DataPort = 1;
     p.profile().DelayFactor = 1;

@@ -1,12 +1,12 @@
 #include "app/ControlPanelModel.h"
 
+#include "app/ActiveProfile.h"
 #include "app/Program.h"
 #include "base/ErrorQuestion.h"
 #include "base/NumberRules.h"
 #include "base/RunError.h"
 #include "base/UserPrompts.h"
 #include "keypad/KeyMatrixDriver.h"
-#include "profile/ProfileFile.h"
 #include "store/CommandLock.h"
 
 namespace {
@@ -46,11 +46,6 @@ QString ControlPanelModel::windowCaption() const
     return layoutMode ? layoutCaption : caption;
 }
 
-bool ControlPanelModel::isNoKey(const QString &caption)
-{
-    return caption == QLatin1String("/") || caption == QLatin1String("\\");
-}
-
 QRect ControlPanelModel::buttonRect(int index, int columns)
 {
     const int c = columns > 0 ? columns : 1;
@@ -68,17 +63,17 @@ QSize ControlPanelModel::windowSize(int rows, int columns, bool exact)
                  2 * ButtonTop + 700 + rows * ButtonHeight + (rows - 1) * VerticalGap);
 }
 
-void ControlPanelModel::fitWindow(const Program &program)
+void ControlPanelModel::fitWindow(const ScannerProfile &profile)
 {
-    windowTwips = windowSize(program.profile().PanelRows, program.profile().PanelColumns);
+    windowTwips = windowSize(profile.PanelRows, profile.PanelColumns);
 }
 
 void ControlPanelModel::build(Program &program)
 {
-    ProfileFile(program).ReadPanelLayout();
+    ActiveProfile(program).ReadPanelLayout();
     unsaved = false;
     discarded = false;
-    fitWindow(program);
+    fitWindow(program.profile());
     notify();
 }
 
@@ -88,9 +83,9 @@ void ControlPanelModel::show(Program &program)
         build(program);
 }
 
-bool ControlPanelModel::busy(const Program &program) const
+bool ControlPanelModel::busy(const MainWindowModel &window) const
 {
-    return pressing || program.window.commandsLocked;
+    return pressing || window.commandsLocked;
 }
 
 void ControlPanelModel::click(Program &program, int index)
@@ -111,7 +106,7 @@ void ControlPanelModel::click(Program &program, int index)
     }
     // One key at a time: the serial path lets events run while a key is
     // held, and a walk of the main window owns the port while it runs.
-    if (busy(program))
+    if (busy(program.window))
         return;
     pressing = true;
     {
@@ -130,7 +125,7 @@ void ControlPanelModel::New(Program &program)
 {
     // A prompt opened under a held key, or a layout changed under a walk,
     // would let the user act in the middle of it.
-    if (busy(program))
+    if (busy(program.window))
         return;
     loaded = true;
     unsaved = true;
@@ -169,7 +164,7 @@ void ControlPanelModel::New(Program &program)
 
 void ControlPanelModel::Edit(Program &program)
 {
-    if (busy(program))
+    if (busy(program.window))
         return;
     unsaved = true;
     for (int i = 1; i < visible.size(); ++i)
@@ -185,19 +180,19 @@ QString ControlPanelModel::captionFor(const QString &model)
 
 void ControlPanelModel::Save(Program &program)
 {
-    if (busy(program))
+    if (busy(program.window))
         return;
     layoutMode = false;
     caption = captionFor(program.profile().ActiveScanner);
     notify();
     try {
-        if (!ProfileFile(program).SaveProfile())
+        if (!ActiveProfile(program).SaveProfile())
             return;
         unsaved = false;
         program.prompts().show(QStringLiteral("The panel configuration has been saved in ") +
                                program.preferences().InstallPath + program.profile().ActiveScanner +
                                QStringLiteral(".dat"));
-        fitWindow(program);
+        fitWindow(program.profile());
         notify();
     } catch (const RunError &e) {
         askAboutError(

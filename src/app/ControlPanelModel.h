@@ -1,5 +1,7 @@
 #pragma once
 
+#include "profile/PanelLayout.h"
+
 #include <QList>
 #include <QObject>
 #include <QRect>
@@ -7,13 +9,16 @@
 #include <QString>
 #include <QStringList>
 
+class MainWindowModel;
 class Program;
+struct ScannerProfile;
 
 // The manual control panel's buttons as the running program keeps them:
-// caption and visibility of each, in row order, and what its window does.
-// The counts PanelRows, PanelColumns and PanelKeyCount are program-wide
-// values; the panel window renders this model and re-reads it on changed().
-class ControlPanelModel : public QObject
+// caption and visibility of each, in row order (PanelLayout), and what its
+// window does. The counts PanelRows, PanelColumns and PanelKeyCount are
+// program-wide values; the panel window renders this model and re-reads it
+// on changed().
+class ControlPanelModel : public QObject, public PanelLayout
 {
     Q_OBJECT
 public:
@@ -29,14 +34,9 @@ public:
     static constexpr int HorizontalGap = 120;
     static constexpr int VerticalGap = 170;
 
-    QString caption;      // captionFor(model)
-    QStringList captions; // button i's key name; "/" = no key
-    QList<bool> visible;  // one per caption
+    QString caption; // captionFor(model)
     bool layoutMode = false;
     QSize windowTwips; // the window's size
-    // Filled from the active profile, or defined anew by "New": the writer
-    // takes the keypad from here, and otherwise keeps the file's.
-    bool loaded = false;
     // Changed by "New", "Edit" or a key defined since it was read or saved.
     bool unsaved = false;
     // Closed through its frame while its own key press ran: rebuilt from
@@ -51,8 +51,6 @@ public:
     // fills the panel anew from the new profile.
     void unload();
 
-    // "/" and "\" both mark a place without a key.
-    static bool isNoKey(const QString &caption);
     // The caption the window shows: "DEFINE KEYPAD LAYOUT MODE" in layout mode.
     QString windowCaption() const;
 
@@ -61,9 +59,9 @@ public:
     // keep the size of a 2-row, 5-column one unless `exact`.
     static QSize windowSize(int rows, int columns, bool exact = false);
 
-    // Sizes the window for the program's counts (done after building, on
+    // Sizes the window for the profile's counts (done after building, on
     // activation and after "Save").
-    void fitWindow(const Program &program);
+    void fitWindow(const ScannerProfile &profile);
     // Fills the panel from the profile file.
     void build(Program &program);
     // "Full Key Pad": rebuilds a panel that was closed through its frame.
@@ -71,7 +69,7 @@ public:
 
     // A walk of the main window or a key press of the panel is running: the
     // keys and the "Define" menu wait for it.
-    bool busy(const Program &program) const;
+    bool busy(const MainWindowModel &window) const;
 
     void click(Program &program, int index);
     void New(Program &program);

@@ -1,15 +1,14 @@
 #include "app/KeySetupModel.h"
 
+#include "app/ActiveProfile.h"
 #include "app/Program.h"
 #include "base/ErrorQuestion.h"
-#include "base/FieldReader.h"
 #include "base/NumberRules.h"
 #include "base/RunError.h"
 #include "base/UserPrompts.h"
 #include "keypad/KeyMatrixDriver.h"
 #include "keypad/SerialPort.h"
 #include "profile/KeyboardAudit.h"
-#include "profile/ProfileFile.h"
 #include "store/CommandLock.h"
 
 #include <initializer_list>
@@ -56,67 +55,12 @@ KeySetupModel::KeySetupModel()
 bool KeySetupModel::load(Program &program)
 {
     unload();
-    numberOfBanks = QString::number(program.profile().NumberOfBanks);
-    numberOfChannels = QString::number(program.profile().NumberOfChannels);
-    modeKey = program.profile().ModeKey;
-    lockoutKey = program.profile().LockoutKey;
-    priorityKey = program.profile().PriorityKey;
-    delayKey = program.profile().DelayKey;
-    return loadFromProfile(ProfileFile(program).path(), !program.profile().profileRead.keyboard);
-}
-
-bool KeySetupModel::loadFromProfile(const QString &path, bool counts)
-{
-    loaded = false;
-    keyNames.fill(QString());
-    channelSequence.clear();
-    scanSequence.clear();
-    prioritySequence.clear();
-
-    FieldReader reader = FieldReader::fromFile(path);
-    if (!reader.findHeader(QStringLiteral("[Keyboard Map Section]"))) {
-        loaded = true;
-        return false;
-    }
-    for (QString &box : keyNames) {
-        const QString name = reader.readField();
-        box = name == QLatin1String("/") ? QString() : name;
-    }
-    // Unlike the reader of the program-wide sequences, the lists have no
-    // fixed length: the terminator alone ends them.
-    for (QStringList *list : {&channelSequence, &scanSequence, &prioritySequence}) {
-        reader.readField(); // label
-        for (QString item = reader.readField(); !item.startsWith(QLatin1Char(';')); item = reader.readField())
-            list->append(item);
-    }
-    if (counts) {
-        try {
-            for (QString *value :
-                 {&numberOfBanks, &numberOfChannels, &modeKey, &priorityKey, &lockoutKey, &delayKey}) {
-                reader.readField(); // label
-                *value = reader.readField();
-            }
-        } catch (const RunError &) {
-            // A section cut short: the rest keep what memory gave them.
-        }
-    }
-    loaded = true;
-    return true;
+    return loadFrom(program.profile(), ActiveProfile(program).path());
 }
 
 void KeySetupModel::unload()
 {
-    keyNames.fill(QString());
-    channelSequence.clear();
-    scanSequence.clear();
-    prioritySequence.clear();
-    numberOfBanks.clear();
-    numberOfChannels.clear();
-    modeKey.clear();
-    priorityKey.clear();
-    lockoutKey.clear();
-    delayKey.clear();
-    loaded = false;
+    clear();
     selected = Channel;
     pressing = false;
     Stop();
@@ -137,9 +81,9 @@ void KeySetupModel::open(Program &program)
     try {
         if (!load(program)) {
             prompts.show(ProfileFile::keyboardMapMissingMessage(program.profile().ActiveScanner));
-            ProfileFile(program).ReadKeyboardMap();
+            ActiveProfile(program).ReadKeyboardMap();
             throw RunError(RunError::General, QStringLiteral("The profile has no [Keyboard Map Section]: ") +
-                                                  ProfileFile(program).path());
+                                                  ActiveProfile(program).path());
         }
     } catch (const RunError &e) {
         askAboutError(prompts, e, setupError, QStringLiteral("Setup Error"), UserPrompts::Icon::Question);
@@ -345,7 +289,7 @@ bool KeySetupModel::Save(Program &program)
         prompts.show(refusal);
         return false;
     }
-    ProfileFile profile(program);
+    ActiveProfile profile(program);
     if (!profile.SaveProfile()) {
         // The editor stays open: closing it would throw away what was recorded.
         prompts.show(ProfileFile::saveFailedMessage());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "profile/KeyboardMap.h"
 #include "profile/PortSelection.h"
 
 #include <QString>
@@ -8,13 +9,12 @@
 
 class Program;
 
-// The key setup editor's working copy of the keyboard map: what its boxes,
-// lists and labels hold, and the editor's modes (recording a sequence,
-// capturing a special key, trying keys). The profile writer and the sequence
-// audit read the keyboard map from here, not from the program-wide values, so
-// an edit that was not saved yet is what gets written. The Qt dialog only
-// renders this and forwards clicks.
-class KeySetupModel
+// The key setup editor: its working copy of the keyboard map (KeyboardMap)
+// and the editor's modes (recording a sequence, capturing a special key,
+// trying keys). The profile writer and the sequence audit read the keyboard
+// map from here, so an edit that was not saved yet is what gets written. The
+// Qt dialog only renders this and forwards clicks.
+class KeySetupModel : public KeyboardMap
 {
 public:
     enum Sequence { Channel, Scan, Priority };
@@ -34,24 +34,6 @@ public:
         ButtonCount
     };
 
-    // Boxes 0 to 55 as typed; an empty box is a position without a key.
-    std::array<QString, 56> keyNames;
-    // The recorded lists List1, List2, List3: steps only, no terminator.
-    QStringList channelSequence;
-    QStringList scanSequence;
-    QStringList prioritySequence;
-    // "Number of Banks" and "Number of Channels" as typed.
-    QString numberOfBanks;
-    QString numberOfChannels;
-    // The special-key labels as shown.
-    QString modeKey;
-    QString priorityKey;
-    QString lockoutKey;
-    QString delayKey;
-
-    // True once the editor has been filled, shown or not.
-    bool loaded = false;
-
     // The editor's modes; all clear on opening and after "Stop".
     Sequence selected = Channel;
     std::array<bool, 3> recording{};
@@ -70,19 +52,11 @@ public:
 
     KeySetupModel();
 
-    // What opening the editor does: counts and special keys from memory, key
-    // names and sequences from the profile file of the active model. False
-    // when the file has no keyboard section (the boxes stay empty). Throws
-    // RunError when the file cannot be read; the model then stays unloaded.
-    // While the program has not read the keyboard map (the start-up repair),
-    // memory holds no counts or special keys: they come from the file too.
+    // What opening the editor does: the modes cleared and the map loaded from
+    // the program's profile and the active model's file (see
+    // KeyboardMap::loadFrom). Throws RunError when the file cannot be read;
+    // the model then stays unloaded.
     bool load(Program &program);
-
-    // Fills the boxes and lists from "[Keyboard Map Section]" of the file by
-    // field reading; "/" leaves a box empty; with `counts`, also the counts
-    // and special keys that follow, as far as the file holds them. False
-    // when the section is missing. Throws RunError.
-    bool loadFromProfile(const QString &path, bool counts = false);
 
     // Back to the state of an editor that was never opened.
     void unload();

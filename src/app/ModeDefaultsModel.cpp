@@ -1,24 +1,18 @@
 #include "app/ModeDefaultsModel.h"
 
+#include "app/ActiveProfile.h"
 #include "app/Program.h"
 #include "base/NumberRules.h"
 #include "base/UserPrompts.h"
-#include "profile/ProfileFile.h"
 
 QStringList ModeDefaultsModel::modes()
 {
     return {QString(), QStringLiteral("AM"), QStringLiteral("NFM"), QStringLiteral("WFM")};
 }
 
-void ModeDefaultsModel::unload()
-{
-    rows.fill(Row());
-    loaded = false;
-}
-
 void ModeDefaultsModel::activate(Program &program)
 {
-    ProfileFile(program).LoadModeDefaultsEditor();
+    ActiveProfile(program).LoadModeDefaultsEditor();
 }
 
 QString ModeDefaultsModel::rowFault(int row) const
@@ -47,7 +41,7 @@ bool ModeDefaultsModel::Save(Program &program)
             return false;
         }
     }
-    ProfileFile profile(program);
+    ActiveProfile profile(program);
     if (profile.SaveProfile()) {
         prompts.show(QStringLiteral("The default modes have been saved in ") +
                      program.preferences().InstallPath + program.profile().ActiveScanner +

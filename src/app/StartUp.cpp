@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include "app/ActiveProfile.h"
 #include "app/Program.h"
 #include "base/ErrorQuestion.h"
 #include "base/RunError.h"
@@ -73,7 +74,7 @@ bool StartUp::checkProfileFile()
 
 bool StartUp::readKeyboardMapOrEnd()
 {
-    ProfileFile profile(m_program);
+    ActiveProfile profile(m_program);
     while (!profile.ReadKeyboardMap()) {
         if (m_program.run().endRequested())
             return false;
@@ -161,7 +162,7 @@ bool StartUp::run()
             return false;
         if (!readKeyboardMapOrEnd())
             return false;
-        ProfileFile profile(m_program);
+        ActiveProfile profile(m_program);
         profile.ReadPanelLayout();
         profile.LoadModeDefaultsEditor();
         profile.ReadModeRanges();
@@ -179,7 +180,7 @@ bool StartUp::run()
 
     openSerialPort();
 
-    ProfileFile(m_program).OpenDefaultDatabases();
+    ActiveProfile(m_program).OpenDefaultDatabases();
     if (m_program.run().endRequested())
         return false;
 

@@ -1,30 +1,32 @@
 #include "profile/DefaultDirectories.h"
 
-#include "app/Program.h"
 #include "base/ErrorQuestion.h"
 #include "base/RunError.h"
 #include "base/UserPrompts.h"
-#include "profile/ProfileFile.h"
+#include "profile/Preferences.h"
+#include "profile/ScannerProfile.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-DefaultDirectories::DefaultDirectories(Program &program)
-    : m_program(program), m_databasePath(program.profile().DatabasePath),
-      m_mapPath(program.profile().MapPath), m_installPath(program.preferences().InstallPath)
+DefaultDirectories::DefaultDirectories(ScannerProfile &profile, Preferences &preferences,
+                                       UserPrompts &prompts, std::function<void()> writeProfile)
+    : m_profile(profile), m_preferences(preferences), m_prompts(prompts),
+      m_writeProfile(std::move(writeProfile)), m_databasePath(profile.DatabasePath),
+      m_mapPath(profile.MapPath), m_installPath(preferences.InstallPath)
 {}
 
 QString &DefaultDirectories::path(Option option) const
 {
-    return option == Databases ? m_program.profile().DatabasePath : m_program.profile().MapPath;
+    return option == Databases ? m_profile.DatabasePath : m_profile.MapPath;
 }
 
 QString DefaultDirectories::optionCaption(Option option) const
 {
     if (option == Databases)
-        return QStringLiteral("Look in ") + m_program.profile().DatabasePath +
+        return QStringLiteral("Look in ") + m_profile.DatabasePath +
                QStringLiteral(" for Frequency Databases.");
-    return QStringLiteral("Look in ") + m_program.profile().MapPath + QStringLiteral(" for Channel Maps.");
+    return QStringLiteral("Look in ") + m_profile.MapPath + QStringLiteral(" for Channel Maps.");
 }
 
 void DefaultDirectories::select(Option option)
@@ -49,7 +51,7 @@ bool DefaultDirectories::chooseDirectory(const QString &chosen)
         QString kept = QDir::cleanPath(info.absoluteFilePath());
         path(m_selected) = kept;
     } catch (const RunError &e) {
-        askAboutError(m_program.prompts(), e, operationErrorQuestion(), QStringLiteral("Directory Error"),
+        askAboutError(m_prompts, e, operationErrorQuestion(), QStringLiteral("Directory Error"),
                       UserPrompts::Icon::Question);
         return false;
     }
@@ -58,28 +60,24 @@ bool DefaultDirectories::chooseDirectory(const QString &chosen)
 
 bool DefaultDirectories::Done()
 {
-    Program &p = m_program;
     // A directory removed after it was chosen would be written as a default
     // that the next start refuses.
     for (Option option : {Databases, Maps}) {
         const QString &directory = path(option);
         if (directory != (option == Databases ? m_databasePath : m_mapPath) &&
             !QFileInfo(directory).isDir()) {
-            p.prompts().show(QStringLiteral("The directory ") + directory +
-                             QStringLiteral(" cannot be found. Choose another directory."));
+            m_prompts.show(QStringLiteral("The directory ") + directory +
+                           QStringLiteral(" cannot be found. Choose another directory."));
             return false;
         }
     }
-    ProfileFile profile(p);
-    profile.ReadKeyboardMap();
-    profile.ReadModeRanges();
-    profile.SaveProfile();
+    m_writeProfile();
     return true;
 }
 
 void DefaultDirectories::Cancel()
 {
-    m_program.profile().DatabasePath = m_databasePath;
-    m_program.profile().MapPath = m_mapPath;
-    m_program.preferences().InstallPath = m_installPath;
+    m_profile.DatabasePath = m_databasePath;
+    m_profile.MapPath = m_mapPath;
+    m_preferences.InstallPath = m_installPath;
 }

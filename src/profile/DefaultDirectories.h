@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
-class Program;
+struct Preferences;
+struct ScannerProfile;
+class UserPrompts;
 
 // "Set Default Directories": where the file choosers of the database and
 // channel-map commands start. The dialog remembers the paths it was opened
@@ -13,8 +16,10 @@ public:
     enum Option { Databases, Maps };
 
     // Opening the dialog: remembers DatabasePath, MapPath and InstallPath and
-    // selects the first option.
-    explicit DefaultDirectories(Program &program);
+    // selects the first option. `writeProfile` is what "Done" runs to write
+    // the profile with the new paths.
+    DefaultDirectories(ScannerProfile &profile, Preferences &preferences, UserPrompts &prompts,
+                       std::function<void()> writeProfile);
 
     QString optionCaption(Option option) const;
     Option selected() const { return m_selected; }
@@ -28,8 +33,7 @@ public:
     // the path is then unchanged.
     bool chooseDirectory(const QString &path);
 
-    // "Done": reads the keyboard map and mode ranges again and writes the
-    // profile with the new paths. False, with the dialog left open, when a
+    // "Done": writes the profile with the new paths. False, with the dialog left open, when a
     // chosen directory has gone meanwhile.
     bool Done();
     // "Cancel": the remembered values come back.
@@ -38,7 +42,10 @@ public:
 private:
     QString &path(Option option) const;
 
-    Program &m_program;
+    ScannerProfile &m_profile;
+    Preferences &m_preferences;
+    UserPrompts &m_prompts;
+    std::function<void()> m_writeProfile;
     Option m_selected = Databases;
     QString m_databasePath;
     QString m_mapPath;

@@ -1,8 +1,8 @@
 #include "profile/DragDropOptions.h"
 
-#include "app/Program.h"
+#include "profile/Preferences.h"
 
-DragDropOptions::DragDropOptions(Program &program) : m_program(program) {}
+DragDropOptions::DragDropOptions(Preferences &preferences) : m_preferences(preferences) {}
 
 QString DragDropOptions::frameCaption(Frame frame)
 {
@@ -38,11 +38,11 @@ QString DragDropOptions::explanation()
 std::int16_t &DragDropOptions::value(Frame frame) const
 {
     switch (frame) {
-    case Delay: return m_program.preferences().DelayDefault;
-    case Lockout: return m_program.preferences().LockoutDefault;
+    case Delay: return m_preferences.DelayDefault;
+    case Lockout: return m_preferences.LockoutDefault;
     case Mode: break;
     }
-    return m_program.preferences().ModeDefault;
+    return m_preferences.ModeDefault;
 }
 
 int DragDropOptions::selected(Frame frame) const

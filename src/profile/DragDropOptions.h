@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <cstdint>
 
-class Program;
+struct Preferences;
 
 // "Drag-Drop Options": how a record dragged or transferred into the channel
 // map gets its delay, lockout and mode. A click sets the program-wide value
@@ -14,7 +14,7 @@ class DragDropOptions
 public:
     enum Frame { Delay, Lockout, Mode };
 
-    explicit DragDropOptions(Program &program);
+    explicit DragDropOptions(Preferences &preferences);
 
     static QString frameCaption(Frame frame);
     // The captions of the frame's options 0, 1 and 2.
@@ -29,5 +29,5 @@ public:
 private:
     std::int16_t &value(Frame frame) const;
 
-    Program &m_program;
+    Preferences &m_preferences;
 };

@@ -1,8 +1,9 @@
 #include "profile/KeyboardAudit.h"
 
-#include "app/Program.h"
 #include "base/RunError.h"
 #include "base/UserPrompts.h"
+#include "profile/KeyboardMap.h"
+#include "profile/ScannerProfile.h"
 
 #include <algorithm>
 
@@ -29,7 +30,7 @@ QString listFault(const QStringList &steps, const SequenceNames &names)
 
 } // namespace
 
-QString SequenceFault(const KeySetupModel &editor)
+QString SequenceFault(const KeyboardMap &editor)
 {
     const QStringList *lists[] = {&editor.channelSequence, &editor.scanSequence, &editor.prioritySequence};
     for (std::size_t s = 0; s < std::size(lists); ++s) {
@@ -40,12 +41,14 @@ QString SequenceFault(const KeySetupModel &editor)
     return QString();
 }
 
-bool AuditKeyboardMap(Program &program)
+bool AuditKeyboardMap(KeyboardMap &editor, const ScannerProfile &profile, const QString &profilePath,
+                      UserPrompts &prompts)
 {
-    KeySetupModel &editor = program.keySetup;
     try {
-        if (!editor.loaded)
-            editor.load(program);
+        if (!editor.loaded) {
+            editor.clear();
+            editor.loadFrom(profile, profilePath);
+        }
 
         const QStringList placeholders = {QStringLiteral("Enter Frequency"), QStringLiteral("Enter Channel"),
                                           QStringLiteral("Pause100mS")};
@@ -66,7 +69,7 @@ bool AuditKeyboardMap(Program &program)
             const auto &list = lists[s];
             const QString fault = listFault(list.steps, sequenceNames[s]);
             if (!fault.isEmpty()) {
-                program.prompts().show(fault);
+                prompts.show(fault);
                 return false;
             }
             for (const QString &step : list.steps) {
@@ -74,13 +77,13 @@ bool AuditKeyboardMap(Program &program)
                     continue;
                 if (std::find(editor.keyNames.begin(), editor.keyNames.end(), step) != editor.keyNames.end())
                     continue;
-                program.prompts().show(QStringLiteral("The keyword ") + step + QLatin1String(list.ending));
+                prompts.show(QStringLiteral("The keyword ") + step + QLatin1String(list.ending));
                 return false;
             }
         }
         return true;
     } catch (const RunError &) {
-        program.prompts().show(QStringLiteral(
+        prompts.show(QStringLiteral(
             "There was an unidentified error while auditing your keyboard map. Please check your settings pr load the default keyboard map and start again."));
         return false;
     }

@@ -1,8 +1,8 @@
 #include "profile/PortSelection.h"
 
-#include "app/Program.h"
 #include "base/NumberRules.h"
 #include "base/UserPrompts.h"
+#include "profile/ScannerProfile.h"
 
 const std::array<PortSelection::Option, 7> PortSelection::options = {{
     {"LPT1 at Hex 3BC", 956},
@@ -14,13 +14,13 @@ const std::array<PortSelection::Option, 7> PortSelection::options = {{
     {"COM4", 4},
 }};
 
-void PortSelection::activate(const Program &program)
+void PortSelection::activate(const ScannerProfile &profile)
 {
     selected = -1;
     for (std::size_t i = 0; i < options.size(); ++i)
-        if (options[i].dataPort == program.profile().DataPort)
+        if (options[i].dataPort == profile.DataPort)
             selected = int(i);
-    delayFactor = QString::number(program.profile().DelayFactor);
+    delayFactor = QString::number(profile.DelayFactor);
 }
 
 bool PortSelection::Done(UserPrompts &prompts) const

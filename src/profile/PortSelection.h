@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-class Program;
+struct ScannerProfile;
 class UserPrompts;
 
 // "Select Printer Port": which of the seven ports is chosen and the delay
@@ -24,7 +24,7 @@ public:
     QString delayFactor;
 
     // Selects the option of DataPort (none when no option has it) and shows DelayFactor.
-    void activate(const Program &program);
+    void activate(const ScannerProfile &profile);
     // True when the delay factor is a number from 0 up to 65000 (not included);
     // otherwise tells the user and the dialog stays.
     bool Done(UserPrompts &prompts) const;

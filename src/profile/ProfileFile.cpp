@@ -1,16 +1,18 @@
 #include "profile/ProfileFile.h"
 
-#include "app/ControlPanelModel.h"
-#include "app/Program.h"
 #include "base/ErrorQuestion.h"
 #include "base/FieldReader.h"
 #include "base/NumberRules.h"
 #include "base/RunError.h"
 #include "base/UserPrompts.h"
-#include "db/RecordSet.h"
 #include "profile/InstallDirectory.h"
 #include "profile/KeyboardAudit.h"
-#include "store/FrequencyDatabase.h"
+#include "profile/KeyboardMap.h"
+#include "profile/ModeDefaults.h"
+#include "profile/Options.h"
+#include "profile/PanelLayout.h"
+#include "profile/Preferences.h"
+#include "profile/ScannerProfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,8 +20,6 @@
 #include <QSaveFile>
 
 #include <cerrno>
-#include <functional>
-#include <initializer_list>
 #include <optional>
 
 namespace {
@@ -56,13 +56,13 @@ QString defaultDirectoryForMessages()
 
 // The profile read up to the section `header`; none, after telling the user the
 // profile may be corrupt, when the section is missing.
-std::optional<FieldReader> openSection(Program &p, const QString &path, const QString &header,
-                                       const QString &what)
+std::optional<FieldReader> openSection(UserPrompts &prompts, const QString &model, const QString &path,
+                                       const QString &header, const QString &what)
 {
     FieldReader reader = FieldReader::fromFile(path);
     if (reader.findHeader(header))
         return reader;
-    p.prompts().show(sectionMissingMessage(what, p.profile().ActiveScanner));
+    prompts.show(sectionMissingMessage(what, model));
     return std::nullopt;
 }
 
@@ -191,17 +191,11 @@ int modeCode(const QString &text)
     return -1;
 }
 
-struct DatabaseEntry
-{
-    QString file; // as the profile names it
-    QString table;
-};
-
 // Label, file, label, table; nothing when the section ends before the four.
-std::optional<DatabaseEntry> readDatabaseEntry(FieldReader &reader)
+std::optional<ProfileFile::DatabaseEntry> readDatabaseEntry(FieldReader &reader)
 {
     try {
-        DatabaseEntry entry;
+        ProfileFile::DatabaseEntry entry;
         reader.readField();
         entry.file = reader.readField();
         reader.readField();
@@ -209,26 +203,6 @@ std::optional<DatabaseEntry> readDatabaseEntry(FieldReader &reader)
         return entry;
     } catch (const RunError &) {
         return std::nullopt;
-    }
-}
-
-// Runs the steps of opening one default store. At the first failure the
-// store is replaced by the delivered default and the failed step runs again,
-// once: a second failure goes to the caller.
-void runWithFallback(std::initializer_list<std::function<void()>> steps, bool mayFallBack,
-                     const std::function<void()> &fallBack)
-{
-    bool fellBack = !mayFallBack;
-    for (const auto &step : steps) {
-        try {
-            step();
-        } catch (const RunError &) {
-            if (fellBack)
-                throw;
-            fellBack = true;
-            fallBack();
-            step();
-        }
     }
 }
 
@@ -242,11 +216,13 @@ RunError fileError(const QFileDevice &file, const QString &path)
 
 } // namespace
 
-ProfileFile::ProfileFile(Program &program) : m_program(program) {}
+ProfileFile::ProfileFile(ScannerProfile &profile, const Preferences &preferences, UserPrompts &prompts)
+    : m_profile(profile), m_preferences(preferences), m_prompts(prompts)
+{}
 
 QString ProfileFile::path() const
 {
-    return profilePath(m_program.preferences().InstallPath, m_program.profile().ActiveScanner);
+    return profilePath(m_preferences.InstallPath, m_profile.ActiveScanner);
 }
 
 QString ProfileFile::profilePath(const QString &installPath, const QString &model)
@@ -267,78 +243,69 @@ QString ProfileFile::profilePath(const QString &installPath, const QString &mode
 
 bool ProfileFile::ReadKeyboardMap()
 {
-    Program &p = m_program;
     try {
-        std::optional<FieldReader> section = openSection(p, path(), keyboardHeader, keyboardMapName);
+        std::optional<FieldReader> section =
+            openSection(m_prompts, m_profile.ActiveScanner, path(), keyboardHeader, keyboardMapName);
         if (!section)
             return false;
         FieldReader &reader = *section;
         for (int i = 0; i < 56; ++i)
-            p.profile().KeyName[i] = reader.readField();
-        readSequence(reader, p.profile().ChannelSequence, p.profile().ActiveScanner, sequenceNames[0]);
-        readSequence(reader, p.profile().ScanSequence, p.profile().ActiveScanner, sequenceNames[1]);
-        readSequence(reader, p.profile().PrioritySequence, p.profile().ActiveScanner, sequenceNames[2]);
+            m_profile.KeyName[i] = reader.readField();
+        readSequence(reader, m_profile.ChannelSequence, m_profile.ActiveScanner, sequenceNames[0]);
+        readSequence(reader, m_profile.ScanSequence, m_profile.ActiveScanner, sequenceNames[1]);
+        readSequence(reader, m_profile.PrioritySequence, m_profile.ActiveScanner, sequenceNames[2]);
         reader.readField();
-        p.profile().NumberOfBanks = reader.readInt16();
+        m_profile.NumberOfBanks = reader.readInt16();
         reader.readField();
-        p.profile().NumberOfChannels = reader.readInt16();
-        for (QString *key : {&p.profile().ModeKey, &p.profile().PriorityKey, &p.profile().LockoutKey,
-                             &p.profile().DelayKey}) {
+        m_profile.NumberOfChannels = reader.readInt16();
+        for (QString *key :
+             {&m_profile.ModeKey, &m_profile.PriorityKey, &m_profile.LockoutKey, &m_profile.DelayKey}) {
             reader.readField();
             *key = reader.readField();
         }
         reader.readField();
-        p.profile().DataPort = reader.readInt16();
+        m_profile.DataPort = reader.readInt16();
         reader.readField();
-        p.profile().DelayFactor = reader.readInt32();
-        p.profile().profileRead.keyboard = true;
-        p.profile().profileRead.port = true;
+        m_profile.DelayFactor = reader.readInt32();
+        m_profile.profileRead.keyboard = true;
+        m_profile.profileRead.port = true;
     } catch (const BadSequence &bad) {
-        p.prompts().show(bad.message);
+        m_prompts.show(bad.message);
         return false;
     } catch (const RunError &e) {
         askAboutError(
-            p.prompts(), e,
+            m_prompts, e,
             QStringLiteral(
                 "An error occurred while configuring the software for your scanner. Do you want to know more about this error?"),
             initializationError);
         return false;
     }
-    p.window.caption = p.profile().ActiveScanner + QStringLiteral(" Programming Panel");
-    p.window.notify();
     return true;
 }
 
-void ProfileFile::ReadPanelLayout()
+void ProfileFile::ReadPanelLayout(PanelLayout &panel)
 {
-    Program &p = m_program;
-    ControlPanelModel &panel = p.controlPanel;
-    panel.resetToBuiltIn();
-    panel.loaded = false;
-    panel.caption = ControlPanelModel::captionFor(p.profile().ActiveScanner);
     try {
-        std::optional<FieldReader> section =
-            openSection(p, path(), keypadHeader, QStringLiteral("The On-Screen Keypad"));
-        if (!section) {
-            panel.notify();
+        std::optional<FieldReader> section = openSection(
+            m_prompts, m_profile.ActiveScanner, path(), keypadHeader, QStringLiteral("The On-Screen Keypad"));
+        if (!section)
             return;
-        }
         FieldReader &reader = *section;
-        p.profile().PanelRows = reader.readInt16();
-        p.profile().PanelColumns = reader.readInt16();
-        const int count = int(p.profile().PanelRows) * int(p.profile().PanelColumns);
+        m_profile.PanelRows = reader.readInt16();
+        m_profile.PanelColumns = reader.readInt16();
+        const int count = int(m_profile.PanelRows) * int(m_profile.PanelColumns);
         if (count < -32768 || count > 32767)
             throw RunError(RunError::Overflow, QStringLiteral("Overflow: %1 rows of %2 keys")
-                                                   .arg(p.profile().PanelRows)
-                                                   .arg(p.profile().PanelColumns));
-        p.profile().PanelKeyCount = std::int16_t(count);
+                                                   .arg(m_profile.PanelRows)
+                                                   .arg(m_profile.PanelColumns));
+        m_profile.PanelKeyCount = std::int16_t(count);
 
         panel.captions.clear();
         panel.visible.clear();
         for (int i = 0; i < count; ++i) {
             const QString caption = reader.readField();
             // Button 0 is the panel's own button and keeps whatever it is given.
-            if (i > 0 && ControlPanelModel::isNoKey(caption)) {
+            if (i > 0 && PanelLayout::isNoKey(caption)) {
                 panel.captions.append(QStringLiteral("/"));
                 panel.visible.append(false);
             } else {
@@ -349,31 +316,28 @@ void ProfileFile::ReadPanelLayout()
         // Read whole: a save writes the panel from here, else as the file has it.
         panel.loaded = true;
     } catch (const RunError &) {
-        p.prompts().show(QStringLiteral("An error occured while initializing the Manual Control Panel. ") +
-                         p.preferences().InstallPath + p.profile().ActiveScanner +
-                         QStringLiteral(".dat may be corrupt."));
+        m_prompts.show(QStringLiteral("An error occured while initializing the Manual Control Panel. ") +
+                       m_preferences.InstallPath + m_profile.ActiveScanner +
+                       QStringLiteral(".dat may be corrupt."));
     }
-    panel.notify();
 }
 
-void ProfileFile::LoadModeDefaultsEditor()
+void ProfileFile::LoadModeDefaults(ModeDefaults &editor)
 {
-    Program &p = m_program;
-    ModeDefaultsModel &editor = p.modeDefaults;
-    editor.caption = p.profile().ActiveScanner + QStringLiteral(" AM/NFM/WFM Default Ranges");
     editor.loaded = true;
     try {
-        std::optional<FieldReader> section = openSection(p, path(), modesHeader, modesSection);
+        std::optional<FieldReader> section =
+            openSection(m_prompts, m_profile.ActiveScanner, path(), modesHeader, modesSection);
         if (!section)
             return;
         FieldReader &reader = *section;
-        for (ModeDefaultsModel::Row &row : editor.rows) {
+        for (ModeDefaults::Row &row : editor.rows) {
             row.lower = reader.readField();
             row.upper = reader.readField();
             row.mode = reader.readField();
         }
     } catch (const RunError &) {
-        p.prompts().show(
+        m_prompts.show(
             QStringLiteral("Error Loading Mode Defaults. This error must be corrected before proceeding."));
         editor.unload();
     }
@@ -381,20 +345,20 @@ void ProfileFile::LoadModeDefaultsEditor()
 
 void ProfileFile::ReadModeRanges()
 {
-    Program &p = m_program;
     try {
-        std::optional<FieldReader> section = openSection(p, path(), modesHeader, modesSection);
+        std::optional<FieldReader> section =
+            openSection(m_prompts, m_profile.ActiveScanner, path(), modesHeader, modesSection);
         if (!section)
             return;
         FieldReader &reader = *section;
         for (int row = 0; row < 24; ++row) {
-            ModeRange &range = p.profile().ModeRanges[row];
+            ModeRange &range = m_profile.ModeRanges[row];
             range.lower = modeLimit(reader.readField());
             range.upper = modeLimit(reader.readField());
             const QString text = reader.readField();
             const int code = modeCode(text);
             if (code < 0) {
-                p.prompts().show(
+                m_prompts.show(
                     QStringLiteral("An illegal mode [") + text +
                     QStringLiteral("] was encountered while loading the file ") + path() +
                     QStringLiteral(
@@ -405,7 +369,7 @@ void ProfileFile::ReadModeRanges()
         }
     } catch (const RunError &e) {
         askAboutError(
-            p.prompts(), e,
+            m_prompts, e,
             QStringLiteral(
                 "An error occurred while trying to initialize your default AM/FM Modes from the file ") +
                 path() +
@@ -417,18 +381,17 @@ void ProfileFile::ReadModeRanges()
 
 void ProfileFile::ReadDefaultPaths()
 {
-    Program &p = m_program;
     try {
-        std::optional<FieldReader> section =
-            openSection(p, path(), pathsHeader, QStringLiteral("The Default Paths"));
+        std::optional<FieldReader> section = openSection(m_prompts, m_profile.ActiveScanner, path(),
+                                                         pathsHeader, QStringLiteral("The Default Paths"));
         if (!section)
             return;
         FieldReader &reader = *section;
         reader.readLine();
-        p.profile().DatabasePath = expandHome(reader.readLine());
+        m_profile.DatabasePath = expandHome(reader.readLine());
         reader.readLine();
-        p.profile().MapPath = expandHome(reader.readLine());
-        p.profile().profileRead.paths = true;
+        m_profile.MapPath = expandHome(reader.readLine());
+        m_profile.profileRead.paths = true;
 
         const struct
         {
@@ -436,26 +399,26 @@ void ProfileFile::ReadDefaultPaths()
             const char *what;
             const char *setting;
         } directories[] = {
-            {p.profile().DatabasePath, "the default directory for frequency databases",
+            {m_profile.DatabasePath, "the default directory for frequency databases",
              "a new frequency database default directory"},
-            {p.profile().MapPath, "the default directory for channel maps",
+            {m_profile.MapPath, "the default directory for channel maps",
              "a new channel map default directory"},
         };
         for (const auto &directory : directories) {
             if (DirectoryExists(directory.path))
                 continue;
-            p.prompts().show(
+            m_prompts.show(
                 directory.path + QStringLiteral(" is specified as ") + QLatin1String(directory.what) +
                 QStringLiteral(
                     ", but it cannot be found. This is normal if you installed Dialoom in a directory other than ") +
                 defaultDirectoryForMessages() +
                 QStringLiteral(". Or, you may have deleted this directory. In either case, you should set ") +
                 QLatin1String(directory.setting) + QStringLiteral(" from the Settings menu. ") +
-                p.preferences().InstallPath + QStringLiteral(" will be used instead."));
-            directory.path = p.preferences().InstallPath;
+                m_preferences.InstallPath + QStringLiteral(" will be used instead."));
+            directory.path = m_preferences.InstallPath;
         }
     } catch (const RunError &) {
-        p.prompts().show(
+        m_prompts.show(
             QStringLiteral("Error Loading Path Defaults. This error must be corrected before proceeding."));
     }
 }
@@ -469,144 +432,31 @@ bool ProfileFile::DirectoryExists(const QString &path)
     return !QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System).isEmpty();
 }
 
-void ProfileFile::OpenDefaultDatabases()
+std::optional<ProfileFile::Databases> ProfileFile::ReadDatabases()
 {
-    Program &p = m_program;
-    UserPrompts &prompts = p.prompts();
-    const QString defaultDatabase = p.preferences().InstallPath + QStringLiteral("default.mdb");
-    const QString defaultMap = p.preferences().InstallPath + QStringLiteral("default.map");
-    const QString defaultTable = QStringLiteral("DefaultTable");
-    try {
-        if (!QFileInfo::exists(defaultDatabase)) {
-            prompts.show(QStringLiteral(
-                "The file default.mdb could not be found in your install directory. You should reinstall a copy of this database. The program must exit."));
-            p.run().requestEnd();
-            return;
-        }
-        if (!QFileInfo::exists(defaultMap)) {
-            prompts.show(QStringLiteral(
-                "The file DEFAULT.MAP could not be found in your install directory. You should reinstall a copy of this database. The program must exit."));
-            p.run().requestEnd();
-            return;
-        }
+    std::optional<FieldReader> section = openSection(m_prompts, m_profile.ActiveScanner, path(),
+                                                     databasesHeader, QStringLiteral("The Databases"));
+    if (!section)
+        return std::nullopt;
+    // From here on the settings carry this profile's databases.
+    m_profile.profileRead.databases = true;
+    Databases databases;
+    databases.database = readDatabaseEntry(*section);
+    if (databases.database)
+        databases.map = readDatabaseEntry(*section);
+    return databases;
+}
 
-        std::optional<FieldReader> section =
-            openSection(p, path(), databasesHeader, QStringLiteral("The Databases"));
-        if (!section)
-            return;
-        FieldReader &reader = *section;
-        // From here on the settings carry this profile's databases.
-        p.profile().profileRead.databases = true;
-        // The profile names the delivered stores without a directory: they live in InstallPath.
-        auto resolved = [&p](const QString &name) {
-            const QString file = expandHome(name);
-            return QDir::isRelativePath(file) ? p.preferences().InstallPath + file : file;
-        };
+QString ProfileFile::storePath(const QString &name) const
+{
+    // The profile names the delivered stores without a directory: they live in InstallPath.
+    const QString file = expandHome(name);
+    return QDir::isRelativePath(file) ? m_preferences.InstallPath + file : file;
+}
 
-        // A stored default that cannot be opened gives way to the delivered one.
-        auto fallBack = [&](DataSource &source, const QString &what, const QString &replacement,
-                            const QString &where) {
-            prompts.show(
-                QStringLiteral("An error occurred while loading your default ") + what + QLatin1Char(' ') +
-                    source.DatabaseName() +
-                    QStringLiteral(
-                        ". This is normal if you have installed the program in a directory other than ") +
-                    defaultDirectoryForMessages() + QStringLiteral(". ") + replacement +
-                    QStringLiteral(" will be used instead. You should select and set a new default ") +
-                    where + QLatin1Char('.'),
-                initializationError);
-            source.setDatabaseName(replacement);
-            source.setRecordSource(defaultTable);
-            source.Refresh();
-        };
-
-        // A section cut short is told once; the stores it does not name are the defaults.
-        std::optional<DatabaseEntry> database = readDatabaseEntry(reader);
-        const bool cutShort = !database;
-        if (cutShort) {
-            prompts.show(
-                QStringLiteral("The [Databases] section of ") + path() + QStringLiteral(" is incomplete. ") +
-                    defaultDatabase + QStringLiteral(" and ") + defaultMap +
-                    QStringLiteral(
-                        " will be used instead. You should select and set a new default database from the database menu and a new default channel map from the channel map menu."),
-                initializationError);
-            database = DatabaseEntry{defaultDatabase, defaultTable};
-        }
-
-        DataSource &frequency = p.stores().frequencySource;
-        // A database with no stations yet is shown empty, not replaced.
-        auto moveFirst = [&frequency] {
-            RecordSet &records = frequency.Recordset();
-            if (records.RecordCount() > 0)
-                records.MoveFirst();
-        };
-        QString storedDatabase = database->file;
-        frequency.setDatabaseName(resolved(database->file));
-        // A default saved while a search or sort was shown holds its SQL; every
-        // later search is built on the table, so start from the table.
-        frequency.setRecordSource(FrequencyDatabase::tableOf(database->table));
-        runWithFallback({
-                            [&] { frequency.Refresh(); },
-                            moveFirst,
-                            [&] {
-                                ShowDatabaseCaption(p);
-                                prompts.processEvents();
-                                p.stores().FreqRecordSource = frequency.RecordSource();
-                            },
-                            [&] { frequency.Refresh(); },
-                        },
-                        !cutShort, [&] {
-                            storedDatabase = defaultDatabase;
-                            fallBack(frequency, QStringLiteral("frequency database"), defaultDatabase,
-                                     QStringLiteral("database from the database menu"));
-                            moveFirst();
-                            ShowDatabaseCaption(p);
-                            p.stores().FreqRecordSource = frequency.RecordSource();
-                        });
-        p.options().defaultDatabase.set(storedDatabase);
-        p.options().defaultDatabaseTableName.set(frequency.RecordSource());
-
-        std::optional<DatabaseEntry> map = cutShort ? std::nullopt : readDatabaseEntry(reader);
-        const bool mapCutShort = !map;
-        if (mapCutShort) {
-            if (!cutShort)
-                prompts.show(
-                    QStringLiteral("The [Databases] section of ") + path() +
-                        QStringLiteral(" is incomplete. ") + defaultMap +
-                        QStringLiteral(
-                            " will be used instead. You should select and set a new default channel map from the channel map menu."),
-                    initializationError);
-            map = DatabaseEntry{defaultMap, defaultTable};
-        }
-
-        DataSource &channelMap = p.stores().channelMapSource;
-        auto saveMapSettings = [&](const QString &file) {
-            p.options().defaultChannelMap.set(file);
-            p.options().defaultChannelMapTableName.set(channelMap.RecordSource());
-        };
-        channelMap.setDatabaseName(resolved(map->file));
-        channelMap.setRecordSource(map->table);
-        saveMapSettings(map->file);
-        runWithFallback({
-                            [&] { channelMap.Refresh(); },
-                            [&] { channelMap.Recordset().MoveLast(); },
-                            [&] { channelMap.Recordset().MoveFirst(); },
-                        },
-                        !mapCutShort, [&] {
-                            fallBack(channelMap, QStringLiteral("Channel Map"), defaultMap,
-                                     QStringLiteral("channel map from the channel map menu"));
-                            // The settings were written before the map was tried; they follow the
-                            // replacement.
-                            saveMapSettings(defaultMap);
-                        });
-    } catch (const RunError &) {
-        prompts.show(
-            QStringLiteral("Error During Initialization trying to find DefaultDatabase section of ") +
-            path() +
-            QStringLiteral(
-                ". Check to make sure that Default.mdb is in the Install directory. Also check to make sure that Default.map is in that directory."));
-        p.run().requestEnd();
-    }
+QString ProfileFile::installDirectoryForMessages()
+{
+    return defaultDirectoryForMessages();
 }
 
 QString ProfileFile::saveErrorTitle()
@@ -624,11 +474,11 @@ QString ProfileFile::saveFailedMessage()
     return QStringLiteral("Could Not Save Configuration File.");
 }
 
-bool ProfileFile::SaveProfile()
+bool ProfileFile::SaveProfile(KeyboardMap &keyboard, PanelLayout &panel, const ModeDefaults &modes,
+                              const Options &options)
 {
-    Program &p = m_program;
-    if (!AuditKeyboardMap(p)) {
-        p.prompts().show(
+    if (!AuditKeyboardMap(keyboard, m_profile, path(), m_prompts)) {
+        m_prompts.show(
             QStringLiteral("There is an illegal entry in the configuration. The file was not saved."));
         return false;
     }
@@ -671,9 +521,8 @@ bool ProfileFile::SaveProfile()
 
         put(QStringLiteral("This file is automatically created. DO NOT EDIT THIS FILE MANUALLY"));
 
-        if (!putKept(p.profile().profileRead.databases, databasesHeader, 8)) {
+        if (!putKept(m_profile.profileRead.databases, databasesHeader, 8)) {
             put(databasesHeader);
-            const Options &options = p.options();
             const std::pair<const char *, const Setting<QString> *> databases[] = {
                 {";DefaultDatabase", &options.defaultDatabase},
                 {";DefaultDatabaseTableName", &options.defaultDatabaseTableName},
@@ -686,7 +535,7 @@ bool ProfileFile::SaveProfile()
             }
         }
 
-        if (!putKept(p.profile().profileRead.paths, pathsHeader, 4)) {
+        if (!putKept(m_profile.profileRead.paths, pathsHeader, 4)) {
             // A directory the file names from the home directory keeps that form.
             const QList<QByteArray> kept = disk.section(pathsHeader, 4).value_or(QList<QByteArray>());
             auto putPath = [&](qsizetype line, const QString &directory) {
@@ -698,12 +547,12 @@ bool ProfileFile::SaveProfile()
             };
             put(pathsHeader);
             put(QStringLiteral(";DatabasePath"));
-            putPath(1, p.profile().DatabasePath);
+            putPath(1, m_profile.DatabasePath);
             put(QStringLiteral(";MapPath"));
-            putPath(3, p.profile().MapPath);
+            putPath(3, m_profile.MapPath);
         }
 
-        const KeySetupModel &keys = p.keySetup;
+        const KeyboardMap &keys = keyboard;
         put(keyboardHeader);
         for (const QString &name : keys.keyNames)
             put(name.isEmpty() ? QStringLiteral("/") : name);
@@ -731,16 +580,15 @@ bool ProfileFile::SaveProfile()
             put(*value);
         }
         const std::optional<QByteArray> keptPort =
-            p.profile().profileRead.port ? std::nullopt : disk.valueAfter(";DATAPORT");
+            m_profile.profileRead.port ? std::nullopt : disk.valueAfter(";DATAPORT");
         const std::optional<QByteArray> keptFactor =
-            p.profile().profileRead.port ? std::nullopt : disk.valueAfter(";DelayFactor");
+            m_profile.profileRead.port ? std::nullopt : disk.valueAfter(";DelayFactor");
         put(QStringLiteral(";DATAPORT"));
-        putBytes(keptPort.value_or(numericPrintForm(p.profile().DataPort).toLocal8Bit()));
+        putBytes(keptPort.value_or(numericPrintForm(m_profile.DataPort).toLocal8Bit()));
         put(QStringLiteral(";DelayFactor"));
-        putBytes(keptFactor.value_or(numericPrintForm(p.profile().DelayFactor).toLocal8Bit()));
+        putBytes(keptFactor.value_or(numericPrintForm(m_profile.DelayFactor).toLocal8Bit()));
 
         part = Part::Keypad;
-        ControlPanelModel &panel = p.controlPanel;
         // Rows and columns, then one caption per button.
         qsizetype keptKeys = -1;
         if (const auto counts = disk.section(keypadHeader, 2); counts && counts->size() == 2) {
@@ -756,27 +604,26 @@ bool ProfileFile::SaveProfile()
         }
         if (!putKept(panel.loaded, keypadHeader, keptKeys)) {
             put(keypadHeader);
-            put(numericPrintForm(p.profile().PanelRows));
-            put(numericPrintForm(p.profile().PanelColumns));
+            put(numericPrintForm(m_profile.PanelRows));
+            put(numericPrintForm(m_profile.PanelColumns));
             panel.visible.resize(panel.captions.size());
-            for (int i = 0; i < p.profile().PanelKeyCount; ++i) {
+            for (int i = 0; i < m_profile.PanelKeyCount; ++i) {
                 // A keypad read that stopped early has fewer buttons than PanelKeyCount.
                 if (i >= panel.captions.size())
                     throw RunError(
                         SubscriptOutOfRange,
                         QStringLiteral("Subscript out of range: the control panel has no button %1").arg(i));
-                panel.visible[i] = !ControlPanelModel::isNoKey(panel.captions[i]);
+                panel.visible[i] = !PanelLayout::isNoKey(panel.captions[i]);
                 put(panel.captions[i]);
             }
-            panel.notify();
         }
 
         part = Part::Other;
-        if (!putKept(p.modeDefaults.loaded, modesHeader, 3 * qsizetype(p.modeDefaults.rows.size()))) {
+        if (!putKept(modes.loaded, modesHeader, 3 * qsizetype(modes.rows.size()))) {
             put(modesHeader);
             part = Part::ModeRows;
-            for (row = 0; row < int(p.modeDefaults.rows.size()); ++row) {
-                const ModeDefaultsModel::Row &r = p.modeDefaults.rows[std::size_t(row)];
+            for (row = 0; row < int(modes.rows.size()); ++row) {
+                const ModeDefaults::Row &r = modes.rows[std::size_t(row)];
                 put(r.lower);
                 put(r.upper);
                 put(r.mode);
@@ -790,17 +637,15 @@ bool ProfileFile::SaveProfile()
         return true;
     } catch (const RunError &e) {
         file.cancelWriting();
-        if (part == Part::Keypad)
-            p.controlPanel.notify();
         QString text;
         switch (part) {
         case Part::Keypad:
             text =
                 QStringLiteral(
                     "An error occurred while saving the On-Screen Keypad with %1 rows, %2 columns and %3 keys.")
-                    .arg(p.profile().PanelRows)
-                    .arg(p.profile().PanelColumns)
-                    .arg(p.profile().PanelKeyCount);
+                    .arg(m_profile.PanelRows)
+                    .arg(m_profile.PanelColumns)
+                    .arg(m_profile.PanelKeyCount);
             break;
         case Part::ModeRows:
             text = QStringLiteral("An error occurred while saving the default modes. Failed on item ") +
@@ -810,7 +655,7 @@ bool ProfileFile::SaveProfile()
             text = QStringLiteral("An error occurred while trying to save the configuration file.");
             break;
         }
-        askAboutError(p.prompts(), e, text + QStringLiteral(" Do you want to know more about this error?"),
+        askAboutError(m_prompts, e, text + QStringLiteral(" Do you want to know more about this error?"),
                       saveError);
         return false;
     }

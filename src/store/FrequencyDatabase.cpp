@@ -1,5 +1,6 @@
 #include "store/FrequencyDatabase.h"
 
+#include "app/ActiveProfile.h"
 #include "app/Program.h"
 #include "base/ErrorQuestion.h"
 #include "base/RunError.h"
@@ -7,7 +8,6 @@
 #include "db/DataSource.h"
 #include "db/RecordSet.h"
 #include "db/StoreFiles.h"
-#include "profile/ProfileFile.h"
 #include "store/GetFileName.h"
 
 #include <QRegularExpression>
@@ -297,7 +297,7 @@ bool saveStartupDefault(Program &p, Setting<QString> &fileSetting, Setting<QStri
     try {
         fileSetting.set(file);
         tableSetting.set(table);
-        saved = ProfileFile(p).SaveProfile();
+        saved = ActiveProfile(p).SaveProfile();
     } catch (const RunError &e) {
         askAboutError(
             p.prompts(), e,

@@ -81,7 +81,7 @@ void ControlPanelWindow::render()
         m_buttons.append(b);
     }
     const int columns = m_program.profile().PanelColumns;
-    const bool locked = model.busy(m_program);
+    const bool locked = model.busy(m_program.window);
     m_define->setEnabled(!locked);
     for (int i = 0; i < m_buttons.size(); ++i) {
         QPushButton *b = m_buttons[i];
@@ -107,7 +107,7 @@ void ControlPanelWindow::fit()
 bool ControlPanelWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate) {
-        m_program.controlPanel.fitWindow(m_program);
+        m_program.controlPanel.fitWindow(m_program.profile());
         fit();
     }
     return QMainWindow::event(event);

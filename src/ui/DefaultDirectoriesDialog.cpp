@@ -1,5 +1,8 @@
 #include "ui/DefaultDirectoriesDialog.h"
 
+#include "app/ActiveProfile.h"
+#include "app/Program.h"
+
 #include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -14,8 +17,10 @@
 #include <QVBoxLayout>
 
 DefaultDirectoriesDialog::DefaultDirectoriesDialog(Program &program, QWidget *parent)
-    : QDialog(parent), m_model(program), m_fileSystem(new QFileSystemModel(this)),
-      m_tree(new QTreeView(this)), m_databases(new QRadioButton(this)), m_maps(new QRadioButton(this))
+    : QDialog(parent), m_model(program.profile(), program.preferences(), program.prompts(),
+                               [&program] { ActiveProfile(program).RereadAndSave(); }),
+      m_fileSystem(new QFileSystemModel(this)), m_tree(new QTreeView(this)),
+      m_databases(new QRadioButton(this)), m_maps(new QRadioButton(this))
 {
     setObjectName(QStringLiteral("DefaultDirectories"));
     setWindowTitle(QStringLiteral("Set Default Directories"));

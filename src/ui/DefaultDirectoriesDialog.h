@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+class Program;
+
 class QFileSystemModel;
 class QRadioButton;
 class QTreeView;

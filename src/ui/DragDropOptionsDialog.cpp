@@ -1,5 +1,7 @@
 #include "ui/DragDropOptionsDialog.h"
 
+#include "app/Program.h"
+
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,7 +11,7 @@
 #include <QVBoxLayout>
 
 DragDropOptionsDialog::DragDropOptionsDialog(Program &program, QWidget *parent)
-    : QDialog(parent), m_model(program)
+    : QDialog(parent), m_model(program.preferences())
 {
     setObjectName(QStringLiteral("DragDropOptions"));
     setWindowTitle(QStringLiteral("Drag-Drop Options"));

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <array>
 
+class Program;
+
 class QRadioButton;
 
 // "Drag-Drop Options": three frames of three options bound to DragDropOptions.

@@ -166,7 +166,7 @@ KeySetupDialog::KeySetupDialog(Program &program, QWidget *parent)
     auto *quit = button(QStringLiteral("Cancel"), QStringLiteral("Quit"));
     bind(tryIt, [&model] { model.TryIt(); });
     bind(port, [this, &model] {
-        model.port.activate(m_program);
+        model.port.activate(m_program.profile());
         PortSelectionDialog dialog(model.port, m_program.prompts(), this);
         dialog.exec();
         model.applyPort(m_program);

@@ -1,11 +1,11 @@
 #include "app/ScannerConfiguration.h"
 
+#include "app/ActiveProfile.h"
 #include "app/StartUp.h"
 #include "base/RunError.h"
 #include "keypad/PtyProgram.h"
 #include "profile/InstallDirectory.h"
 #include "profile/KeyboardAudit.h"
-#include "profile/ProfileFile.h"
 #include "profile/ProfileFixture.h"
 #include "profile/UnwritableSettings.h"
 #include "support/InstallFixture.h"
@@ -95,7 +95,8 @@ TEST(ScannerConfiguration, SwitchToPro64AndBackFollowsEachProfile)
     ASSERT_TRUE(t.pty.isValid());
     ASSERT_TRUE(t.start("PRO2032"));
     // Left from working with PRO2032: the audit's copy of its keys, a panel in layout mode.
-    ASSERT_TRUE(AuditKeyboardMap(t.program));
+    ASSERT_TRUE(AuditKeyboardMap(t.program.keySetup, t.program.profile(), ActiveProfile(t.program).path(),
+                                 t.program.prompts()));
     ASSERT_TRUE(t.program.keySetup.loaded);
     t.program.controlPanel.Edit(t.program);
     t.program.window.selectedBankTab = 4;
@@ -120,7 +121,7 @@ TEST(ScannerConfiguration, SwitchToPro64AndBackFollowsEachProfile)
     EXPECT_EQ(t.serial.settings(), "2400,N,8,2");
     EXPECT_EQ(t.lineSpeed(), speed_t(B2400));
     // A save now writes the PRO64's keys, none of the PRO2032's.
-    ASSERT_TRUE(ProfileFile(t.program).SaveProfile());
+    ASSERT_TRUE(ActiveProfile(t.program).SaveProfile());
     const QByteArray written = contents(t.install + "PRO64.dat");
     EXPECT_TRUE(written.contains("\r\nDLY\r\n"));
     EXPECT_FALSE(written.contains("DELAY"));

@@ -1,7 +1,7 @@
 #include "app/StartUp.h"
+#include "app/ActiveProfile.h"
 #include "db/RecordSet.h"
 #include "profile/InstallDirectory.h"
-#include "profile/ProfileFile.h"
 #include "store/StationStore.h"
 #include "support/InstallFixture.h"
 
@@ -201,7 +201,7 @@ TEST(StartUp, ProfileWithACapitalExtensionIsUsedAsItIsOnDisk)
     ASSERT_TRUE(file.open(QIODevice::Append));
     file.write("left over\r\n");
     file.close();
-    ASSERT_TRUE(ProfileFile(t.program).SaveProfile());
+    ASSERT_TRUE(ActiveProfile(t.program).SaveProfile());
     EXPECT_FALSE(QFile::exists(t.install + "PRO2006.dat"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("left over"));

@@ -496,7 +496,7 @@ TEST(KeySetupEditor, PortChoiceSwitchesTheSerialPortAndTakesTheDelay)
 {
     EditorFixture t;
     PortSelection &port = t.editor.port;
-    port.activate(t.program);
+    port.activate(t.program.profile());
     EXPECT_EQ(port.selected, 1); // 888
     EXPECT_EQ(port.delayFactor, "150");
 
@@ -522,7 +522,7 @@ TEST(KeySetupEditor, PortChoiceSwitchesTheSerialPortAndTakesTheDelay)
 
     // No option matches: nothing selected and DataPort kept.
     t.program.profile().DataPort = 5;
-    port.activate(t.program);
+    port.activate(t.program.profile());
     EXPECT_EQ(port.selected, -1);
     t.editor.applyPort(t.program);
     EXPECT_EQ(t.program.profile().DataPort, 5);

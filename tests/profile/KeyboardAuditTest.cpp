@@ -52,7 +52,9 @@ TEST(KeyboardAudit, ReportsTheFirstStepThatNoBoxHolds)
         t.program.keySetup.scanSequence = c.scan;
         t.program.keySetup.prioritySequence = c.priority;
 
-        EXPECT_EQ(AuditKeyboardMap(t.program), c.message.isEmpty());
+        EXPECT_EQ(AuditKeyboardMap(t.program.keySetup, t.program.profile(), ActiveProfile(t.program).path(),
+                                   t.program.prompts()),
+                  c.message.isEmpty());
         expectShown(t.prompts, c.message.isEmpty() ? std::vector<Shown>{} : std::vector<Shown>{{c.message}});
     }
 }
@@ -66,7 +68,8 @@ TEST(KeyboardAudit, LoadsTheEditorFromTheProfileWhenNeeded)
     t.program.profile().KeyName[3] = "PROG";
     ASSERT_FALSE(t.program.keySetup.loaded);
 
-    EXPECT_FALSE(AuditKeyboardMap(t.program));
+    EXPECT_FALSE(AuditKeyboardMap(t.program.keySetup, t.program.profile(), ActiveProfile(t.program).path(),
+                                  t.program.prompts()));
     expectShown(t.prompts, {{"The keyword PROG" + channelEnding}});
     EXPECT_TRUE(t.program.keySetup.loaded);
     EXPECT_EQ(t.program.keySetup.keyNames[3], "SCAN");
@@ -77,7 +80,8 @@ TEST(KeyboardAudit, UnreadableProfileIsAnUnidentifiedError)
 {
     ProfileFixture t;
     ASSERT_TRUE(QFile::remove(t.profilePath()));
-    EXPECT_FALSE(AuditKeyboardMap(t.program));
+    EXPECT_FALSE(AuditKeyboardMap(t.program.keySetup, t.program.profile(), ActiveProfile(t.program).path(),
+                                  t.program.prompts()));
     expectShown(t.prompts,
                 {{"There was an unidentified error while auditing your keyboard map. Please check your "
                   "settings pr load the default keyboard map and start again."}});

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/ActiveProfile.h"
 #include "app/KeySetupModel.h"
 #include "profile/InstallDirectory.h"
-#include "profile/ProfileFile.h"
 #include "support/Shown.h"
 #include "support/TestProgram.h"
 
@@ -26,7 +26,7 @@ struct ProfileFixture : TestProgram
         program.profile().ActiveScanner = model;
     }
 
-    ProfileFile file() { return ProfileFile(program); }
+    ActiveProfile file() { return ActiveProfile(program); }
     QString profilePath() const { return install + program.profile().ActiveScanner + QStringLiteral(".dat"); }
 
     static QByteArray read(const QString &path)
@@ -61,7 +61,7 @@ struct ProfileFixture : TestProgram
     // Runs the readers in the order start-up does.
     void readAll()
     {
-        ProfileFile f(program);
+        ActiveProfile f(program);
         EXPECT_TRUE(f.ReadKeyboardMap());
         f.ReadPanelLayout();
         f.LoadModeDefaultsEditor();

@@ -1,3 +1,4 @@
+#include "app/ActiveProfile.h"
 #include "app/DefaultOptions.h"
 #include "app/StartUp.h"
 #include "profile/DefaultDirectories.h"
@@ -35,6 +36,12 @@ struct Started : InstallFixture
     }
 };
 
+DefaultDirectories directories(Program &p)
+{
+    return DefaultDirectories(p.profile(), p.preferences(), p.prompts(),
+                              [&p] { ActiveProfile(p).RereadAndSave(); });
+}
+
 } // namespace
 
 TEST(DefaultDirectories, ChoicesFollowTheSelectedOptionAndCancelRestoresThem)
@@ -43,7 +50,7 @@ TEST(DefaultDirectories, ChoicesFollowTheSelectedOptionAndCancelRestoresThem)
     const QString database = t.program.profile().DatabasePath;
     const QString map = t.program.profile().MapPath;
     const QString install = t.program.preferences().InstallPath;
-    DefaultDirectories d(t.program);
+    DefaultDirectories d = directories(t.program);
     EXPECT_EQ(d.selected(), Option::Databases);
     EXPECT_EQ(d.listedDirectory(), database);
     EXPECT_EQ(d.optionCaption(Option::Databases), "Look in " + database + " for Frequency Databases.");
@@ -72,7 +79,7 @@ TEST(DefaultDirectories, DoneWritesTheProfileEvenUnchanged)
 {
     Started t;
     {
-        DefaultDirectories d(t.program);
+        DefaultDirectories d = directories(t.program);
         ASSERT_TRUE(d.chooseDirectory(t.databases));
         d.select(Option::Maps);
         ASSERT_TRUE(d.chooseDirectory(t.maps));
@@ -96,7 +103,7 @@ TEST(DefaultDirectories, DoneWritesTheProfileEvenUnchanged)
     ASSERT_TRUE(f.open(QIODevice::Append));
     f.write("left over\r\n");
     f.close();
-    EXPECT_TRUE(DefaultDirectories(t.program).Done());
+    EXPECT_TRUE(directories(t.program).Done());
     EXPECT_FALSE(t.profile().contains("left over"));
     EXPECT_TRUE(t.prompts.messages().isEmpty()) << t.prompts.messages().join('\n').toStdString();
 }
@@ -104,7 +111,7 @@ TEST(DefaultDirectories, DoneWritesTheProfileEvenUnchanged)
 TEST(DefaultDirectories, DirectoriesThatCannotBeUsedAreRefused)
 {
     Started t;
-    DefaultDirectories d(t.program);
+    DefaultDirectories d = directories(t.program);
     const QString database = t.program.profile().DatabasePath;
     // Chosen, then gone.
     t.prompts.answer(Answer::No);
@@ -152,7 +159,7 @@ TEST(DefaultOptions, ScreenSizeSetsTheModeAndLaysTheWindowOut)
 TEST(DefaultOptions, SaveWritesTheFourValuesAsDecimalText)
 {
     Started t;
-    DragDropOptions options(t.program);
+    DragDropOptions options(t.program.preferences());
     options.select(DragDropOptions::Delay, 2);
     options.select(DragDropOptions::Lockout, 1);
     options.select(DragDropOptions::Mode, 2);

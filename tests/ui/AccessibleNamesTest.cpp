@@ -185,7 +185,7 @@ const Dialog dialogs[] = {
      }},
     {"port selection",
      [](StartedInstall &t, MainWindow &window, const Check &check) {
-         t.program.keySetup.port.activate(t.program);
+         t.program.keySetup.port.activate(t.program.profile());
          PortSelectionDialog dialog(t.program.keySetup.port, t.prompts, &window);
          shown(dialog, check);
      }},

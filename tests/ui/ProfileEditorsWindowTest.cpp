@@ -178,7 +178,7 @@ TEST(KeySetupDialogTest, PortDialogShowsTheChoiceAndRefusesABadDelay)
     PortSelection selection;
     t.program.profile().DataPort = 632;
     t.program.profile().DelayFactor = 120;
-    selection.activate(t.program);
+    selection.activate(t.program.profile());
     PortSelectionDialog dialog(selection, t.prompts, nullptr);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));

@@ -1,0 +1,7 @@
+#include "profile/ModeDefaults.h"
+
+void ModeDefaults::unload()
+{
+    rows.fill(Row());
+    loaded = false;
+}

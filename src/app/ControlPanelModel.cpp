@@ -115,7 +115,7 @@ void ControlPanelModel::click(Program &program, int index)
         return;
     pressing = true;
     {
-        CommandLock lock(program);
+        CommandLock lock(program.window, program.prompts());
         const QString key = captions[index];
         PressKey(program, key);
     }

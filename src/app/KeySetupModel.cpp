@@ -247,7 +247,7 @@ void KeySetupModel::clickBox(Program &program, int index)
         // else may reach the port or the editor until its bytes are out.
         pressing = true;
         {
-            CommandLock lock(program);
+            CommandLock lock(program.window, program.prompts());
             SendKeyCode(program, index);
         }
         pressing = false;

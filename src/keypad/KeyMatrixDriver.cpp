@@ -128,7 +128,7 @@ std::int64_t DelayLoop(Program &program, int count)
 void ResetInterface(Program &program)
 {
     // About 12 s of keys, with events running after every serial byte.
-    const CommandLock lock(program);
+    const CommandLock lock(program.window, program.prompts());
     for (int index = 0; index < keyCount; ++index)
         if (!SendKeyCode(program, index))
             return;

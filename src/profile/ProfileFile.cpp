@@ -549,7 +549,7 @@ void ProfileFile::OpenDefaultDatabases()
                             [&] { frequency.Refresh(); },
                             moveFirst,
                             [&] {
-                                ShowDatabaseCaption(p);
+                                ShowDatabaseCaption(p.stores(), p.window, p.preferences());
                                 prompts.processEvents();
                                 p.stores().FreqRecordSource = frequency.RecordSource();
                             },
@@ -560,7 +560,7 @@ void ProfileFile::OpenDefaultDatabases()
                             fallBack(frequency, QStringLiteral("frequency database"), defaultDatabase,
                                      QStringLiteral("database from the database menu"));
                             moveFirst();
-                            ShowDatabaseCaption(p);
+                            ShowDatabaseCaption(p.stores(), p.window, p.preferences());
                             p.stores().FreqRecordSource = frequency.RecordSource();
                         });
         p.options().defaultDatabase.set(storedDatabase);

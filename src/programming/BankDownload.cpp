@@ -88,7 +88,7 @@ void BankDownload::SelectedBankToScanner()
         return;
     if (focusChannelGrid)
         focusChannelGrid();
-    const CommandLock lock(p);
+    const CommandLock lock(p.window, p.prompts());
     // A run stopped with Esc is still reported complete; a failed one is not.
     if (DownLoadBank(p.window.selectedBankTab) == Result::Failed || p.run().endRequested())
         return;
@@ -109,7 +109,7 @@ void BankDownload::AllBanksToScanner()
         return;
     if (focusChannelGrid)
         focusChannelGrid();
-    const CommandLock lock(p);
+    const CommandLock lock(p.window, p.prompts());
     p.run().EscPressed = false;
     for (int b = 0; b < p.profile().NumberOfBanks; ++b) {
         p.window.selectBankTab(b);

@@ -63,7 +63,7 @@ bool ChannelDetails::readRecord()
             m_values[size_t(row)] = text.isEmpty() ? QStringLiteral("Not Available") : text;
         }
         if (m_view == View::Channel) {
-            m_mapEditable = ChannelMap(m_program).isMapOpen();
+            m_mapEditable = ChannelMap::isMapOpen(m_program.stores(), m_program.preferences());
             priority = records.Field(Priority).toBool();
             lockout = records.Field(Lockout).toBool();
             delay = records.Field(Delay).toBool();
@@ -128,7 +128,7 @@ void ChannelDetails::PriorityClicked(bool ticked)
     if (!ticked)
         return; // written by Done
     DataSource &map = p.stores().channelMapSource;
-    const CommandLock lock(p);
+    const CommandLock lock(p.window, p.prompts());
     m_doneEnabled = false;
     // All or nothing: the map never ends with two priority channels or none half-way.
     bool inTransaction = false;
@@ -201,7 +201,7 @@ void ChannelDetails::Clear()
     if (!editable() || locked())
         return;
     try {
-        ChannelMap(m_program).ClearChannel(1);
+        ChannelMap::ClearChannel(m_program.stores(), 1);
     } catch (const RunError &e) {
         tellError(e.number());
     }
@@ -214,7 +214,7 @@ void ChannelDetails::Preview()
     if (locked())
         return;
     // The keys let events run on a serial port: nothing else may start meanwhile.
-    const CommandLock lock(p);
+    const CommandLock lock(p.window, p.prompts());
     p.run().EscPressed = false;
     const bool boxes = m_view == View::Channel;
     PlayPreview(p, value(Frequency), lockout && boxes, delay && boxes);

@@ -23,7 +23,7 @@ void ChannelDownload::SelectedChannelToScanner()
     if (!hasSelectedChannel())
         return;
     // The serial key path lets pending events run after every byte.
-    const CommandLock lock(p);
+    const CommandLock lock(p.window, p.prompts());
     if (p.profile().ActiveScanner == QLatin1String("PRO64")) {
         SerialCommandProtocol(p).SendSerialDownload(DownloadKind::Channel);
         return;

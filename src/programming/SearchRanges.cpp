@@ -45,7 +45,7 @@ void SearchRanges::DownloadSelection()
     std::optional<RunError> error;
     m_running = true;
     {
-        const CommandLock lock(m_program);
+        const CommandLock lock(m_program.window, m_program.prompts());
         try {
             // A key the port could not take has been told by the port.
             PlaySearchRange(m_program, searchRangeOf(m_source.Recordset()));
@@ -67,7 +67,7 @@ void SearchRanges::DownloadAll()
     bool stopped = false;
     m_running = true;
     {
-        const CommandLock lock(p);
+        const CommandLock lock(p.window, p.prompts());
         p.run().EscPressed = false;
         try {
             RecordSet &records = m_source.Recordset();

@@ -1,10 +1,10 @@
 #include "store/CommandLock.h"
 
-#include "app/Program.h"
 #include "base/UserPrompts.h"
+#include "store/MainWindowModel.h"
 
-CommandLock::CommandLock(Program &program)
-    : m_window(program.window), m_prompts(program.prompts()), m_previous(program.window.commandsLocked)
+CommandLock::CommandLock(MainWindowModel &window, UserPrompts &prompts)
+    : m_window(window), m_prompts(prompts), m_previous(window.commandsLocked)
 {
     m_window.commandsLocked = true;
     m_prompts.setBusy(true);

@@ -5,10 +5,12 @@
 #include "keypad/RecordingParallelPort.h"
 #include "keypad/RecordingSerialPort.h"
 #include "keypad/VirtualClock.h"
+#include "profile/ProfileFile.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QTemporaryDir>
+#include <functional>
 
 // A Program wired to scripted prompts, recording ports, a virtual clock and a
 // settings directory of its own that disappears with the fixture.
@@ -32,3 +34,9 @@ struct WindowModelAccess
 {
     static void setCurrentPage(MainWindowModel &window, int page) { window.m_currentPage = page; }
 };
+
+// How the menus rewrite the profile once a start-up default is stored.
+inline std::function<bool()> profileSaver(Program &program)
+{
+    return [&program] { return ProfileFile(program).SaveProfile(); };
+}

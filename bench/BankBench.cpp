@@ -54,7 +54,8 @@ struct BankProgram
     RecordingParallelPort parallel{log};
     VirtualClock clock{log};
     Program program{prompts, serial, parallel, clock, dir.filePath(QStringLiteral("config"))};
-    SavedBanks banks{program};
+    SavedBanks banks{program.stores(),  program.window,    program.profile(), program.preferences(),
+                     program.options(), program.prompts(), program.run()};
 
     BankProgram()
     {
@@ -64,7 +65,9 @@ struct BankProgram
                           program.preferences().InstallPath + QLatin1String(name));
         program.profile().NumberOfChannels = 1000;
         program.profile().NumberOfBanks = 10;
-        ChannelMap(program).createMap();
+        ChannelMap(program.stores(), program.window, program.profile(), program.preferences(),
+                   program.options(), program.prompts(), program.run())
+            .createMap();
         program.window.selectedBankTab = 2;
         prompts.file = program.preferences().InstallPath + QStringLiteral("Bench.bnk");
     }

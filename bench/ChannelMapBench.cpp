@@ -52,7 +52,8 @@ struct BenchProgram
     RecordingParallelPort parallel{log};
     VirtualClock clock{log};
     Program program{prompts, serial, parallel, clock, dir.filePath(QStringLiteral("config"))};
-    ChannelMap channelMap{program};
+    ChannelMap channelMap{program.stores(),  program.window,    program.profile(), program.preferences(),
+                          program.options(), program.prompts(), program.run()};
 
     BenchProgram()
     {
@@ -111,7 +112,9 @@ void BM_TransferRecordsFillBank(benchmark::State &state)
     for (auto _ : state) {
         b.program.stores().channelMapSource.Recordset().MoveFirst();
         stations.Recordset().MoveFirst();
-        if (!TransferRecords(b.program, -1) || b.prompts.errors ||
+        if (!TransferRecords(b.program.stores(), b.program.window, b.program.profile(),
+                             b.program.preferences(), b.program.prompts(), b.program.run(), -1) ||
+            b.prompts.errors ||
             b.program.stores().channelMapSource.Recordset().AbsolutePosition() != channels - 1)
             state.SkipWithError("the bank was not filled");
     }

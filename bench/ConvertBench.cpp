@@ -213,7 +213,8 @@ void convert(Run &run, int escAt)
     run.prompts.escAt = escAt;
     run.prompts.esc = &program.run().EscPressed;
 
-    DatabaseImport importer(program);
+    DatabaseImport importer(program.stores(), program.window, program.profile(), program.preferences(),
+                            program.options(), program.prompts(), program.run());
     const Clock::time_point start = Clock::now();
     run.complete = importer.importEntry(DatabaseImport::Entry::Probe);
     const Clock::time_point end = Clock::now();

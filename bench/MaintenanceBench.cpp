@@ -73,7 +73,10 @@ void BM_RemoveDuplicates(benchmark::State &state)
         program.stores().frequencySource.Refresh();
         program.stores().FreqRecordSource = QStringLiteral("DefaultTable");
         state.ResumeTiming();
-        if (!DatabaseMaintenance(program).RemoveDuplicates() || prompts.messages)
+        if (!DatabaseMaintenance(program.stores(), program.window, program.preferences(), program.prompts(),
+                                 program.run())
+                 .RemoveDuplicates() ||
+            prompts.messages)
             state.SkipWithError("the walk failed or asked");
         left = program.stores().frequencySource.Recordset().RecordCount();
     }

@@ -90,9 +90,11 @@ void BM_PrintAllBanksToPdf(benchmark::State &state)
         QPdfWriter writer(pdf);
         writer.setPageSize(QPageSize(QPageSize::Letter));
         writer.setResolution(1200);
-        printed = ChannelMapPrint(program).print(ChannelMapPrint::Scope::AllBanks, writer, [&writer] {
-            return writer.newPage();
-        }) && printed;
+        printed =
+            ChannelMapPrint(program.stores(), program.window, program.profile(), program.prompts(),
+                            program.run())
+                .print(ChannelMapPrint::Scope::AllBanks, writer, [&writer] { return writer.newPage(); }) &&
+            printed;
     }
     if (!printed)
         state.SkipWithError("printing failed");

@@ -55,7 +55,8 @@ void runSearch(benchmark::State &state, SearchProgram &b, StationSearch &search)
 void frequencySearch(benchmark::State &state, int option, int box, const char *text)
 {
     SearchProgram b;
-    FrequencySearch search(b.program);
+    FrequencySearch search(b.program.stores(), b.program.window, b.program.preferences(),
+                           b.program.prompts());
     search.chooseOption(option);
     search.setBoxText(box, QString::fromLatin1(text));
     runSearch(state, b, search);
@@ -83,7 +84,8 @@ void BM_SearchAbove(benchmark::State &state)
 void BM_SearchBetween(benchmark::State &state)
 {
     SearchProgram b;
-    FrequencySearch search(b.program);
+    FrequencySearch search(b.program.stores(), b.program.window, b.program.preferences(),
+                           b.program.prompts());
     search.chooseOption(FrequencySearch::Between);
     search.setBoxText(4, QStringLiteral("150"));
     search.setBoxText(5, QStringLiteral("160"));
@@ -94,7 +96,7 @@ void BM_SearchBetween(benchmark::State &state)
 void BM_SearchNameContains(benchmark::State &state)
 {
     SearchProgram b;
-    NameSearch search(b.program);
+    NameSearch search(b.program.stores(), b.program.window, b.program.preferences(), b.program.prompts());
     search.chooseOption(NameSearch::Contains);
     search.setSearchString(QStringLiteral("Police"));
     runSearch(state, b, search);

@@ -64,7 +64,8 @@ struct WindowRig
     RecordingParallelPort parallel{log};
     VirtualClock clock{log};
     Program program{prompts, serial, parallel, clock, dir.filePath(QStringLiteral("config"))};
-    FrequencyDatabase database{program};
+    FrequencyDatabase database{program.stores(),      program.window,    program.profile(),
+                               program.preferences(), program.options(), program.prompts()};
     std::unique_ptr<MainWindow> window;
     QTableView *grid = nullptr;
     QString small = dir.filePath(QStringLiteral("small.mdb"));

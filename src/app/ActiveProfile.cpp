@@ -176,7 +176,7 @@ void ActiveProfile::OpenDefaultDatabases()
                             [&] { frequency.Refresh(); },
                             moveFirst,
                             [&] {
-                                ShowDatabaseCaption(p);
+                                ShowDatabaseCaption(p.stores(), p.window, p.preferences());
                                 prompts.processEvents();
                                 p.stores().FreqRecordSource = frequency.RecordSource();
                             },
@@ -187,7 +187,7 @@ void ActiveProfile::OpenDefaultDatabases()
                             fallBack(frequency, QStringLiteral("frequency database"), defaultDatabase,
                                      QStringLiteral("database from the database menu"));
                             moveFirst();
-                            ShowDatabaseCaption(p);
+                            ShowDatabaseCaption(p.stores(), p.window, p.preferences());
                             p.stores().FreqRecordSource = frequency.RecordSource();
                         });
         p.options().defaultDatabase.set(storedDatabase);

@@ -110,7 +110,7 @@ void ControlPanelModel::click(Program &program, int index)
         return;
     pressing = true;
     {
-        CommandLock lock(program);
+        CommandLock lock(program.window, program.prompts());
         const QString key = captions[index];
         KeyMatrixDriver(program.profile(), program.devices(), program.run()).PressKey(key);
     }

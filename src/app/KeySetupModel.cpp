@@ -191,7 +191,7 @@ void KeySetupModel::clickBox(Program &program, int index)
         // else may reach the port or the editor until its bytes are out.
         pressing = true;
         {
-            CommandLock lock(program);
+            CommandLock lock(program.window, program.prompts());
             KeyMatrixDriver(program.profile(), program.devices(), program.run()).SendKeyCode(index);
         }
         pressing = false;

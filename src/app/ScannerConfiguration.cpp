@@ -82,7 +82,7 @@ bool ScannerConfiguration::SwitchConfiguration(const QString &name)
 {
     Program &p = m_program;
     // Start-up lets events run: nothing else may start meanwhile.
-    CommandLock lock(p);
+    CommandLock lock(p.window, p.prompts());
     try {
         // Saved first: a settings file that cannot be written leaves the
         // active configuration as it was.
@@ -194,7 +194,7 @@ bool ScannerConfiguration::CreateConfiguration()
         return false;
     }
     // The copy and the start-up after it let events run.
-    CommandLock lock(p);
+    CommandLock lock(p.window, p.prompts());
     const QString install = p.preferences().InstallPath;
     try {
         if (QFileInfo::exists(ProfileFile::profilePath(install, name)))

@@ -132,7 +132,7 @@ bool StartUp::finishWindow()
         p.prompts().processEvents();
 
         // The delivered default map is shown read-only; the same test as the map commands'.
-        w.channelGridEditable = ChannelMap(p).isMapOpen();
+        w.channelGridEditable = ChannelMap::isMapOpen(p.stores(), p.preferences());
         w.channelGridFirstColumnLocked = true;
 
         for (int i = 0; i < 10; ++i)

@@ -1,14 +1,17 @@
 #include "import/DatabaseImport.h"
 
-#include "app/Program.h"
 #include "base/RunError.h"
+#include "base/RunState.h"
 #include "base/UserPrompts.h"
 #include "db/DataSource.h"
 #include "db/RecordSet.h"
 #include "import/FieldMapping.h"
 #include "import/ImportSource.h"
 #include "import/WriteBatch.h"
+#include "profile/Preferences.h"
 #include "store/CommandLock.h"
+#include "store/MainWindowModel.h"
+#include "store/Stores.h"
 
 #include <optional>
 
@@ -38,69 +41,72 @@ enum class Outcome { Complete, Escaped, Failed };
 
 } // namespace
 
-DatabaseImport::DatabaseImport(Program &program) : m_program(program) {}
+DatabaseImport::DatabaseImport(Stores &stores, MainWindowModel &window, const ScannerProfile &profile,
+                               Preferences &preferences, Options &options, UserPrompts &prompts,
+                               RunState &run)
+    : m_stores(stores), m_window(window), m_profile(profile), m_preferences(preferences), m_options(options),
+      m_prompts(prompts), m_run(run)
+{}
 
 bool DatabaseImport::importEntry(Entry entry)
 {
-    Program &p = m_program;
     const EntryInfo info = infoOf(entry);
-    const QString directory = ImportSource::chooseDirectory(p, QString::fromLatin1(info.name), info.remember);
+    const QString directory = ImportSource::chooseDirectory(m_profile, m_preferences, m_options, m_prompts,
+                                                            QString::fromLatin1(info.name), info.remember);
     if (directory.isEmpty())
         return false;
     try {
-        ImportSource::open(p, directory, [](const QString &table) { return table; });
+        ImportSource::open(m_stores, m_prompts, directory, [](const QString &table) { return table; });
     } catch (const RunError &e) {
-        p.stores().importSource.Close();
-        ImportSource::askAboutLoadError(p, e, QString::fromLatin1(info.loadName));
+        m_stores.importSource.Close();
+        ImportSource::askAboutLoadError(m_prompts, e, QString::fromLatin1(info.loadName));
         return false;
     }
-    p.stores().ImportFormat = QString::fromLatin1(info.format);
+    m_stores.ImportFormat = QString::fromLatin1(info.format);
     return convert();
 }
 
 bool DatabaseImport::destinationReady() const
 {
-    const Program &p = m_program;
-    const QString database = p.stores().frequencySource.DatabaseName();
-    return !p.stores().importSource.DatabaseName().isEmpty() && !database.isEmpty() &&
-           p.stores().frequencySource.hasRecordset() &&
-           database.compare(p.preferences().InstallPath + QStringLiteral("default.mdb"),
-                            Qt::CaseInsensitive) != 0;
+    const QString database = m_stores.frequencySource.DatabaseName();
+    return !m_stores.importSource.DatabaseName().isEmpty() && !database.isEmpty() &&
+           m_stores.frequencySource.hasRecordset() &&
+           database.compare(m_preferences.InstallPath + QStringLiteral("default.mdb"), Qt::CaseInsensitive) !=
+               0;
 }
 
 bool DatabaseImport::convert()
 {
-    Program &p = m_program;
-    UserPrompts &prompts = p.prompts();
+    UserPrompts &prompts = m_prompts;
     Outcome outcome = Outcome::Failed;
     std::optional<RunError> failure;
     QString countLine;
     try {
-        RecordSet &source = p.stores().importSource.Recordset();
-        const int total = ImportSource::showCount(p, source, &countLine);
+        RecordSet &source = m_stores.importSource.Recordset();
+        const int total = ImportSource::showCount(m_prompts, source, &countLine);
         if (!destinationReady()) {
             prompts.show(QStringLiteral("You must first create or open a Destination Database"));
-            ImportSource::finish(p);
+            ImportSource::finish(m_stores, m_prompts);
             return false;
         }
-        const std::optional<FieldMapping> mapping = FieldMapping::forFormat(p.stores().ImportFormat);
+        const std::optional<FieldMapping> mapping = FieldMapping::forFormat(m_stores.ImportFormat);
         if (!mapping) {
             prompts.show(QStringLiteral("Unknown Source Type"));
-            ImportSource::finish(p);
+            ImportSource::finish(m_stores, m_prompts);
             return false;
         }
         // The walk lets events run: nothing else may start meanwhile.
-        const CommandLock lock(p);
+        const CommandLock lock(m_window, m_prompts);
         prompts.processEvents();
-        p.run().EscPressed = false;
+        m_run.EscPressed = false;
 
-        const bool probe = p.stores().ImportFormat == QLatin1String("PROBE");
-        RecordSet &destination = p.stores().frequencySource.Recordset();
+        const bool probe = m_stores.ImportFormat == QLatin1String("PROBE");
+        RecordSet &destination = m_stores.frequencySource.Recordset();
         if (total > 0)
             source.MoveFirst();
         // One transaction for the walk: a commit waits for the disk, which would
         // hold up the window; what was added is committed however the walk ends.
-        WriteBatch batch(p.stores().frequencySource);
+        WriteBatch batch(m_stores.frequencySource);
         int done = 0;
         try {
             for (;;) {
@@ -126,7 +132,7 @@ bool DatabaseImport::convert()
                     prompts.conversionStatus(countLine, done, total);
                     prompts.processEvents();
                 }
-                if (p.run().EscPressed) {
+                if (m_run.EscPressed) {
                     outcome = Outcome::Escaped;
                     break;
                 }
@@ -147,17 +153,17 @@ bool DatabaseImport::convert()
             }
         }
         // The grid shows the added rows.
-        p.window.notify();
+        Q_EMIT m_stores.frequencyDatabaseChanged();
     } catch (const RunError &e) {
         failure = e;
     }
     // The pointer is normal again before the outcome is told.
     if (failure) {
-        ImportSource::askAboutConvertError(p, *failure);
+        ImportSource::askAboutConvertError(m_prompts, *failure, m_stores.ImportFormat);
     } else if (outcome == Outcome::Complete) {
         prompts.beep();
         prompts.show(ImportSource::conversionCompleteMessage());
     }
-    ImportSource::finish(p);
+    ImportSource::finish(m_stores, m_prompts);
     return outcome == Outcome::Complete && !failure;
 }

@@ -2,7 +2,13 @@
 
 #include <QString>
 
-class Program;
+class MainWindowModel;
+class Options;
+class Preferences;
+class RunState;
+class ScannerProfile;
+class Stores;
+class UserPrompts;
 
 // The "DataBase" > "Import" entries and the converter they share: a vendor's
 // dBase station table is appended, field by field through its format's
@@ -15,7 +21,8 @@ public:
     // Records converted between two looks at pending events (and Esc).
     static constexpr int EventStride = 128;
 
-    explicit DatabaseImport(Program &program);
+    DatabaseImport(Stores &stores, MainWindowModel &window, const ScannerProfile &profile,
+                   Preferences &preferences, Options &options, UserPrompts &prompts, RunState &run);
 
     // mnu_ImportProbe, mnu_ImportPercon, mnu_ImportFRS, mnu_ImportGrove,
     // mnu_ImportScannerBase: file, table, then the converter.
@@ -29,5 +36,11 @@ public:
 private:
     bool destinationReady() const;
 
-    Program &m_program;
+    Stores &m_stores;
+    MainWindowModel &m_window;
+    const ScannerProfile &m_profile;
+    Preferences &m_preferences;
+    Options &m_options;
+    UserPrompts &m_prompts;
+    RunState &m_run;
 };

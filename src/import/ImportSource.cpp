@@ -1,13 +1,15 @@
 #include "import/ImportSource.h"
 
-#include "app/Program.h"
 #include "base/ErrorQuestion.h"
 #include "base/RunError.h"
 #include "base/UserPrompts.h"
 #include "db/DataSource.h"
 #include "db/RecordSet.h"
+#include "profile/Options.h"
+#include "profile/Preferences.h"
 #include "store/FrequencyDatabase.h"
 #include "store/GetFileName.h"
+#include "store/Stores.h"
 
 #include <QRegularExpression>
 
@@ -19,10 +21,10 @@ const QString convertErrorTitle = QStringLiteral("Convert Error");
 
 namespace ImportSource {
 
-QString chooseDirectory(Program &program, const QString &formatName, bool remember)
+QString chooseDirectory(const ScannerProfile &profile, Preferences &preferences, Options &options,
+                        UserPrompts &prompts, const QString &formatName, bool remember)
 {
-    UserPrompts &prompts = program.prompts();
-    const QString file = GetFileName(program, QStringLiteral("dbf"));
+    const QString file = GetFileName(profile, preferences, options, prompts, QStringLiteral("dbf"));
     if (file.isEmpty())
         return QString();
     if (FrequencyDatabase::isReservedPath(file)) {
@@ -38,21 +40,21 @@ QString chooseDirectory(Program &program, const QString &formatName, bool rememb
     const qsizetype slash = file.lastIndexOf(u'/');
     const QString directory = slash > 0 ? file.left(slash) : QStringLiteral("/");
     if (remember) {
-        program.preferences().LastImportPath = directory;
-        program.options().lastImportPath.set(directory);
+        preferences.LastImportPath = directory;
+        options.lastImportPath.set(directory);
     }
     return directory;
 }
 
-void open(Program &program, const QString &directory,
+void open(Stores &stores, UserPrompts &prompts, const QString &directory,
           const std::function<QString(const QString &table)> &recordSourceFor)
 {
-    DataSource &source = program.stores().importSource;
+    DataSource &source = stores.importSource;
     source.Close();
     source.setDatabaseName(directory);
     source.setConnect(QStringLiteral("Dbase IV"));
     source.setRecordSource(QString());
-    const QString table = program.prompts().chooseTable(source.userTableNames());
+    const QString table = prompts.chooseTable(source.userTableNames());
     source.setRecordSource(table.isEmpty() ? QString() : recordSourceFor(table));
     source.Refresh();
 }
@@ -63,7 +65,7 @@ QString tableReference(const QString &table)
     return plain.match(table).hasMatch() ? table : QLatin1Char('[') + table + QLatin1Char(']');
 }
 
-int showCount(Program &program, RecordSet &source, QString *countLine)
+int showCount(UserPrompts &prompts, RecordSet &source, QString *countLine)
 {
     // A dynaset knows its full count once it has been to its last record.
     if (source.RecordCount() > 0) {
@@ -72,14 +74,14 @@ int showCount(Program &program, RecordSet &source, QString *countLine)
     }
     const int total = source.RecordCount();
     *countLine = QString::number(total) + QStringLiteral(" Records to convert.");
-    program.prompts().conversionStatus(*countLine, 0, total);
+    prompts.conversionStatus(*countLine, 0, total);
     return total;
 }
 
-void finish(Program &program)
+void finish(Stores &stores, UserPrompts &prompts)
 {
-    program.stores().importSource.Close();
-    program.prompts().closeConversionStatus();
+    stores.importSource.Close();
+    prompts.closeConversionStatus();
 }
 
 QString conversionCompleteMessage()
@@ -87,19 +89,18 @@ QString conversionCompleteMessage()
     return QStringLiteral("              Conversion Complete");
 }
 
-void askAboutLoadError(Program &program, const RunError &error, const QString &name)
+void askAboutLoadError(UserPrompts &prompts, const RunError &error, const QString &name)
 {
-    askAboutError(program.prompts(), error,
+    askAboutError(prompts, error,
                   QStringLiteral("Could not load database. It may not be a valid ") + name +
                       QStringLiteral(" database. Do you want to know more about this error?"),
                   convertErrorTitle, UserPrompts::Icon::Critical);
 }
 
-void askAboutConvertError(Program &program, const RunError &error)
+void askAboutConvertError(UserPrompts &prompts, const RunError &error, const QString &format)
 {
-    askAboutError(program.prompts(), error,
-                  QStringLiteral("Could not convert database. It may not be a valid ") +
-                      program.stores().ImportFormat +
+    askAboutError(prompts, error,
+                  QStringLiteral("Could not convert database. It may not be a valid ") + format +
                       QStringLiteral(" database. Do you want to know more about this error?"),
                   convertErrorTitle, UserPrompts::Icon::Critical);
 }

@@ -3,9 +3,13 @@
 #include <QString>
 #include <functional>
 
-class Program;
+class Options;
+class Preferences;
 class RecordSet;
 class RunError;
+class ScannerProfile;
+class Stores;
+class UserPrompts;
 
 // The parts the import commands share: choosing the .dbf file, opening its
 // directory as a dBase database through the import data source with the
@@ -16,12 +20,13 @@ namespace ImportSource {
 // file, or "" when the user cancelled or was told why the file is refused.
 // `formatName` names the format in the refusal of a wrong extension;
 // `remember` keeps the directory as LastImportPath.
-QString chooseDirectory(Program &program, const QString &formatName, bool remember);
+QString chooseDirectory(const ScannerProfile &profile, Preferences &preferences, Options &options,
+                        UserPrompts &prompts, const QString &formatName, bool remember);
 
 // Opens `directory` as a dBase database in the import data source, lets the
 // user choose the table and runs the record source made from its name.
 // Throws RunError when the table cannot be opened.
-void open(Program &program, const QString &directory,
+void open(Stores &stores, UserPrompts &prompts, const QString &directory,
           const std::function<QString(const QString &table)> &recordSourceFor);
 
 // A table name as it can stand in a SELECT text.
@@ -29,17 +34,17 @@ QString tableReference(const QString &table);
 
 // Counts the source records (to its last record and back to its first) and
 // shows the status window with the count; returns the count.
-int showCount(Program &program, RecordSet &source, QString *countLine);
+int showCount(UserPrompts &prompts, RecordSet &source, QString *countLine);
 
 // Closes the source and its database and the status window.
-void finish(Program &program);
+void finish(Stores &stores, UserPrompts &prompts);
 
 // The message at the end of an import that went through.
 QString conversionCompleteMessage();
 
 // "Could not load database. It may not be a valid <name> database. ..."
-void askAboutLoadError(Program &program, const RunError &error, const QString &name);
-// "Could not convert database. It may not be a valid <ImportFormat> database. ..."
-void askAboutConvertError(Program &program, const RunError &error);
+void askAboutLoadError(UserPrompts &prompts, const RunError &error, const QString &name);
+// "Could not convert database. It may not be a valid <format> database. ..."
+void askAboutConvertError(UserPrompts &prompts, const RunError &error, const QString &format);
 
 } // namespace ImportSource

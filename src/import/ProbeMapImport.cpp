@@ -1,16 +1,19 @@
 #include "import/ProbeMapImport.h"
 
-#include "app/Program.h"
 #include "base/NumberRules.h"
 #include "base/RunError.h"
+#include "base/RunState.h"
 #include "base/UserPrompts.h"
 #include "db/DataSource.h"
 #include "db/RecordSet.h"
 #include "import/FieldMapping.h"
 #include "import/ImportSource.h"
 #include "import/WriteBatch.h"
+#include "profile/ScannerProfile.h"
 #include "store/ChannelMap.h"
 #include "store/CommandLock.h"
+#include "store/MainWindowModel.h"
+#include "store/Stores.h"
 
 #include <algorithm>
 #include <optional>
@@ -33,60 +36,64 @@ double bankOf(const RecordSet &source)
 
 } // namespace
 
-ProbeMapImport::ProbeMapImport(Program &program) : m_program(program) {}
+ProbeMapImport::ProbeMapImport(Stores &stores, MainWindowModel &window, const ScannerProfile &profile,
+                               Preferences &preferences, Options &options, UserPrompts &prompts,
+                               RunState &run)
+    : m_stores(stores), m_window(window), m_profile(profile), m_preferences(preferences), m_options(options),
+      m_prompts(prompts), m_run(run)
+{}
 
 bool ProbeMapImport::ImportProbe2Map(bool sortByFrequency)
 {
-    Program &p = m_program;
     UserPrompts::Message question;
     question.text = QStringLiteral(
         "You have chosen to overwrite the current channel map with a Probe database. Do you want to continue?");
     question.title = QStringLiteral("Import Probe Database to Channel Map");
     question.buttons = UserPrompts::Buttons::YesNo;
     question.icon = UserPrompts::Icon::Question;
-    if (p.prompts().messageBox(question) != UserPrompts::Answer::Yes)
+    if (m_prompts.messageBox(question) != UserPrompts::Answer::Yes)
         return false;
 
-    const QString directory = ImportSource::chooseDirectory(p, QStringLiteral("Probe"), false);
+    const QString directory = ImportSource::chooseDirectory(m_profile, m_preferences, m_options, m_prompts,
+                                                            QStringLiteral("Probe"), false);
     if (directory.isEmpty())
         return false;
     try {
-        ImportSource::open(p, directory, [sortByFrequency](const QString &table) {
+        ImportSource::open(m_stores, m_prompts, directory, [sortByFrequency](const QString &table) {
             return QStringLiteral("SELECT * From ") + ImportSource::tableReference(table) +
                    (sortByFrequency ? QStringLiteral(" Order by BANK ASC,FREQUENCY ASC;")
                                     : QStringLiteral(" Order by BANK ASC;"));
         });
     } catch (const RunError &e) {
-        p.stores().importSource.Close();
-        ImportSource::askAboutLoadError(p, e, QStringLiteral("PROBE"));
+        m_stores.importSource.Close();
+        ImportSource::askAboutLoadError(m_prompts, e, QStringLiteral("PROBE"));
         return false;
     }
-    p.stores().ImportFormat = QStringLiteral("PROBE");
+    m_stores.ImportFormat = QStringLiteral("PROBE");
     return ProbeToChannelMap();
 }
 
 bool ProbeMapImport::ProbeToChannelMap()
 {
-    Program &p = m_program;
-    UserPrompts &prompts = p.prompts();
+    UserPrompts &prompts = m_prompts;
     std::optional<RunError> failure;
     bool complete = false;
     try {
-        RecordSet &source = p.stores().importSource.Recordset();
+        RecordSet &source = m_stores.importSource.Recordset();
         QString countLine;
-        const int total = ImportSource::showCount(p, source, &countLine);
-        if (!ChannelMap(p).isMapOpen() || !p.stores().channelMapSource.hasRecordset()) {
+        const int total = ImportSource::showCount(m_prompts, source, &countLine);
+        if (!ChannelMap::isMapOpen(m_stores, m_preferences) || !m_stores.channelMapSource.hasRecordset()) {
             prompts.show(ChannelMap::noMapMessage());
-            ImportSource::finish(p);
+            ImportSource::finish(m_stores, m_prompts);
             return false;
         }
-        const CommandLock lock(p);
+        const CommandLock lock(m_window, m_prompts);
         prompts.processEvents();
-        p.run().EscPressed = false;
+        m_run.EscPressed = false;
 
         if (total > 0)
             source.MoveFirst();
-        const int banks = std::min<int>(importedBanks, p.profile().NumberOfBanks);
+        const int banks = std::min<int>(importedBanks, m_profile.NumberOfBanks);
         bool sourceRanOut = total == 0;
         complete = true;
         for (int bank = 1; bank <= banks; ++bank) {
@@ -102,18 +109,17 @@ bool ProbeMapImport::ProbeToChannelMap()
         complete = false;
     }
     if (failure)
-        ImportSource::askAboutConvertError(p, *failure);
+        ImportSource::askAboutConvertError(m_prompts, *failure, m_stores.ImportFormat);
     else if (complete)
         prompts.show(ImportSource::conversionCompleteMessage());
-    ImportSource::finish(p);
+    ImportSource::finish(m_stores, m_prompts);
     return complete;
 }
 
 bool ProbeMapImport::nextChannel(int bank, int end)
 {
-    Program &p = m_program;
-    MainWindowModel &w = p.window;
-    RecordSet &map = p.stores().channelMapSource.Recordset();
+    MainWindowModel &w = m_window;
+    RecordSet &map = m_stores.channelMapSource.Recordset();
     if (map.AbsolutePosition() + 1 >= end || map.AbsolutePosition() + 1 >= map.RecordCount())
         return false;
     map.MoveNext();
@@ -130,11 +136,10 @@ bool ProbeMapImport::nextChannel(int bank, int end)
 
 ProbeMapImport::Step ProbeMapImport::fillBank(int bank, RecordSet &source, bool *sourceRanOut)
 {
-    Program &p = m_program;
-    UserPrompts &prompts = p.prompts();
-    DataSource &mapSource = p.stores().channelMapSource;
+    UserPrompts &prompts = m_prompts;
+    DataSource &mapSource = m_stores.channelMapSource;
     RecordSet &map = mapSource.Recordset();
-    const double perBank = p.window.channelsPerBank();
+    const double perBank = m_window.channelsPerBank();
     const int first = int(roundHalfEven(perBank * (bank - 1)));
     // The next bank starts where its tab does: a bank of a fractional size
     // ends before it, so no channel belongs to two banks.
@@ -146,12 +151,12 @@ ProbeMapImport::Step ProbeMapImport::fillBank(int bank, RecordSet &source, bool 
                            .arg(bank)
                            .arg(first + 1));
 
-    p.window.selectBankTab(bank - 1);
+    m_window.selectBankTab(bank - 1);
     map.setAbsolutePosition(first);
     const FieldMapping mapping = *FieldMapping::forFormat(QStringLiteral("PROBE"));
     WriteBatch batch(mapSource);
     const auto escaped = [&] {
-        if (!p.run().EscPressed)
+        if (!m_run.EscPressed)
             return false;
         batch.commit();
         map.setAbsolutePosition(first);
@@ -197,9 +202,8 @@ ProbeMapImport::Step ProbeMapImport::fillBank(int bank, RecordSet &source, bool 
     }
 
     // The rest of the bank becomes "Empty".
-    ChannelMap channels(p);
     for (;;) {
-        channels.ClearChannel(1);
+        ChannelMap::ClearChannel(m_stores, 1);
         const bool more = nextChannel(bank, end);
         prompts.processEvents();
         if (escaped())

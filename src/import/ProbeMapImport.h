@@ -1,7 +1,13 @@
 #pragma once
 
-class Program;
+class MainWindowModel;
+class Options;
+class Preferences;
 class RecordSet;
+class RunState;
+class ScannerProfile;
+class Stores;
+class UserPrompts;
 
 // "Channel Map" > "Import a Probe Channel Map": fills the open channel map
 // bank by bank from a Probe table whose first field, BANK, numbers each
@@ -9,7 +15,8 @@ class RecordSet;
 class ProbeMapImport
 {
 public:
-    explicit ProbeMapImport(Program &program);
+    ProbeMapImport(Stores &stores, MainWindowModel &window, const ScannerProfile &profile,
+                   Preferences &preferences, Options &options, UserPrompts &prompts, RunState &run);
 
     // mnu_ProbeUnsorted (false) and mnu_ProbeSorted (true): within a bank the
     // table's order, or ascending FREQUENCY.
@@ -23,5 +30,11 @@ private:
     // Moves the channel map on, paging the grid with the walk; false past the bank's end.
     bool nextChannel(int bank, int end);
 
-    Program &m_program;
+    Stores &m_stores;
+    MainWindowModel &m_window;
+    const ScannerProfile &m_profile;
+    Preferences &m_preferences;
+    Options &m_options;
+    UserPrompts &m_prompts;
+    RunState &m_run;
 };

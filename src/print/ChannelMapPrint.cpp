@@ -1,12 +1,15 @@
 #include "print/ChannelMapPrint.h"
 
-#include "app/Program.h"
 #include "base/ErrorQuestion.h"
 #include "base/NumberRules.h"
 #include "base/RunError.h"
+#include "base/RunState.h"
 #include "base/UserPrompts.h"
 #include "db/RecordSet.h"
+#include "profile/ScannerProfile.h"
 #include "store/CommandLock.h"
+#include "store/MainWindowModel.h"
+#include "store/Stores.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -38,7 +41,10 @@ QString storedText(const QVariant &value)
 
 } // namespace
 
-ChannelMapPrint::ChannelMapPrint(Program &program) : m_program(program) {}
+ChannelMapPrint::ChannelMapPrint(Stores &stores, MainWindowModel &window, const ScannerProfile &profile,
+                                 UserPrompts &prompts, const RunState &run)
+    : m_stores(stores), m_window(window), m_profile(profile), m_prompts(prompts), m_run(run)
+{}
 
 QString ChannelMapPrint::fontFamily()
 {
@@ -117,9 +123,8 @@ void ChannelMapPrint::printHeader(QPainter &painter, const QString &bankItem)
     line(painter, 10, 1000, m_pageWidth - 1000, 1000);
     line(painter, 10, 1325, m_pageWidth - 1000, 1325);
     setFont(painter, headerSize);
-    text(painter, 3000, 175,
-         QStringLiteral("Channel Map of ") + m_program.stores().channelMapSource.DatabaseName());
-    text(painter, 500, 500, m_program.profile().ActiveScanner);
+    text(painter, 3000, 175, QStringLiteral("Channel Map of ") + m_stores.channelMapSource.DatabaseName());
+    text(painter, 500, 500, m_profile.ActiveScanner);
     text(painter, 500, 175, QStringLiteral("Date: ") + QLocale().toString(date, QLocale::ShortFormat));
     text(painter, m_pageWidth - 3000, 500, bankItem);
 }
@@ -138,7 +143,7 @@ void ChannelMapPrint::printHeadings(QPainter &painter, int y, double size)
 
 void ChannelMapPrint::printRow(QPainter &painter, int y)
 {
-    const RecordSet &records = m_program.stores().channelMapSource.Recordset();
+    const RecordSet &records = m_stores.channelMapSource.Recordset();
     text(painter, chX, y, storedText(records.Field(QStringLiteral("Channel"))));
     text(painter, frequencyX, y, storedText(records.Field(QStringLiteral("Frequency"))),
          nameX - frequencyX - 50);
@@ -151,7 +156,7 @@ void ChannelMapPrint::printRow(QPainter &painter, int y)
 
 void ChannelMapPrint::PrintBank(QPainter &painter, int bank, int startHeight)
 {
-    RecordSet &records = m_program.stores().channelMapSource.Recordset();
+    RecordSet &records = m_stores.channelMapSource.Recordset();
     const int rowH = rowHeight();
     const auto first = int(roundHalfEven(m_perBank * bank));
     // A map shorter than the profile says has nothing to print for a bank beyond its end.
@@ -177,19 +182,18 @@ void ChannelMapPrint::PrintBank(QPainter &painter, int bank, int startHeight)
 
 void ChannelMapPrint::compose(QPainter &painter, Scope scope, const NewPage &newPage)
 {
-    Program &p = m_program;
     QPaintDevice *device = painter.device();
     m_dpiX = device->logicalDpiX();
     m_dpiY = device->logicalDpiY();
     m_pageWidth = int(std::lround(device->width() * twipsPerInch / m_dpiX));
     m_pageHeight = int(std::lround(device->height() * twipsPerInch / m_dpiY));
-    m_perBank = p.window.channelsPerBank();
+    m_perBank = m_window.channelsPerBank();
     m_newPage = newPage;
     QPen pen(Qt::black);
     pen.setWidthF(m_dpiX / 96);
     painter.setPen(pen);
 
-    RecordSet &records = p.stores().channelMapSource.Recordset();
+    RecordSet &records = m_stores.channelMapSource.Recordset();
     const int shown = records.AbsolutePosition();
     // The window goes on showing the records it showed before, also after a failure.
     const auto restore = [&records, shown] {
@@ -213,19 +217,18 @@ void ChannelMapPrint::compose(QPainter &painter, Scope scope, const NewPage &new
 
 void ChannelMapPrint::composePages(QPainter &painter, Scope scope)
 {
-    Program &p = m_program;
     if (scope == Scope::CurrentBank) {
-        const int t = p.window.selectedBankTab;
+        const int t = m_window.selectedBankTab;
         printHeader(painter, QStringLiteral("Bank ") + QString::number(t + 1));
         printHeadings(painter, 1075, tableFontSize());
         PrintBank(painter, t, 1500);
     } else {
         const bool twoBanks = m_perBank <= 20;
-        for (int i = 1; i <= p.profile().NumberOfBanks; ++i) {
+        for (int i = 1; i <= m_profile.NumberOfBanks; ++i) {
             if (i > 1)
                 startPage();
             // With an odd number of banks the last page has its bank alone.
-            const bool pair = twoBanks && i < p.profile().NumberOfBanks;
+            const bool pair = twoBanks && i < m_profile.NumberOfBanks;
             printHeader(painter, pair ? QStringLiteral("Banks %1 - %2").arg(i).arg(i + 1)
                                       : QStringLiteral("Bank %1").arg(i));
             printHeadings(painter, 1075, tableFontSize());
@@ -238,9 +241,9 @@ void ChannelMapPrint::composePages(QPainter &painter, Scope scope)
                 printHeadings(painter, half - 350, 8);
                 PrintBank(painter, i - 1, half);
             }
-            p.prompts().processEvents();
+            m_prompts.processEvents();
             // The program is ending: the pages composed so far are what it prints.
-            if (p.run().endRequested())
+            if (m_run.endRequested())
                 break;
         }
     }
@@ -248,11 +251,11 @@ void ChannelMapPrint::composePages(QPainter &painter, Scope scope)
 
 bool ChannelMapPrint::print(Scope scope, QPaintDevice &device, const NewPage &newPage)
 {
-    UserPrompts &prompts = m_program.prompts();
+    UserPrompts &prompts = m_prompts;
     std::optional<RunError> storeError;
     bool printed = false;
     {
-        const CommandLock lock(m_program);
+        const CommandLock lock(m_window, m_prompts);
         QPainter painter;
         if (painter.begin(&device)) {
             try {

@@ -5,9 +5,13 @@
 #include <QVariant>
 #include <functional>
 
-class Program;
+class MainWindowModel;
 class QPaintDevice;
 class QPainter;
+class RunState;
+class ScannerProfile;
+class Stores;
+class UserPrompts;
 
 // Channel Map > Print: composes the pages of one bank or of every bank of the
 // open channel map on any paint device (a printer, a PDF, a test recorder).
@@ -22,7 +26,8 @@ public:
     // Starts the device's next page; false when it cannot.
     using NewPage = std::function<bool()>;
 
-    explicit ChannelMapPrint(Program &program);
+    ChannelMapPrint(Stores &stores, MainWindowModel &window, const ScannerProfile &profile,
+                    UserPrompts &prompts, const RunState &run);
 
     // The date in the header; today unless set.
     QDate date = QDate::currentDate();
@@ -64,7 +69,11 @@ private:
     double tableFontSize() const;
     int rowHeight() const;
 
-    Program &m_program;
+    Stores &m_stores;
+    MainWindowModel &m_window;
+    const ScannerProfile &m_profile;
+    UserPrompts &m_prompts;
+    const RunState &m_run;
     // Set while composing.
     NewPage m_newPage;
     double m_dpiX = twipsPerInch;

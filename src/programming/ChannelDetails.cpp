@@ -70,7 +70,7 @@ bool ChannelDetails::readRecord()
             m_values[size_t(row)] = text.isEmpty() ? QStringLiteral("Not Available") : text;
         }
         if (m_view == View::Channel) {
-            m_mapEditable = ChannelMap::isMapOpen(m_stores.channelMapSource, m_preferences.InstallPath);
+            m_mapEditable = ChannelMap::isMapOpen(m_stores, m_preferences);
             priority = records.Field(Priority).toBool();
             lockout = records.Field(Lockout).toBool();
             delay = records.Field(Delay).toBool();
@@ -206,7 +206,7 @@ void ChannelDetails::Clear()
     if (!editable() || locked())
         return;
     try {
-        ChannelMap::ClearChannel(channel(), 1);
+        ChannelMap::ClearChannel(m_stores, 1);
     } catch (const RunError &e) {
         tellError(e.number());
     }

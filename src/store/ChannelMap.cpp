@@ -1,38 +1,41 @@
 #include "store/ChannelMap.h"
 
-#include "app/Program.h"
 #include "base/ErrorQuestion.h"
 #include "base/NumberRules.h"
 #include "base/RunError.h"
+#include "base/RunState.h"
 #include "base/UserPrompts.h"
 #include "db/DataSource.h"
 #include "db/RecordSet.h"
 #include "db/StoreError.h"
 #include "db/StoreFiles.h"
+#include "profile/Options.h"
+#include "profile/Preferences.h"
+#include "profile/ScannerProfile.h"
 #include "store/CommandLock.h"
 #include "store/FrequencyDatabase.h"
 #include "store/GetFileName.h"
+#include "store/MainWindowModel.h"
+#include "store/Stores.h"
 
 namespace {
 
-const QString defaultTable = QStringLiteral("DefaultTable");
 const QString creatingTitle = QStringLiteral("Creating New Channel Map");
 const QString clearBankTitle = QStringLiteral("About to Clear Bank!!!");
 
 } // namespace
 
-ChannelMap::ChannelMap(Program &program) : m_program(program) {}
+ChannelMap::ChannelMap(Stores &stores, MainWindowModel &window, const ScannerProfile &profile,
+                       Preferences &preferences, Options &options, UserPrompts &prompts, RunState &run)
+    : m_stores(stores), m_window(window), m_profile(profile), m_preferences(preferences), m_options(options),
+      m_prompts(prompts), m_run(run)
+{}
 
-bool ChannelMap::isMapOpen() const
+bool ChannelMap::isMapOpen(const Stores &stores, const Preferences &preferences)
 {
-    return isMapOpen(m_program.stores().channelMapSource, m_program.preferences().InstallPath);
-}
-
-bool ChannelMap::isMapOpen(const DataSource &map, const QString &installPath)
-{
-    const QString path = map.DatabaseName();
+    const QString path = stores.channelMapSource.DatabaseName();
     return !path.isEmpty() &&
-           path.compare(installPath + QStringLiteral("default.map"), Qt::CaseInsensitive) != 0;
+           path.compare(preferences.InstallPath + QStringLiteral("default.map"), Qt::CaseInsensitive) != 0;
 }
 
 void ChannelMap::writeBlankChannel(RecordSet &records, int code)
@@ -53,13 +56,9 @@ void ChannelMap::writeBlankChannel(RecordSet &records, int code)
     records.setField(21, 0);
 }
 
-void ChannelMap::ClearChannel(int code)
+void ChannelMap::ClearChannel(Stores &stores, int code)
 {
-    ClearChannel(m_program.stores().channelMapSource.Recordset(), code);
-}
-
-void ChannelMap::ClearChannel(RecordSet &records, int code)
-{
+    RecordSet &records = stores.channelMapSource.Recordset();
     records.Edit();
     try {
         writeBlankChannel(records, code);
@@ -74,7 +73,7 @@ void ChannelMap::ClearChannel(RecordSet &records, int code)
 
 QString ChannelMap::askMapName()
 {
-    UserPrompts &prompts = m_program.prompts();
+    UserPrompts &prompts = m_prompts;
     const QString name = prompts.inputBox(QStringLiteral("Enter a name for the new channel map"),
                                           QStringLiteral("Create New Channel Map"), QString());
     switch (judgeNewFileName(name)) {
@@ -90,31 +89,12 @@ QString ChannelMap::askMapName()
     return name;
 }
 
-void ChannelMap::showMapFile(const QString &path)
-{
-    DataSource &map = m_program.stores().channelMapSource;
-    const QString keptPath = map.DatabaseName();
-    const QString keptSource = map.RecordSource();
-    map.setDatabaseName(path);
-    map.setRecordSource(defaultTable);
-    try {
-        map.Refresh();
-    } catch (const RunError &) {
-        map.setDatabaseName(keptPath);
-        map.setRecordSource(keptSource);
-        throw;
-    }
-    RecordSet &records = map.Recordset();
-    if (records.RecordCount() > 0)
-        records.MoveFirst();
-}
-
 // One transaction for all channels: a thousand single commits would each wait
 // for the disk.
 void ChannelMap::addBlankChannels(int count)
 {
-    UserPrompts &prompts = m_program.prompts();
-    DataSource &map = m_program.stores().channelMapSource;
+    UserPrompts &prompts = m_prompts;
+    DataSource &map = m_stores.channelMapSource;
     RecordSet &records = map.Recordset();
     const QString total = QString::number(count);
     map.BeginTrans();
@@ -127,7 +107,7 @@ void ChannelMap::addBlankChannels(int count)
                                                 QStringLiteral(" Records of ") + total + u'.');
             prompts.processEvents();
             // The program is ending: the channels added so far are kept.
-            if (m_program.run().endRequested())
+            if (m_run.endRequested())
                 break;
         }
         map.CommitTrans();
@@ -144,8 +124,7 @@ void ChannelMap::addBlankChannels(int count)
 
 void ChannelMap::rebuildWindow()
 {
-    Program &p = m_program;
-    MainWindowModel &w = p.window;
+    MainWindowModel &w = m_window;
     // The grid takes edits exactly while a user map is open.
     w.channelGridEditable = isMapOpen();
     w.selectedBankTab = 0;
@@ -154,7 +133,6 @@ void ChannelMap::rebuildWindow()
 
 void ChannelMap::tellCreationError(const RunError &error, const QString &target)
 {
-    Program &p = m_program;
     QString text;
     switch (error.number()) {
     case RunError::DiskFull:
@@ -164,7 +142,7 @@ void ChannelMap::tellCreationError(const RunError &error, const QString &target)
     case RunError::PermissionDenied: text = RunError::permissionDeniedText(); break;
     case RunError::FileNotFound:
         text = QStringLiteral("The file \"template.map\" could not be found in the ") +
-               p.preferences().InstallPath + QStringLiteral(" directory.");
+               m_preferences.InstallPath + QStringLiteral(" directory.");
         break;
     case RunError::FileAlreadyExists:
         text = QStringLiteral("The file ") + target + QStringLiteral(" already exists.");
@@ -174,29 +152,28 @@ void ChannelMap::tellCreationError(const RunError &error, const QString &target)
             QStringLiteral("An error occurred while trying to create a Channel Map. ") + error.description();
         break;
     }
-    p.prompts().show(text);
+    m_prompts.show(text);
 }
 
 bool ChannelMap::createMap()
 {
-    Program &p = m_program;
-    UserPrompts &prompts = p.prompts();
+    UserPrompts &prompts = m_prompts;
     const QString name = askMapName();
     if (name.isEmpty())
         return false;
 
-    const QString created = p.preferences().InstallPath + name + QStringLiteral(".map");
+    const QString created = m_preferences.InstallPath + name + QStringLiteral(".map");
     QString target = created;
     // The channels are added with events running in between.
-    const CommandLock lock(p);
+    const CommandLock lock(m_window, m_prompts);
     bool progressShown = false;
     bool mapChanged = false; // the data source left the map it showed
     try {
-        copyStoreFile(p.preferences().InstallPath + QStringLiteral("template.map"), created);
-        showMapFile(created);
+        copyStoreFile(m_preferences.InstallPath + QStringLiteral("template.map"), created);
+        m_stores.showChannelMap(created);
         mapChanged = true;
         progressShown = true;
-        addBlankChannels(p.profile().NumberOfChannels);
+        addBlankChannels(m_profile.NumberOfChannels);
         prompts.progress(QString(), QString());
         progressShown = false;
 
@@ -207,16 +184,16 @@ bool ChannelMap::createMap()
                 QStringLiteral("Dialoom"), UserPrompts::Buttons::YesNo,
                 UserPrompts::Icon::Question) == UserPrompts::Answer::Yes) {
             // Closes the new file before it is copied.
-            showMapFile(p.preferences().InstallPath + QStringLiteral("default.map"));
+            m_stores.showChannelMap(m_preferences.InstallPath + QStringLiteral("default.map"));
             const QString another = askMapName();
             if (another.isEmpty()) {
                 rebuildWindow();
                 return true;
             }
-            target = p.preferences().InstallPath + another + QStringLiteral(".map");
+            target = m_preferences.InstallPath + another + QStringLiteral(".map");
             copyStoreFile(created, target);
         }
-        showMapFile(created);
+        m_stores.showChannelMap(created);
     } catch (const RunError &e) {
         if (progressShown)
             prompts.progress(QString(), QString());
@@ -231,9 +208,8 @@ bool ChannelMap::createMap()
 
 bool ChannelMap::openMap()
 {
-    Program &p = m_program;
-    UserPrompts &prompts = p.prompts();
-    const QString file = GetFileName(p, QStringLiteral("map"));
+    UserPrompts &prompts = m_prompts;
+    const QString file = GetFileName(m_profile, m_preferences, m_options, m_prompts, QStringLiteral("map"));
     if (file.isEmpty())
         return false;
     if (FrequencyDatabase::isReservedPath(file)) {
@@ -247,7 +223,7 @@ bool ChannelMap::openMap()
         return false;
     }
     try {
-        showMapFile(file);
+        m_stores.showChannelMap(file);
     } catch (const RunError &e) {
         askAboutError(prompts, e, FrequencyDatabase::openErrorQuestion(), initializationErrorTitle(),
                       UserPrompts::Icon::Critical);
@@ -257,12 +233,11 @@ bool ChannelMap::openMap()
     return true;
 }
 
-bool ChannelMap::setDefaultMap()
+bool ChannelMap::setDefaultMap(const std::function<bool()> &saveProfile)
 {
-    Program &p = m_program;
-    return saveStartupDefault(p, p.options().defaultChannelMap, p.options().defaultChannelMapTableName,
-                              p.stores().channelMapSource.DatabaseName(),
-                              p.stores().channelMapSource.RecordSource());
+    return saveStartupDefault(m_prompts, m_options.defaultChannelMap, m_options.defaultChannelMapTableName,
+                              m_stores.channelMapSource.DatabaseName(),
+                              m_stores.channelMapSource.RecordSource(), saveProfile);
 }
 
 // --- Clearing ---------------------------------------------------------------
@@ -276,7 +251,7 @@ bool ChannelMap::mapOpenOrTell(const QString &title)
 {
     if (isMapOpen())
         return true;
-    m_program.prompts().show(noMapMessage(), title, UserPrompts::Icon::Exclamation);
+    m_prompts.show(noMapMessage(), title, UserPrompts::Icon::Exclamation);
     return false;
 }
 
@@ -289,13 +264,13 @@ bool ChannelMap::confirm(const QString &question, const QString &title)
     m.icon = UserPrompts::Icon::Question;
     m.defaultButton = 1; // No
     m.systemModal = true;
-    return m_program.prompts().messageBox(m) == UserPrompts::Answer::Yes;
+    return m_prompts.messageBox(m) == UserPrompts::Answer::Yes;
 }
 
 void ChannelMap::askAboutClearError(const RunError &error)
 {
     askAboutError(
-        m_program.prompts(), error,
+        m_prompts, error,
         QStringLiteral(
             "An error occurred while trying to clear the map. Do you want to know more about this error?"),
         QStringLiteral("Clear Error"), UserPrompts::Icon::Critical);
@@ -304,10 +279,8 @@ void ChannelMap::askAboutClearError(const RunError &error)
 // The bank's first channel, with the grid on the bank's first page.
 void ChannelMap::goToBankStart(int bank)
 {
-    Program &p = m_program;
-    MainWindowModel &w = p.window;
-    p.stores().channelMapSource.Recordset().setAbsolutePosition(
-        int(roundHalfEven(w.channelsPerBank() * bank)));
+    MainWindowModel &w = m_window;
+    m_stores.channelMapSource.Recordset().setAbsolutePosition(int(roundHalfEven(w.channelsPerBank() * bank)));
     if (w.currentPage() != 1)
         w.showFirstPage();
 }
@@ -316,7 +289,7 @@ void ChannelMap::goToBankStart(int bank)
 // waited for on the disk; what was cleared before a failure is kept.
 void ChannelMap::clearToBankEnd(int code, int bank)
 {
-    DataSource &map = m_program.stores().channelMapSource;
+    DataSource &map = m_stores.channelMapSource;
     map.BeginTrans();
     try {
         walkToBankEnd(code, bank);
@@ -336,21 +309,20 @@ void ChannelMap::clearToBankEnd(int code, int bank)
 // bank that does not start on a multiple of 20 is paged in step with the walk.
 void ChannelMap::walkToBankEnd(int code, int bank)
 {
-    Program &p = m_program;
-    MainWindowModel &w = p.window;
-    RecordSet &records = p.stores().channelMapSource.Recordset();
+    MainWindowModel &w = m_window;
+    RecordSet &records = m_stores.channelMapSource.Recordset();
     const double perBank = w.channelsPerBank();
     const double end = perBank * bank + perBank;
     const int pages = w.pages();
     for (;;) {
         ClearChannel(code);
         if (records.AbsolutePosition() + 1 >= end) {
-            p.prompts().beep();
+            m_prompts.beep();
             return;
         }
         records.MoveNext();
-        p.prompts().processEvents();
-        if (p.run().endRequested())
+        m_prompts.processEvents();
+        if (m_run.endRequested())
             return;
         const int position = records.AbsolutePosition();
         if (position >= 0 && w.currentPage() < pages &&
@@ -366,14 +338,14 @@ void ChannelMap::walkToBankEnd(int code, int bank)
 bool ChannelMap::runClear(const QString &title, const QString &question, const QString &caption,
                           const std::function<void()> &clear)
 {
-    if (!m_program.window.requireBanks())
+    if (!m_window.requireBanks())
         return false;
     if (!mapOpenOrTell(title))
         return false;
     if (!confirm(question, caption))
         return false;
     try {
-        const CommandLock lock(m_program);
+        const CommandLock lock(m_window, m_prompts);
         clear();
     } catch (const RunError &e) {
         askAboutClearError(e);
@@ -389,7 +361,7 @@ bool ChannelMap::ClearBank(int code)
         QStringLiteral(
             "This operation will clear all of the records in the currently selected bank. Do you really want to do this?"),
         clearBankTitle, [&] {
-            const int bank = m_program.window.selectedBankTab;
+            const int bank = m_window.selectedBankTab;
             goToBankStart(bank);
             clearToBankEnd(code, bank);
         });
@@ -401,20 +373,19 @@ bool ChannelMap::ClearMap2End(int code)
         QStringLiteral("Clear To End Of Map"),
         QStringLiteral(
             "This operation will clear all of the records in the currently selected bank beginning with the selected record. Do you really want to do this?"),
-        clearBankTitle, [&] { clearToBankEnd(code, m_program.window.selectedBankTab); });
+        clearBankTitle, [&] { clearToBankEnd(code, m_window.selectedBankTab); });
 }
 
 bool ChannelMap::ClearEntireMap(int code)
 {
-    Program &p = m_program;
     return runClear(
         QStringLiteral("Clear Entire Map"),
         QStringLiteral("This operation will clear the entire Channel Map. Do you really want to do this?"),
         QStringLiteral("About to Clear Channel Map!!!"), [&] {
-            for (int bank = 0; bank < p.profile().NumberOfBanks && !p.run().endRequested(); ++bank) {
-                p.window.selectBankTab(bank);
-                p.prompts().processEvents();
-                if (p.run().endRequested())
+            for (int bank = 0; bank < m_profile.NumberOfBanks && !m_run.endRequested(); ++bank) {
+                m_window.selectBankTab(bank);
+                m_prompts.processEvents();
+                if (m_run.endRequested())
                     break;
                 goToBankStart(bank);
                 clearToBankEnd(code, bank);

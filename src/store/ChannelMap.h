@@ -3,10 +3,15 @@
 #include <QString>
 #include <functional>
 
-class DataSource;
-class Program;
+class MainWindowModel;
+class Options;
+class Preferences;
 class RecordSet;
 class RunError;
+class RunState;
+class ScannerProfile;
+class Stores;
+class UserPrompts;
 
 // The commands of the "Channel Map" menu on the channel-map data source:
 // create and open a map, the clear commands with their walk through a bank,
@@ -15,26 +20,26 @@ class RunError;
 class ChannelMap
 {
 public:
-    explicit ChannelMap(Program &program);
+    ChannelMap(Stores &stores, MainWindowModel &window, const ScannerProfile &profile,
+               Preferences &preferences, Options &options, UserPrompts &prompts, RunState &run);
 
-    bool createMap();     // mnu_sunew
-    bool openMap();       // mnu_suopen
-    bool setDefaultMap(); // mnu_DefaultFile
+    bool createMap(); // mnu_sunew
+    bool openMap();   // mnu_suopen
+    // Rewrites the profile through `saveProfile` (true when written).
+    bool setDefaultMap(const std::function<bool()> &saveProfile); // mnu_DefaultFile
 
     // Turns the current channel record into a blank channel, "Empty" for
     // code 1 and "Skip" for any other code. Does not move; throws RunError.
-    void ClearChannel(int code);
-    // The same on the current record of any record set.
-    static void ClearChannel(RecordSet &records, int code);
+    static void ClearChannel(Stores &stores, int code);
+    void ClearChannel(int code) { ClearChannel(m_stores, code); }
     bool ClearBank(int code);      // mnu_Empty1 (1), mnu_skip1 (2)
     bool ClearMap2End(int code);   // mnu_Empty2 (1), mnu_Skip2 (2)
     bool ClearEntireMap(int code); // mnu_Empty3 (1), mnu_Skip3 (2)
 
     // A user map is open: the data source names a file other than the
     // install directory's default.map (compared without case).
-    bool isMapOpen() const;
-    // The same test for a channel-map source and an install directory.
-    static bool isMapOpen(const DataSource &map, const QString &installPath);
+    static bool isMapOpen(const Stores &stores, const Preferences &preferences);
+    bool isMapOpen() const { return isMapOpen(m_stores, m_preferences); }
     // The refusal of a command that needs a user map while none is open.
     static QString noMapMessage();
 
@@ -43,8 +48,6 @@ public:
 
 private:
     QString askMapName();
-    // Shows `path` in the channel-map data source; the previous map stays on failure.
-    void showMapFile(const QString &path);
     void addBlankChannels(int count);
     void rebuildWindow();
     void tellCreationError(const RunError &error, const QString &target);
@@ -60,5 +63,11 @@ private:
     bool runClear(const QString &title, const QString &question, const QString &caption,
                   const std::function<void()> &clear);
 
-    Program &m_program;
+    Stores &m_stores;
+    MainWindowModel &m_window;
+    const ScannerProfile &m_profile;
+    Preferences &m_preferences;
+    Options &m_options;
+    UserPrompts &m_prompts;
+    RunState &m_run;
 };

@@ -2,6 +2,10 @@
 
 #include "store/RecordSetTableModel.h"
 
+class MainWindowModel;
+class ScannerProfile;
+class Stores;
+
 // The channel-map grid: the page of the selected bank that the window shows.
 class ChannelTableModel : public RecordSetTableModel
 {
@@ -9,10 +13,16 @@ class ChannelTableModel : public RecordSetTableModel
 public:
     enum Column { ChannelNumber, Frequency, ColumnCount = StationColumnEnd };
 
-    explicit ChannelTableModel(Program &program, QObject *parent = nullptr);
+    ChannelTableModel(Stores &stores, const MainWindowModel &window, const ScannerProfile &profile,
+                      UserPrompts &prompts, QObject *parent = nullptr);
 
 protected:
     int firstPosition() const override;
     int rowsWanted() const override;
     bool acceptsEdits(int column) const override;
+
+private:
+    Stores &m_stores;
+    const MainWindowModel &m_window;
+    const ScannerProfile &m_profile;
 };

@@ -1,9 +1,7 @@
 #include "store/CommandLock.h"
 
-#include "app/Program.h"
 #include "base/UserPrompts.h"
-
-CommandLock::CommandLock(Program &program) : CommandLock(program.window, program.prompts()) {}
+#include "store/MainWindowModel.h"
 
 CommandLock::CommandLock(MainWindowModel &window, UserPrompts &prompts)
     : m_window(window), m_prompts(prompts), m_previous(window.commandsLocked)

@@ -1,7 +1,6 @@
 #pragma once
 
 class MainWindowModel;
-class Program;
 class UserPrompts;
 
 // Held by every command that walks records or keys and lets events run: the
@@ -11,7 +10,6 @@ class UserPrompts;
 class CommandLock
 {
 public:
-    explicit CommandLock(Program &program);
     CommandLock(MainWindowModel &window, UserPrompts &prompts);
     ~CommandLock();
     CommandLock(const CommandLock &) = delete;

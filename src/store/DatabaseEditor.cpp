@@ -1,11 +1,14 @@
 #include "store/DatabaseEditor.h"
 
-#include "app/Program.h"
 #include "base/ErrorQuestion.h"
 #include "base/RunError.h"
+#include "base/UserPrompts.h"
 #include "db/DataSource.h"
 #include "db/RecordSet.h"
+#include "profile/Preferences.h"
 #include "store/FrequencyDatabase.h"
+#include "store/MainWindowModel.h"
+#include "store/Stores.h"
 
 namespace {
 
@@ -13,39 +16,40 @@ enum Ordinal { Frequency = 0, Lockout = 11, Delay = 12, Mode = 13, Channel = 14,
 
 } // namespace
 
-DatabaseEditor::DatabaseEditor(Program &program) : m_program(program) {}
+DatabaseEditor::DatabaseEditor(Stores &stores, MainWindowModel &window, const Preferences &preferences,
+                               UserPrompts &prompts)
+    : m_stores(stores), m_window(window), m_preferences(preferences), m_prompts(prompts)
+{}
 
 void DatabaseEditor::askInitializationError(const RunError &error, const QString &text)
 {
-    askAboutError(m_program.prompts(), error, text, initializationErrorTitle());
+    askAboutError(m_prompts, error, text, initializationErrorTitle());
 }
 
 void DatabaseEditor::Done()
 {
-    Program &p = m_program;
-    DataSource &data = p.stores().frequencySource;
+    DataSource &data = m_stores.frequencySource;
     try {
         // A grid left on the empty row past the end gets the whole table back.
         if (data.Recordset().IsEOF()) {
-            data.setRecordSource(p.stores().FreqRecordSource);
+            data.setRecordSource(m_stores.FreqRecordSource);
             data.Refresh();
-            ShowDatabaseCaption(p);
-            p.stores().FreqRecordSource = data.RecordSource();
+            ShowDatabaseCaption(m_stores, m_window, m_preferences);
+            m_stores.FreqRecordSource = data.RecordSource();
         }
     } catch (const RunError &e) {
         askInitializationError(e, FrequencyDatabase::openErrorQuestion());
         return;
     }
-    p.stores().EditingDatabase = false;
-    p.window.notify();
-    p.window.InitGridControls(p.preferences().ScreenMode);
-    p.window.InitTabControl();
-    p.window.InitPrevNextControls();
+    m_stores.setEditingDatabase(false);
+    m_window.InitGridControls(m_preferences.ScreenMode);
+    m_window.InitTabControl();
+    m_window.InitPrevNextControls();
 }
 
 bool DatabaseEditor::isOnlyRecordOfTable()
 {
-    DataSource &shown = m_program.stores().frequencySource;
+    DataSource &shown = m_stores.frequencySource;
     if (shown.Recordset().RecordCount() != 1)
         return false;
     const QString table = FrequencyDatabase::tableOf(shown.RecordSource());
@@ -65,9 +69,9 @@ void DatabaseEditor::Delete()
 {
     RecordSet *rs = nullptr;
     try {
-        rs = &m_program.stores().frequencySource.Recordset();
+        rs = &m_stores.frequencySource.Recordset();
         if (hasCurrentRecord() && isOnlyRecordOfTable()) {
-            m_program.prompts().show(QStringLiteral("This is the only record - it will be cleared instead"));
+            m_prompts.show(QStringLiteral("This is the only record - it will be cleared instead"));
             rs->Edit();
             for (int i = Frequency; i <= PLTone; ++i) {
                 if (i == Channel)
@@ -90,13 +94,13 @@ void DatabaseEditor::Delete()
             QStringLiteral(
                 "An error occurred while trying to delete this record. Do you want to know more about this error?"));
     }
-    m_program.window.notify();
+    Q_EMIT m_stores.frequencyDatabaseChanged();
 }
 
 void DatabaseEditor::AppendRecord()
 {
     try {
-        RecordSet &rs = m_program.stores().frequencySource.Recordset();
+        RecordSet &rs = m_stores.frequencySource.Recordset();
         rs.AddNew();
         try {
             rs.Update();
@@ -106,25 +110,25 @@ void DatabaseEditor::AppendRecord()
         }
         rs.setBookmark(rs.LastModified());
     } catch (const RunError &e) {
-        m_program.prompts().show(e.description());
+        m_prompts.show(e.description());
     }
-    m_program.window.notify();
+    Q_EMIT m_stores.frequencyDatabaseChanged();
 }
 
 void DatabaseEditor::writeField(int ordinal, const QVariant &value)
 {
     RecordSet *rs = nullptr;
     try {
-        rs = &m_program.stores().frequencySource.Recordset();
+        rs = &m_stores.frequencySource.Recordset();
         rs->Edit();
         rs->setField(ordinal, value);
         rs->Update();
     } catch (const RunError &e) {
         if (rs)
             rs->CancelUpdate();
-        m_program.prompts().show(e.description());
+        m_prompts.show(e.description());
     }
-    m_program.window.notify();
+    Q_EMIT m_stores.frequencyDatabaseChanged();
 }
 
 void DatabaseEditor::SetMode(int k)
@@ -146,22 +150,22 @@ void DatabaseEditor::RowChanged(int position)
 {
     bool moved = false;
     try {
-        RecordSet &rs = m_program.stores().frequencySource.Recordset();
+        RecordSet &rs = m_stores.frequencySource.Recordset();
         if (position >= 0 && position < rs.RecordCount()) {
             rs.setAbsolutePosition(position);
             moved = hasCurrentRecord();
         }
     } catch (const RunError &) {
     }
-    if (!moved && m_program.stores().EditingDatabase)
-        m_program.prompts().show(QStringLiteral("You probably selected an empty row."));
-    m_program.window.notify();
+    if (!moved && m_stores.editingDatabase())
+        m_prompts.show(QStringLiteral("You probably selected an empty row."));
+    Q_EMIT m_stores.frequencyDatabaseChanged();
 }
 
 void DatabaseEditor::Navigate(Move move)
 {
     try {
-        RecordSet &rs = m_program.stores().frequencySource.Recordset();
+        RecordSet &rs = m_stores.frequencySource.Recordset();
         // Stepping off either end stays on the end record.
         switch (move) {
         case Move::First: rs.MoveFirst(); break;
@@ -180,13 +184,13 @@ void DatabaseEditor::Navigate(Move move)
     } catch (const RunError &) {
         // An empty table has nowhere to go.
     }
-    m_program.window.notify();
+    Q_EMIT m_stores.frequencyDatabaseChanged();
 }
 
 bool DatabaseEditor::hasCurrentRecord() const
 {
     try {
-        m_program.stores().frequencySource.Recordset().Field(Frequency);
+        m_stores.frequencySource.Recordset().Field(Frequency);
         return true;
     } catch (const RunError &) {
         return false;
@@ -196,7 +200,7 @@ bool DatabaseEditor::hasCurrentRecord() const
 int DatabaseEditor::currentPosition() const
 {
     try {
-        return m_program.stores().frequencySource.Recordset().AbsolutePosition();
+        return m_stores.frequencySource.Recordset().AbsolutePosition();
     } catch (const RunError &) {
         return -1;
     }
@@ -210,7 +214,7 @@ QString DatabaseEditor::navigatorCaption() const
 int DatabaseEditor::currentMode() const
 {
     try {
-        return m_program.stores().frequencySource.Recordset().Field(Mode).toInt();
+        return m_stores.frequencySource.Recordset().Field(Mode).toInt();
     } catch (const RunError &) {
         return 0;
     }
@@ -219,7 +223,7 @@ int DatabaseEditor::currentMode() const
 bool DatabaseEditor::readFlag(int ordinal) const
 {
     try {
-        return m_program.stores().frequencySource.Recordset().Field(ordinal).toBool();
+        return m_stores.frequencySource.Recordset().Field(ordinal).toBool();
     } catch (const RunError &) {
         return false;
     }

@@ -2,16 +2,20 @@
 
 #include <QString>
 
-class Program;
+class MainWindowModel;
+class Preferences;
 class RunError;
+class Stores;
+class UserPrompts;
 
 // Edit mode of the frequency database: what the record controls of the main
 // window do to the current station record. The window only shows the state
-// read back from here and forwards clicks and keys.
+// read back from here and forwards clicks and keys; it follows the stores' signals.
 class DatabaseEditor
 {
 public:
-    explicit DatabaseEditor(Program &program);
+    DatabaseEditor(Stores &stores, MainWindowModel &window, const Preferences &preferences,
+                   UserPrompts &prompts);
 
     // "Done": leaves edit mode.
     void Done();
@@ -46,5 +50,8 @@ private:
     void writeField(int ordinal, const QVariant &value);
     void askInitializationError(const RunError &error, const QString &text);
 
-    Program &m_program;
+    Stores &m_stores;
+    MainWindowModel &m_window;
+    const Preferences &m_preferences;
+    UserPrompts &m_prompts;
 };

@@ -1,15 +1,17 @@
 #include "store/DatabaseMaintenance.h"
 
-#include "app/Program.h"
 #include "base/ErrorQuestion.h"
 #include "base/NumberRules.h"
 #include "base/RunError.h"
+#include "base/RunState.h"
 #include "base/UserPrompts.h"
 #include "db/DataSource.h"
 #include "db/RecordSet.h"
 #include "store/ChannelMap.h"
 #include "store/CommandLock.h"
 #include "store/FrequencyDatabase.h"
+#include "store/MainWindowModel.h"
+#include "store/Stores.h"
 
 #include <QElapsedTimer>
 
@@ -116,7 +118,10 @@ bool frequencyValue(const QVariant &frequency, double *number)
 
 } // namespace
 
-DatabaseMaintenance::DatabaseMaintenance(Program &program) : m_program(program) {}
+DatabaseMaintenance::DatabaseMaintenance(Stores &stores, MainWindowModel &window,
+                                         const Preferences &preferences, UserPrompts &prompts, RunState &run)
+    : m_stores(stores), m_window(window), m_preferences(preferences), m_prompts(prompts), m_run(run)
+{}
 
 QString DatabaseMaintenance::leadingZeroSource(const QString &table)
 {
@@ -127,25 +132,24 @@ QString DatabaseMaintenance::leadingZeroSource(const QString &table)
 // The reserved databases are the program's own; no command edits them.
 bool DatabaseMaintenance::databaseEditableOrTell()
 {
-    if (!FrequencyDatabase::isReservedPath(m_program.stores().frequencySource.DatabaseName()))
+    if (!FrequencyDatabase::isReservedPath(m_stores.frequencySource.DatabaseName()))
         return true;
-    m_program.prompts().show(FrequencyDatabase::reservedEditMessage());
+    m_prompts.show(FrequencyDatabase::reservedEditMessage());
     return false;
 }
 
 // The whole table again, on its first row, as the grid shows it normally.
 void DatabaseMaintenance::showTable(const QString &table)
 {
-    Program &p = m_program;
-    DataSource &data = p.stores().frequencySource;
+    DataSource &data = m_stores.frequencySource;
     data.setRecordSource(table);
-    ShowDatabaseCaption(p);
+    ShowDatabaseCaption(m_stores, m_window, m_preferences);
     data.Refresh();
     RecordSet &records = data.Recordset();
     if (records.RecordCount() > 0)
         records.MoveFirst();
-    p.stores().FreqRecordSource = data.RecordSource();
-    p.window.notify();
+    m_stores.FreqRecordSource = data.RecordSource();
+    Q_EMIT m_stores.frequencyDatabaseChanged();
 }
 
 int DatabaseMaintenance::NonNumericOptions()
@@ -157,8 +161,8 @@ int DatabaseMaintenance::NonNumericOptions()
     m.buttons = UserPrompts::Buttons::YesNoCancel;
     m.icon = UserPrompts::Icon::Question;
     m.systemModal = true;
-    RecordSet &records = m_program.stores().frequencySource.Recordset();
-    switch (m_program.prompts().messageBox(m)) {
+    RecordSet &records = m_stores.frequencySource.Recordset();
+    switch (m_prompts.messageBox(m)) {
     case UserPrompts::Answer::Yes:
         records.Delete();
         if (atEnd(records))
@@ -176,8 +180,7 @@ int DatabaseMaintenance::NonNumericOptions()
 
 void DatabaseMaintenance::walkDuplicates(RecordSet &records, BatchedWrites &batch)
 {
-    Program &p = m_program;
-    UserPrompts &prompts = p.prompts();
+    UserPrompts &prompts = m_prompts;
     // The question deletes too; its writes are kept before the user is asked.
     auto ask = [&] {
         batch.commit();
@@ -187,7 +190,7 @@ void DatabaseMaintenance::walkDuplicates(RecordSet &records, BatchedWrites &batc
     bool known = false;
     double value = 0;
     while (!atEnd(records)) {
-        if (p.run().EscPressed) {
+        if (m_run.EscPressed) {
             prompts.beep();
             return;
         }
@@ -220,7 +223,7 @@ void DatabaseMaintenance::walkDuplicates(RecordSet &records, BatchedWrites &batc
                 return;
             }
             prompts.processEvents();
-            if (p.run().EscPressed) {
+            if (m_run.EscPressed) {
                 prompts.beep();
                 return;
             }
@@ -230,14 +233,13 @@ void DatabaseMaintenance::walkDuplicates(RecordSet &records, BatchedWrites &batc
 
 bool DatabaseMaintenance::RemoveDuplicates()
 {
-    Program &p = m_program;
-    UserPrompts &prompts = p.prompts();
+    UserPrompts &prompts = m_prompts;
     if (!databaseEditableOrTell())
         return false;
-    const QString table = p.stores().FreqRecordSource;
-    DataSource &data = p.stores().frequencySource;
-    const CommandLock lock(p);
-    p.run().EscPressed = false;
+    const QString table = m_stores.FreqRecordSource;
+    DataSource &data = m_stores.frequencySource;
+    const CommandLock lock(m_window, m_prompts);
+    m_run.EscPressed = false;
     try {
         {
             // Text order: only neighbours are compared.
@@ -270,8 +272,7 @@ bool DatabaseMaintenance::RemoveDuplicates()
 
 void DatabaseMaintenance::stripZeroes(RecordSet &records, BatchedWrites &batch)
 {
-    Program &p = m_program;
-    UserPrompts &prompts = p.prompts();
+    UserPrompts &prompts = m_prompts;
     while (!atEnd(records)) {
         QString s = records.Field(0).toString();
         // Only a digit converts to a number; the record is left as it was.
@@ -298,7 +299,7 @@ void DatabaseMaintenance::stripZeroes(RecordSet &records, BatchedWrites &batch)
         batch.wrote();
         records.MoveNext();
         prompts.processEvents();
-        if (p.run().EscPressed) {
+        if (m_run.EscPressed) {
             prompts.beep();
             return;
         }
@@ -308,7 +309,7 @@ void DatabaseMaintenance::stripZeroes(RecordSet &records, BatchedWrites &batch)
 void DatabaseMaintenance::askAboutZeroesError(const RunError &error)
 {
     askAboutError(
-        m_program.prompts(), error,
+        m_prompts, error,
         QStringLiteral(
             "An error occurred while trying to remove leading zeroes. There might be an invalid frequency entry in one or more records in this database. Do you want to know more about this error?"),
         QStringLiteral("Remove Zeroes Error"), UserPrompts::Icon::None);
@@ -316,13 +317,12 @@ void DatabaseMaintenance::askAboutZeroesError(const RunError &error)
 
 bool DatabaseMaintenance::RemoveLeadingZeroes()
 {
-    Program &p = m_program;
     if (!databaseEditableOrTell())
         return false;
-    const QString table = p.stores().FreqRecordSource;
-    DataSource &data = p.stores().frequencySource;
-    const CommandLock lock(p);
-    p.run().EscPressed = false;
+    const QString table = m_stores.FreqRecordSource;
+    DataSource &data = m_stores.frequencySource;
+    const CommandLock lock(m_window, m_prompts);
+    m_run.EscPressed = false;
     try {
         {
             data.setRecordSource(leadingZeroSource(table));
@@ -345,22 +345,21 @@ bool DatabaseMaintenance::RemoveLeadingZeroes()
 
 bool DatabaseMaintenance::RemoveMapLeadingZeroes()
 {
-    Program &p = m_program;
-    if (!ChannelMap(p).isMapOpen()) {
-        p.prompts().show(ChannelMap::noMapMessage(), QStringLiteral("Remove Leading Zeroes"),
-                         UserPrompts::Icon::Exclamation);
+    if (!ChannelMap::isMapOpen(m_stores, m_preferences)) {
+        m_prompts.show(ChannelMap::noMapMessage(), QStringLiteral("Remove Leading Zeroes"),
+                       UserPrompts::Icon::Exclamation);
         return false;
     }
     const QString table = QStringLiteral("DefaultTable");
-    DataSource &map = p.stores().channelMapSource;
-    p.window.selectBankTab(0);
-    const CommandLock lock(p);
-    p.run().EscPressed = false;
+    DataSource &map = m_stores.channelMapSource;
+    m_window.selectBankTab(0);
+    const CommandLock lock(m_window, m_prompts);
+    m_run.EscPressed = false;
     // The whole map again, on its first channel.
     auto showMap = [&] {
         map.setRecordSource(table);
         map.Refresh();
-        p.window.selectBankTab(0);
+        m_window.selectBankTab(0);
     };
     try {
         {

@@ -4,9 +4,13 @@
 
 class BatchedWrites;
 class DataSource;
-class Program;
+class MainWindowModel;
+class Preferences;
 class RecordSet;
 class RunError;
+class RunState;
+class Stores;
+class UserPrompts;
 
 // The clean-up commands of the two "Special Functions" menus: removing
 // stations whose frequency repeats the one kept before them, and stripping
@@ -16,7 +20,8 @@ class RunError;
 class DatabaseMaintenance
 {
 public:
-    explicit DatabaseMaintenance(Program &program);
+    DatabaseMaintenance(Stores &stores, MainWindowModel &window, const Preferences &preferences,
+                        UserPrompts &prompts, RunState &run);
 
     bool RemoveDuplicates();       // mnu_remove
     bool RemoveLeadingZeroes();    // mnu_zeroes
@@ -38,5 +43,9 @@ private:
     void showTable(const QString &table);
     void askAboutZeroesError(const RunError &error);
 
-    Program &m_program;
+    Stores &m_stores;
+    MainWindowModel &m_window;
+    const Preferences &m_preferences;
+    UserPrompts &m_prompts;
+    RunState &m_run;
 };

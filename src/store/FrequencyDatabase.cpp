@@ -1,26 +1,33 @@
 #include "store/FrequencyDatabase.h"
 
-#include "app/ActiveProfile.h"
-#include "app/Program.h"
 #include "base/ErrorQuestion.h"
 #include "base/RunError.h"
 #include "base/UserPrompts.h"
 #include "db/DataSource.h"
 #include "db/RecordSet.h"
 #include "db/StoreFiles.h"
+#include "profile/Options.h"
+#include "profile/Preferences.h"
+#include "profile/ProfileFile.h"
 #include "store/GetFileName.h"
+#include "store/MainWindowModel.h"
+#include "store/Stores.h"
 
 #include <QRegularExpression>
 
-void ShowDatabaseCaption(Program &program)
+void ShowDatabaseCaption(const Stores &stores, MainWindowModel &window, const Preferences &preferences)
 {
-    const QString path = program.stores().frequencySource.DatabaseName();
-    program.window.databaseGridCaption =
-        program.preferences().ScreenMode == 0 ? QStringLiteral("Frequency Database of ") + path : path;
-    program.window.notify();
+    const QString path = stores.frequencySource.DatabaseName();
+    window.databaseGridCaption =
+        preferences.ScreenMode == 0 ? QStringLiteral("Frequency Database of ") + path : path;
+    window.notify();
 }
 
-FrequencyDatabase::FrequencyDatabase(Program &program) : m_program(program) {}
+FrequencyDatabase::FrequencyDatabase(Stores &stores, MainWindowModel &window, const ScannerProfile &profile,
+                                     Preferences &preferences, Options &options, UserPrompts &prompts)
+    : m_stores(stores), m_window(window), m_profile(profile), m_preferences(preferences), m_options(options),
+      m_prompts(prompts)
+{}
 
 bool FrequencyDatabase::isReservedPath(const QString &path)
 {
@@ -62,37 +69,21 @@ QString FrequencyDatabase::tableOf(const QString &recordSource)
 
 void FrequencyDatabase::askAboutOpenError(const RunError &error)
 {
-    askAboutError(m_program.prompts(), error, openErrorQuestion(), initializationErrorTitle(),
+    askAboutError(m_prompts, error, openErrorQuestion(), initializationErrorTitle(),
                   UserPrompts::Icon::Critical);
-}
-
-void FrequencyDatabase::runRecordSource(const QString &recordSource)
-{
-    DataSource &source = m_program.stores().frequencySource;
-    const QString previous = source.RecordSource();
-    source.setRecordSource(recordSource);
-    try {
-        source.Refresh();
-    } catch (const RunError &) {
-        // The grid still shows the previous result; the record source must say so.
-        source.setRecordSource(previous);
-        throw;
-    }
-    m_program.window.notify();
 }
 
 // An empty table or result has no first row; it is shown as an empty grid.
 void FrequencyDatabase::moveFirst()
 {
-    RecordSet &records = m_program.stores().frequencySource.Recordset();
+    RecordSet &records = m_stores.frequencySource.Recordset();
     if (records.RecordCount() > 0)
         records.MoveFirst();
 }
 
 bool FrequencyDatabase::createDatabase()
 {
-    Program &p = m_program;
-    UserPrompts &prompts = p.prompts();
+    UserPrompts &prompts = m_prompts;
     const QString name = prompts.inputBox(QStringLiteral("Enter a name for the new Frequency Database"),
                                           QStringLiteral("Create New Frequency Database"), QString());
     switch (judgeNewFileName(name)) {
@@ -106,12 +97,12 @@ bool FrequencyDatabase::createDatabase()
     case NewFileName::Valid: break;
     }
 
-    DataSource &source = p.stores().frequencySource;
+    DataSource &source = m_stores.frequencySource;
     const QString keptPath = source.DatabaseName();
     const QString keptSource = source.RecordSource();
     try {
-        const QString path = p.preferences().InstallPath + name + QStringLiteral(".mdb");
-        copyStoreFile(p.preferences().InstallPath + QStringLiteral("template.mdb"), path);
+        const QString path = m_preferences.InstallPath + name + QStringLiteral(".mdb");
+        copyStoreFile(m_preferences.InstallPath + QStringLiteral("template.mdb"), path);
         source.setDatabaseName(path);
         source.setRecordSource(QStringLiteral("DefaultTable"));
         try {
@@ -122,13 +113,13 @@ bool FrequencyDatabase::createDatabase()
             throw;
         }
         // From here the grid shows the new database, whatever follows.
-        p.stores().FreqRecordSource = QStringLiteral("DefaultTable");
-        ShowDatabaseCaption(p);
+        m_stores.FreqRecordSource = QStringLiteral("DefaultTable");
+        ShowDatabaseCaption(m_stores, m_window, m_preferences);
         RecordSet &records = source.Recordset();
         records.setAbsolutePosition(0);
         records.AddNew();
         records.Update();
-        p.window.notify();
+        Q_EMIT m_stores.frequencyDatabaseChanged();
     } catch (const RunError &e) {
         askAboutOpenError(e);
         return false;
@@ -145,20 +136,19 @@ QString FrequencyDatabase::chooseTable(const QString &file)
         own.setDatabaseName(file);
         names = own.userTableNames();
     }
-    return m_program.prompts().chooseTable(names);
+    return m_prompts.chooseTable(names);
 }
 
 bool FrequencyDatabase::openDatabase()
 {
-    Program &p = m_program;
-    UserPrompts &prompts = p.prompts();
-    DataSource &source = p.stores().frequencySource;
+    UserPrompts &prompts = m_prompts;
+    DataSource &source = m_stores.frequencySource;
     const QString keptPath = source.DatabaseName();
     const QString keptSource = source.RecordSource();
-    const QString keptCaption = p.window.databaseGridCaption;
+    const QString keptCaption = m_window.databaseGridCaption;
 
-    const QString file = GetFileName(p, QStringLiteral("mdb"));
-    p.stores().SelectedFile = file;
+    const QString file = GetFileName(m_profile, m_preferences, m_options, m_prompts, QStringLiteral("mdb"));
+    m_stores.SelectedFile = file;
     if (file.isEmpty())
         return false;
     if (isReservedPath(file)) {
@@ -180,17 +170,17 @@ bool FrequencyDatabase::openDatabase()
             return false;
         }
         source.setRecordSource(table);
-        ShowDatabaseCaption(p);
+        ShowDatabaseCaption(m_stores, m_window, m_preferences);
         source.Refresh();
         moveFirst();
-        p.stores().FreqRecordSource = table;
-        p.window.notify();
+        m_stores.FreqRecordSource = table;
+        Q_EMIT m_stores.frequencyDatabaseChanged();
     } catch (const RunError &e) {
         // The grid still shows the database that was open before.
         source.setDatabaseName(keptPath);
         source.setRecordSource(keptSource);
-        p.window.databaseGridCaption = keptCaption;
-        p.window.notify();
+        m_window.databaseGridCaption = keptCaption;
+        m_window.notify();
         askAboutOpenError(e);
         return false;
     }
@@ -199,28 +189,25 @@ bool FrequencyDatabase::openDatabase()
 
 bool FrequencyDatabase::editDatabase()
 {
-    Program &p = m_program;
-    if (p.stores().EditingDatabase) {
-        p.prompts().show(QStringLiteral("You are already in the EDIT mode."));
+    if (m_stores.editingDatabase()) {
+        m_prompts.show(QStringLiteral("You are already in the EDIT mode."));
         return false;
     }
-    if (isReservedPath(p.stores().frequencySource.DatabaseName())) {
-        p.prompts().show(reservedEditMessage());
+    if (isReservedPath(m_stores.frequencySource.DatabaseName())) {
+        m_prompts.show(reservedEditMessage());
         return false;
     }
-    p.stores().EditingDatabase = true;
-    p.window.notify();
+    m_stores.setEditingDatabase(true);
     return true;
 }
 
 bool FrequencyDatabase::showAll()
 {
-    Program &p = m_program;
     try {
-        runRecordSource(p.stores().FreqRecordSource);
-        ShowDatabaseCaption(p);
+        m_stores.showFrequencyRecords(m_stores.FreqRecordSource);
+        ShowDatabaseCaption(m_stores, m_window, m_preferences);
         moveFirst();
-        p.stores().FreqRecordSource = p.stores().frequencySource.RecordSource();
+        m_stores.FreqRecordSource = m_stores.frequencySource.RecordSource();
     } catch (const RunError &e) {
         askAboutOpenError(e);
         return false;
@@ -230,7 +217,6 @@ bool FrequencyDatabase::showAll()
 
 bool FrequencyDatabase::presetSearch(Preset preset)
 {
-    Program &p = m_program;
     QString code;
     QString caption;
     switch (preset) {
@@ -247,15 +233,16 @@ bool FrequencyDatabase::presetSearch(Preset preset)
         caption = QStringLiteral("Medical Frequencies");
         break;
     }
-    const QString table = p.stores().FreqRecordSource;
+    const QString table = m_stores.FreqRecordSource;
     try {
-        runRecordSource(QStringLiteral("SELECT DISTINCTROW * From ") + table + QStringLiteral(" WHERE (([") +
-                        table + QStringLiteral("]![Radio_Stat]='") + code + QStringLiteral("'));"));
+        m_stores.showFrequencyRecords(QStringLiteral("SELECT DISTINCTROW * From ") + table +
+                                      QStringLiteral(" WHERE (([") + table +
+                                      QStringLiteral("]![Radio_Stat]='") + code + QStringLiteral("'));"));
         // An empty result keeps the caption it had.
-        if (p.stores().frequencySource.Recordset().RecordCount() > 0) {
-            p.window.databaseGridCaption = caption;
-            p.stores().frequencySource.Recordset().MoveFirst();
-            p.window.notify();
+        if (m_stores.frequencySource.Recordset().RecordCount() > 0) {
+            m_window.databaseGridCaption = caption;
+            m_stores.frequencySource.Recordset().MoveFirst();
+            m_window.notify();
         }
     } catch (const RunError &e) {
         askAboutOpenError(e);
@@ -266,14 +253,13 @@ bool FrequencyDatabase::presetSearch(Preset preset)
 
 bool FrequencyDatabase::SortFreqDb()
 {
-    Program &p = m_program;
-    const QString table = p.stores().FreqRecordSource;
-    const QString field = p.stores().SortField;
+    const QString table = m_stores.FreqRecordSource;
+    const QString field = m_stores.SortField;
     // Frequencies are text: "1000.0" must follow "99.5".
     const QString order = field == QLatin1String("Frequency") ? QStringLiteral("val(") + field + u')' : field;
     try {
-        runRecordSource(QStringLiteral("SELECT * From ") + table + QStringLiteral(" Order by ") + order +
-                        u';');
+        m_stores.showFrequencyRecords(QStringLiteral("SELECT * From ") + table +
+                                      QStringLiteral(" Order by ") + order + u';');
     } catch (const RunError &e) {
         askAboutOpenError(e);
         return false;
@@ -283,12 +269,12 @@ bool FrequencyDatabase::SortFreqDb()
 
 bool FrequencyDatabase::sortBy(const QString &field)
 {
-    m_program.stores().SortField = field;
+    m_stores.SortField = field;
     return SortFreqDb();
 }
 
-bool saveStartupDefault(Program &p, Setting<QString> &fileSetting, Setting<QString> &tableSetting,
-                        const QString &file, const QString &table)
+bool saveStartupDefault(UserPrompts &prompts, Setting<QString> &fileSetting, Setting<QString> &tableSetting,
+                        const QString &file, const QString &table, const std::function<bool()> &saveProfile)
 {
     // With the profile writer's defaults, so that putting them back changes nothing it writes.
     const QString keptFile = fileSetting.get();
@@ -297,10 +283,10 @@ bool saveStartupDefault(Program &p, Setting<QString> &fileSetting, Setting<QStri
     try {
         fileSetting.set(file);
         tableSetting.set(table);
-        saved = ActiveProfile(p).SaveProfile();
+        saved = saveProfile();
     } catch (const RunError &e) {
         askAboutError(
-            p.prompts(), e,
+            prompts, e,
             QStringLiteral(
                 "An error occurred while trying to save the configuration file. Do you want to know more about this error?"),
             ProfileFile::saveErrorTitle());
@@ -316,12 +302,11 @@ bool saveStartupDefault(Program &p, Setting<QString> &fileSetting, Setting<QStri
     return saved;
 }
 
-bool FrequencyDatabase::setDefaultDatabase()
+bool FrequencyDatabase::setDefaultDatabase(const std::function<bool()> &saveProfile)
 {
-    Program &p = m_program;
     // The table, not the search or sort shown: every preset and sort of the
     // next run is built on it.
-    return saveStartupDefault(p, p.options().defaultDatabase, p.options().defaultDatabaseTableName,
-                              p.stores().frequencySource.DatabaseName(),
-                              tableOf(p.stores().frequencySource.RecordSource()));
+    return saveStartupDefault(m_prompts, m_options.defaultDatabase, m_options.defaultDatabaseTableName,
+                              m_stores.frequencySource.DatabaseName(),
+                              tableOf(m_stores.frequencySource.RecordSource()), saveProfile);
 }

@@ -3,20 +3,26 @@
 #include "base/Setting.h"
 
 #include <QString>
+#include <functional>
 
-class Program;
+class MainWindowModel;
+class Options;
+class Preferences;
 class RunError;
+class ScannerProfile;
+class Stores;
+class UserPrompts;
 
 // Sets the frequency-database grid's caption from the frequency data
 // source's database file.
-void ShowDatabaseCaption(Program &program);
+void ShowDatabaseCaption(const Stores &stores, MainWindowModel &window, const Preferences &preferences);
 
 // Stores a file and its record source as the start-up default in the two
-// settings, then rewrites the profile. When either cannot be written the
-// settings are put back (to their defaults where they were not set) and a
-// settings failure is asked about. True when both were written.
-bool saveStartupDefault(Program &program, Setting<QString> &fileSetting, Setting<QString> &tableSetting,
-                        const QString &file, const QString &table);
+// settings, then rewrites the profile through `saveProfile` (true when written). When either cannot be
+// written the settings are put back (to their defaults where they were not set) and a settings failure is
+// asked about. True when both were written.
+bool saveStartupDefault(UserPrompts &prompts, Setting<QString> &fileSetting, Setting<QString> &tableSetting,
+                        const QString &file, const QString &table, const std::function<bool()> &saveProfile);
 
 // The commands of the "DataBase" menu on the frequency data source: create,
 // open (with the table chooser), edit mode, show all, preset searches, sorts
@@ -27,7 +33,8 @@ class FrequencyDatabase
 public:
     enum class Preset { Police, Fire, EmergencyMedical };
 
-    explicit FrequencyDatabase(Program &program);
+    FrequencyDatabase(Stores &stores, MainWindowModel &window, const ScannerProfile &profile,
+                      Preferences &preferences, Options &options, UserPrompts &prompts);
 
     bool createDatabase();     // mnu_dbnew
     bool openDatabase();       // mnu_dbopen
@@ -38,7 +45,7 @@ public:
     bool SortFreqDb();
     // mnu_SortByName ... mnu_SortByService: SortField = field, then SortFreqDb.
     bool sortBy(const QString &field);
-    bool setDefaultDatabase(); // mnu_dbsave
+    bool setDefaultDatabase(const std::function<bool()> &saveProfile); // mnu_dbsave
 
     // True when the file's own name (the last part of the path) contains a
     // reserved word, in any letter case; its directories do not count.
@@ -53,11 +60,14 @@ public:
     static QString openErrorQuestion();
 
 private:
-    // Runs a record source on the open database; on failure the previous one stays.
-    void runRecordSource(const QString &recordSource);
     void moveFirst();
     QString chooseTable(const QString &file);
     void askAboutOpenError(const RunError &error);
 
-    Program &m_program;
+    Stores &m_stores;
+    MainWindowModel &m_window;
+    const ScannerProfile &m_profile;
+    Preferences &m_preferences;
+    Options &m_options;
+    UserPrompts &m_prompts;
 };

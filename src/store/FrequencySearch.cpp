@@ -4,9 +4,10 @@
 
 #include <QLocale>
 
-FrequencySearch::FrequencySearch(Program &program)
+FrequencySearch::FrequencySearch(Stores &stores, MainWindowModel &window, const Preferences &preferences,
+                                 UserPrompts &prompts)
     : StationSearch(
-          program,
+          stores, window, preferences, prompts,
           QStringLiteral(
               "An error occurred while searching the frequency database. There might have been an empty or non-numeric frequency in your database or you might have entered an invalid search criteria. These must be corrected or deleted. Do you want to know more about this error?"))
 {}

@@ -13,7 +13,8 @@ public:
     enum Option { AllFrequencies, Match, Below, Above, Between };
     static constexpr int boxCount = 5;
 
-    explicit FrequencySearch(Program &program);
+    FrequencySearch(Stores &stores, MainWindowModel &window, const Preferences &preferences,
+                    UserPrompts &prompts);
 
     // The option captions, by index.
     static QString optionCaption(int option);

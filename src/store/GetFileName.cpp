@@ -1,30 +1,32 @@
 #include "store/GetFileName.h"
 
-#include "app/Program.h"
 #include "base/UserPrompts.h"
+#include "profile/Options.h"
+#include "profile/Preferences.h"
+#include "profile/ScannerProfile.h"
 
-QString GetFileName(Program &program, const QString &kind)
+QString GetFileName(const ScannerProfile &profile, Preferences &preferences, Options &options,
+                    UserPrompts &prompts, const QString &kind)
 {
     QString filter;
     QString directory;
     if (kind == QLatin1String("map")) {
         filter = QStringLiteral("Frequency Lists (*.map)|*.map");
-        directory = program.profile().MapPath;
+        directory = profile.MapPath;
     } else if (kind == QLatin1String("mdb")) {
         filter = QStringLiteral("DataBases (*.mdb)|*.mdb");
-        directory = program.profile().DatabasePath;
+        directory = profile.DatabasePath;
     } else if (kind == QLatin1String("dbf")) {
         filter = QStringLiteral("DataBases (*.dbf)|*.dbf");
-        program.preferences().LastImportPath =
-            program.options().lastImportPath.get(program.profile().DatabasePath);
-        directory = program.preferences().LastImportPath;
+        preferences.LastImportPath = options.lastImportPath.get(profile.DatabasePath);
+        directory = preferences.LastImportPath;
     } else if (kind == QLatin1String("bnk")) {
         filter = QStringLiteral("DataBases (*.bnk)|*.bnk");
-        directory = program.profile().MapPath;
+        directory = profile.MapPath;
     } else {
         return QString();
     }
-    return program.prompts().chooseFile(filter, directory);
+    return prompts.chooseFile(filter, directory);
 }
 
 NewFileName judgeNewFileName(const QString &name)

@@ -1,15 +1,15 @@
 #include "store/GridKeys.h"
 
-#include "app/Program.h"
+#include "base/RunState.h"
 #include "base/UserPrompts.h"
 
-void GridKeys::Escape(Program &program)
+void GridKeys::Escape(RunState &run)
 {
-    program.run().EscPressed = true;
+    run.EscPressed = true;
 }
 
-void GridKeys::Arrow(Program &program)
+void GridKeys::Arrow(UserPrompts &prompts)
 {
     // The grid pages through a bank; scrolling it by keys leaves the page captions behind.
-    program.prompts().show(QStringLiteral("Pressing the arrow keys can cause confusing results. STOP IT!"));
+    prompts.show(QStringLiteral("Pressing the arrow keys can cause confusing results. STOP IT!"));
 }

@@ -1,14 +1,19 @@
 #include "store/MainWindowModel.h"
 
-#include "app/Program.h"
 #include "base/ErrorQuestion.h"
 #include "base/NumberRules.h"
 #include "base/RunError.h"
+#include "base/UserPrompts.h"
 #include "db/RecordSet.h"
+#include "profile/Preferences.h"
+#include "profile/ScannerProfile.h"
+#include "store/Stores.h"
 
 #include <cmath>
 
-MainWindowModel::MainWindowModel(Program &program) : m_program(program)
+MainWindowModel::MainWindowModel(const ScannerProfile &profile, const Preferences &preferences,
+                                 Stores &stores, UserPrompts &prompts)
+    : m_profile(profile), m_preferences(preferences), m_stores(stores), m_prompts(prompts)
 {
     for (int i = 0; i < 10; ++i)
         bankTabCaptions << QStringLiteral("Bank %1").arg(i + 1);
@@ -24,14 +29,14 @@ int MainWindowModel::RoundUp(double x)
 
 double MainWindowModel::channelsPerBank() const
 {
-    if (m_program.profile().NumberOfBanks == 0)
+    if (m_profile.NumberOfBanks == 0)
         throw RunError(11, QStringLiteral("Division by zero: the profile gives 0 banks"));
-    return double(m_program.profile().NumberOfChannels) / double(m_program.profile().NumberOfBanks);
+    return double(m_profile.NumberOfChannels) / double(m_profile.NumberOfBanks);
 }
 
 bool MainWindowModel::hasBanks() const
 {
-    return m_program.profile().NumberOfBanks > 0 && m_program.profile().NumberOfChannels > 0;
+    return m_profile.NumberOfBanks > 0 && m_profile.NumberOfChannels > 0;
 }
 
 QString MainWindowModel::noBanksText()
@@ -44,7 +49,7 @@ bool MainWindowModel::requireBanks()
 {
     if (hasBanks())
         return true;
-    m_program.prompts().show(noBanksText());
+    m_prompts.show(noBanksText());
     return false;
 }
 
@@ -89,7 +94,7 @@ QString MainWindowModel::channelCaption() const
     const double p = channelsPerBank();
     const int t = selectedBankTab;
     const QString head = QStringLiteral("Bank ") + QString::number(t + 1) + QStringLiteral(" of ") +
-                         m_program.stores().channelMapSource.DatabaseName() + QStringLiteral(" (Channels ");
+                         m_stores.channelMapSource.DatabaseName() + QStringLiteral(" (Channels ");
     auto range = [&](double first, double last) {
         return head + number(first) + QStringLiteral(" - ") + number(last) + QStringLiteral(")");
     };
@@ -99,8 +104,8 @@ QString MainWindowModel::channelCaption() const
     if (page < pages())
         return range(p * t + 20 * (page - 1) + 1, p * t + 20 * page);
     int r = 0;
-    if (m_program.stores().channelMapSource.hasRecordset())
-        r = std::max(0, m_program.stores().channelMapSource.Recordset().AbsolutePosition());
+    if (m_stores.channelMapSource.hasRecordset())
+        r = std::max(0, m_stores.channelMapSource.Recordset().AbsolutePosition());
     const int last = rest() > 0 ? rest() : 20;
     return range(r + 1, r + last);
 }
@@ -118,7 +123,7 @@ int MainWindowModel::rowsShown() const
 void MainWindowModel::askAboutScrollError(const RunError &error)
 {
     askAboutError(
-        m_program.prompts(), error,
+        m_prompts, error,
         QStringLiteral(
             "An error occurred while trying to place the bank scroll controls. Do you want to know more about this error?"),
         initializationErrorTitle());
@@ -141,26 +146,26 @@ void MainWindowModel::InitPrevNextControls()
         }
     }
     notify();
-    m_program.prompts().processEvents();
+    m_prompts.processEvents();
 }
 
 bool MainWindowModel::showsDefaultMap() const
 {
-    return m_program.stores().channelMapSource.DatabaseName().compare(
-               m_program.preferences().InstallPath + QStringLiteral("default.map"), Qt::CaseInsensitive) == 0;
+    return m_stores.channelMapSource.DatabaseName().compare(
+               m_preferences.InstallPath + QStringLiteral("default.map"), Qt::CaseInsensitive) == 0;
 }
 
 bool MainWindowModel::moveToPage(int page)
 {
     try {
         const int position = int(roundHalfEven(channelsPerBank() * selectedBankTab + 20.0 * (page - 1)));
-        m_program.stores().channelMapSource.Recordset().setAbsolutePosition(position);
+        m_stores.channelMapSource.Recordset().setAbsolutePosition(position);
     } catch (const RunError &e) {
         askAboutScrollError(e);
         return false;
     }
     m_currentPage = page;
-    InitGridControls(m_program.preferences().ScreenMode);
+    InitGridControls(m_preferences.ScreenMode);
     InitTabControl();
     InitPrevNextControls();
     return true;
@@ -185,7 +190,7 @@ void MainWindowModel::NextRows()
     if (!last)
         return;
     if (*last == 1 || m_currentPage >= *last) {
-        m_program.prompts().beep();
+        m_prompts.beep();
         return;
     }
     moveToPage(m_currentPage + 1);
@@ -197,7 +202,7 @@ void MainWindowModel::PrevRows()
     if (!last)
         return;
     if (*last == 1 || m_currentPage <= 1) {
-        m_program.prompts().beep();
+        m_prompts.beep();
         return;
     }
     moveToPage(m_currentPage - 1);
@@ -211,19 +216,19 @@ bool MainWindowModel::selectBankTab(int t)
         notify();
         return false;
     }
-    if (t > m_program.profile().NumberOfBanks - 1) {
+    if (t > m_profile.NumberOfBanks - 1) {
         notify();
-        m_program.prompts().show(QStringLiteral("There are not this many banks in your scanner."));
+        m_prompts.show(QStringLiteral("There are not this many banks in your scanner."));
         return false;
     }
     try {
         const int position = int(roundHalfEven(channelsPerBank() * t));
-        DataSource &map = m_program.stores().channelMapSource;
+        DataSource &map = m_stores.channelMapSource;
         if (map.hasRecordset()) {
             RecordSet &rs = map.Recordset();
             if (position >= rs.RecordCount()) {
                 notify();
-                m_program.prompts().show(QStringLiteral(
+                m_prompts.show(QStringLiteral(
                     "It appears that the Channel Map was not created to store the number of channels for which the SW is now configured. This is normal if you are switching the active scanner to one for which you have not created a channel map and chosen to load it as the default. After settting #channels and #banks on the setting screen, create a new channel map and try again. The new map will have an empty record for each of the channels in your scanner. Then, from the Channel Map menu, select \"Load this channel map on startup.\""));
                 return false;
             }
@@ -241,7 +246,7 @@ bool MainWindowModel::selectBankTab(int t)
 void MainWindowModel::showFirstPage()
 {
     m_currentPage = 1;
-    InitGridControls(m_program.preferences().ScreenMode);
+    InitGridControls(m_preferences.ScreenMode);
     InitTabControl();
     InitPrevNextControls();
 }

@@ -5,17 +5,22 @@
 #include <QStringList>
 #include <optional>
 
-class Program;
+class Preferences;
 class RunError;
+class ScannerProfile;
+class Stores;
+class UserPrompts;
 
 // The state of the main window that commands change: caption, bank tabs,
 // grid captions, paging, whether the channel grid accepts edits. Widget-free;
-// the Qt window renders it and re-reads it on changed().
+// the Qt window renders it and re-reads it on changed(). Reads the profile's
+// banks and channels, the screen mode and the open channel map.
 class MainWindowModel : public QObject
 {
     Q_OBJECT
 public:
-    explicit MainWindowModel(Program &program);
+    MainWindowModel(const ScannerProfile &profile, const Preferences &preferences, Stores &stores,
+                    UserPrompts &prompts);
 
     QString caption;             // "<model> Programming Panel"
     QStringList bankTabCaptions; // ten captions
@@ -98,7 +103,10 @@ private:
     void askAboutScrollError(const RunError &error);
     // The number of pages; none when counting them failed, after asking about the error.
     std::optional<int> pagesOrAsk();
-    Program &m_program;
+    const ScannerProfile &m_profile;
+    const Preferences &m_preferences;
+    Stores &m_stores;
+    UserPrompts &m_prompts;
     int m_currentPage = 1;
 
     // Tests start from a given page without walking to it.

@@ -1,10 +1,11 @@
 #include "store/NameSearch.h"
 
-#include "app/Program.h"
+#include "store/Stores.h"
 
-NameSearch::NameSearch(Program &program)
+NameSearch::NameSearch(Stores &stores, MainWindowModel &window, const Preferences &preferences,
+                       UserPrompts &prompts)
     : StationSearch(
-          program,
+          stores, window, preferences, prompts,
           QStringLiteral(
               "An error occurred while searching the frequency database. There might be an invalid DBA_Name entry in one or more records in this database. Do you want to know more about this error?"))
 {
@@ -13,7 +14,7 @@ NameSearch::NameSearch(Program &program)
 
 void NameSearch::loadField()
 {
-    m_field = m_program.stores().SearchField;
+    m_field = m_stores.SearchField;
 }
 
 QString NameSearch::frameCaption() const

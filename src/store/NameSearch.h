@@ -12,7 +12,7 @@ public:
     enum Option { Exactly, Contains, StartsWith, All };
     static constexpr int optionCount = 4;
 
-    explicit NameSearch(Program &program);
+    NameSearch(Stores &stores, MainWindowModel &window, const Preferences &preferences, UserPrompts &prompts);
 
     // Takes the field from SearchField, as the menu set it before showing the dialog.
     void loadField();

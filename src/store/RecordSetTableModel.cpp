@@ -1,14 +1,13 @@
 #include "store/RecordSetTableModel.h"
 
-#include "app/Program.h"
 #include "base/RunError.h"
 #include "base/UserPrompts.h"
 #include "db/DataSource.h"
 #include "db/RecordSet.h"
 
-RecordSetTableModel::RecordSetTableModel(Program &program, DataSource &source,
+RecordSetTableModel::RecordSetTableModel(UserPrompts &prompts, DataSource &source,
                                          const QStringList &columnFields, QObject *parent)
-    : QAbstractTableModel(parent), m_program(program), m_source(source), m_fields(columnFields)
+    : QAbstractTableModel(parent), m_prompts(prompts), m_source(source), m_fields(columnFields)
 {
     m_ordinals.fill(-1, m_fields.size());
 }
@@ -168,7 +167,7 @@ bool RecordSetTableModel::setData(const QModelIndex &index, const QVariant &valu
     } catch (const RunError &e) {
         if (rs)
             rs->CancelUpdate();
-        m_program.prompts().show(e.description());
+        m_prompts.show(e.description());
         return false;
     }
     Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));

@@ -5,7 +5,7 @@
 #include <QVector>
 
 class DataSource;
-class Program;
+class UserPrompts;
 
 // A grid over a data source's record set: each column is bound to a field by
 // name, rows are record positions read on demand, so a million rows cost
@@ -43,7 +43,7 @@ public:
     // The field names of the StationColumn columns, in order.
     static QStringList stationFields();
 
-    RecordSetTableModel(Program &program, DataSource &source, const QStringList &columnFields,
+    RecordSetTableModel(UserPrompts &prompts, DataSource &source, const QStringList &columnFields,
                         QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -64,7 +64,7 @@ protected:
     virtual int rowsWanted() const;
     virtual bool acceptsEdits(int column) const = 0;
 
-    Program &m_program;
+    UserPrompts &m_prompts;
     DataSource &m_source;
 
 private:

@@ -1,18 +1,21 @@
 #include "store/SavedBanks.h"
 
-#include "app/Program.h"
 #include "base/ErrorQuestion.h"
 #include "base/NumberRules.h"
 #include "base/RunError.h"
+#include "base/RunState.h"
 #include "base/UserPrompts.h"
 #include "db/DataSource.h"
 #include "db/RecordSet.h"
 #include "db/StoreError.h"
 #include "db/StoreFiles.h"
+#include "profile/Preferences.h"
 #include "store/ChannelMap.h"
 #include "store/CommandLock.h"
 #include "store/FrequencyDatabase.h"
 #include "store/GetFileName.h"
+#include "store/MainWindowModel.h"
+#include "store/Stores.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,11 +58,15 @@ void replaceFile(const QString &from, const QString &to)
 
 } // namespace
 
-SavedBanks::SavedBanks(Program &program) : m_program(program) {}
+SavedBanks::SavedBanks(Stores &stores, MainWindowModel &window, const ScannerProfile &profile,
+                       Preferences &preferences, Options &options, UserPrompts &prompts, RunState &run)
+    : m_stores(stores), m_window(window), m_profile(profile), m_preferences(preferences), m_options(options),
+      m_prompts(prompts), m_run(run)
+{}
 
-SavedBanks::Range SavedBanks::bankRange(const Program &program, int bank)
+SavedBanks::Range SavedBanks::bankRange(const MainWindowModel &window, int bank)
 {
-    const double perBank = program.window.channelsPerBank();
+    const double perBank = window.channelsPerBank();
     // A bank that is not whole runs to the last position below k*P + P.
     Range r;
     r.first = int(roundHalfEven(perBank * bank));
@@ -69,24 +76,23 @@ SavedBanks::Range SavedBanks::bankRange(const Program &program, int bank)
 
 bool SavedBanks::mapOpenOrTell(const QString &title)
 {
-    if (ChannelMap(m_program).isMapOpen())
+    if (ChannelMap::isMapOpen(m_stores, m_preferences))
         return true;
-    m_program.prompts().show(ChannelMap::noMapMessage(), title, UserPrompts::Icon::Exclamation);
+    m_prompts.show(ChannelMap::noMapMessage(), title, UserPrompts::Icon::Exclamation);
     return false;
 }
 
 void SavedBanks::goToBankStart(int bank)
 {
-    Program &p = m_program;
-    MainWindowModel &w = p.window;
-    p.stores().channelMapSource.Recordset().setAbsolutePosition(bankRange(p, bank).first);
+    MainWindowModel &w = m_window;
+    m_stores.channelMapSource.Recordset().setAbsolutePosition(bankRange(m_window, bank).first);
     if (w.currentPage() != 1)
         w.showFirstPage();
 }
 
 void SavedBanks::openBankFile(const QString &path)
 {
-    DataSource &bank = m_program.stores().importSource;
+    DataSource &bank = m_stores.importSource;
     bank.Close();
     bank.setDatabaseName(path);
     bank.setConnect(QStringLiteral("Access"));
@@ -96,19 +102,19 @@ void SavedBanks::openBankFile(const QString &path)
 
 void SavedBanks::checkBankLayout()
 {
-    RecordSet &records = m_program.stores().importSource.Recordset();
+    RecordSet &records = m_stores.importSource.Recordset();
     bool fits = records.FieldCount() >= int(std::size(channelFieldNames));
     for (int i = 0; fits && i < int(std::size(channelFieldNames)); ++i)
         fits = records.FieldName(i).compare(QLatin1String(channelFieldNames[i]), Qt::CaseInsensitive) == 0;
     if (!fits)
         throw RunError(StoreError::UnrecognizedFormat,
                        QStringLiteral("The table DefaultTable of %1 does not have the channel layout.")
-                           .arg(m_program.stores().importSource.DatabaseName()));
+                           .arg(m_stores.importSource.DatabaseName()));
 }
 
 void SavedBanks::closeBankFile()
 {
-    DataSource &bank = m_program.stores().importSource;
+    DataSource &bank = m_stores.importSource;
     bank.Close();
     bank.setDatabaseName(QString());
 }
@@ -117,7 +123,7 @@ void SavedBanks::closeBankFile()
 
 QString SavedBanks::askBankName()
 {
-    UserPrompts &prompts = m_program.prompts();
+    UserPrompts &prompts = m_prompts;
     const QString name =
         prompts.inputBox(QStringLiteral("Enter a name for the bank to save"), saveTitle, QString());
     // The bank goes into the install directory: a name cannot lead out of it.
@@ -137,16 +143,15 @@ QString SavedBanks::askBankName()
 
 bool SavedBanks::saveBank()
 {
-    Program &p = m_program;
-    UserPrompts &prompts = p.prompts();
-    if (!p.window.requireBanks())
+    UserPrompts &prompts = m_prompts;
+    if (!m_window.requireBanks())
         return false;
     if (!mapOpenOrTell(saveTitle))
         return false;
     const QString name = askBankName();
     if (name.isEmpty())
         return false;
-    const QString target = p.preferences().InstallPath + name + QStringLiteral(".bnk");
+    const QString target = m_preferences.InstallPath + name + QStringLiteral(".bnk");
     if (QFileInfo::exists(target) &&
         prompts.ask(QStringLiteral("The bank file ") + name +
                         QStringLiteral(".bnk already exists. Do you want to replace it?"),
@@ -158,8 +163,8 @@ bool SavedBanks::saveBank()
     const QString part = target + QStringLiteral(".part");
     bool saved = false;
     try {
-        const CommandLock lock(p);
-        copyStoreFile(p.preferences().InstallPath + QStringLiteral("template.map"), part);
+        const CommandLock lock(m_window, m_prompts);
+        copyStoreFile(m_preferences.InstallPath + QStringLiteral("template.map"), part);
         openBankFile(part);
         saved = SaveCurrentBank();
         closeBankFile();
@@ -168,7 +173,7 @@ bool SavedBanks::saveBank()
     } catch (const RunError &e) {
         closeBankFile();
         QFile::remove(part);
-        p.window.notify();
+        Q_EMIT m_stores.channelMapChanged();
         askAboutError(prompts, e,
                       QStringLiteral("Could not save bank. Do you want to know more about this error?"),
                       QStringLiteral("Save Bank Error"), UserPrompts::Icon::Critical);
@@ -176,21 +181,20 @@ bool SavedBanks::saveBank()
     }
     if (!saved)
         QFile::remove(part);
-    p.window.notify();
+    Q_EMIT m_stores.channelMapChanged();
     return saved;
 }
 
 bool SavedBanks::SaveCurrentBank()
 {
-    Program &p = m_program;
-    UserPrompts &prompts = p.prompts();
-    DataSource &bankFile = p.stores().importSource;
+    UserPrompts &prompts = m_prompts;
+    DataSource &bankFile = m_stores.importSource;
     RecordSet &bank = bankFile.Recordset();
-    RecordSet &map = p.stores().channelMapSource.Recordset();
-    const int selected = p.window.selectedBankTab;
-    const Range range = bankRange(p, selected);
+    RecordSet &map = m_stores.channelMapSource.Recordset();
+    const int selected = m_window.selectedBankTab;
+    const Range range = bankRange(m_window, selected);
     const int kept = map.AbsolutePosition();
-    p.run().EscPressed = false;
+    m_run.EscPressed = false;
 
     bank.MoveFirst(); // the template's one record takes the first channel
     // One transaction: a hundred single commits would each wait for the disk.
@@ -209,7 +213,7 @@ bool SavedBanks::SaveCurrentBank()
             throw;
         }
         prompts.processEvents();
-        if (p.run().EscPressed) {
+        if (m_run.EscPressed) {
             goToBankStart(selected);
             prompts.beep();
             return false;
@@ -226,15 +230,14 @@ bool SavedBanks::SaveCurrentBank()
 
 bool SavedBanks::loadBank()
 {
-    Program &p = m_program;
-    UserPrompts &prompts = p.prompts();
-    if (!p.window.requireBanks())
+    UserPrompts &prompts = m_prompts;
+    if (!m_window.requireBanks())
         return false;
     if (prompts.ask(QStringLiteral("You have chosen to overwrite the current bank. Do you want to continue?"),
                     loadTitle, UserPrompts::Buttons::YesNo,
                     UserPrompts::Icon::Question) != UserPrompts::Answer::Yes)
         return false;
-    const QString file = GetFileName(p, QStringLiteral("bnk"));
+    const QString file = GetFileName(m_profile, m_preferences, m_options, m_prompts, QStringLiteral("bnk"));
     if (file.isEmpty())
         return false;
     if (FrequencyDatabase::isReservedPath(file)) {
@@ -263,27 +266,26 @@ bool SavedBanks::loadBank()
 
 bool SavedBanks::LoadBankToCurrent()
 {
-    Program &p = m_program;
-    UserPrompts &prompts = p.prompts();
+    UserPrompts &prompts = m_prompts;
     if (!mapOpenOrTell(QStringLiteral("Load Channel Bank"))) {
         closeBankFile();
         return false;
     }
-    DataSource &bankFile = p.stores().importSource;
+    DataSource &bankFile = m_stores.importSource;
     if (bankFile.DatabaseName().isEmpty() || !bankFile.hasRecordset()) {
         prompts.show(QStringLiteral("This is not a valid saved bank file. "), loadTitle,
                      UserPrompts::Icon::Exclamation);
         return false;
     }
-    DataSource &mapSource = p.stores().channelMapSource;
-    const int selected = p.window.selectedBankTab;
-    const CommandLock lock(p);
-    p.run().EscPressed = false;
+    DataSource &mapSource = m_stores.channelMapSource;
+    const int selected = m_window.selectedBankTab;
+    const CommandLock lock(m_window, m_prompts);
+    m_run.EscPressed = false;
     bool inTransaction = false;
     try {
         RecordSet &bank = bankFile.Recordset();
         RecordSet &map = mapSource.Recordset();
-        const Range range = bankRange(p, selected);
+        const Range range = bankRange(m_window, selected);
         bank.MoveFirst();
         goToBankStart(selected);
         // One transaction for the bank; what was written before a failure is kept.
@@ -303,7 +305,7 @@ bool SavedBanks::LoadBankToCurrent()
                 map.MoveNext();
             }
             prompts.processEvents();
-            if (p.run().EscPressed)
+            if (m_run.EscPressed)
                 break;
         }
         inTransaction = false;
@@ -320,16 +322,16 @@ bool SavedBanks::LoadBankToCurrent()
         }
         closeBankFile();
         try {
-            mapSource.Recordset().setAbsolutePosition(bankRange(p, selected).first);
+            mapSource.Recordset().setAbsolutePosition(bankRange(m_window, selected).first);
         } catch (const RunError &) {
         }
-        p.window.notify();
+        Q_EMIT m_stores.channelMapChanged();
         askAboutError(prompts, e,
                       QStringLiteral("Could not load bank. Do you want to know more about this error?"),
                       loadErrorTitle, UserPrompts::Icon::Critical);
         return false;
     }
-    p.window.notify();
+    Q_EMIT m_stores.channelMapChanged();
     return true;
 }
 
@@ -337,43 +339,42 @@ bool SavedBanks::LoadBankToCurrent()
 
 bool SavedBanks::copyBank()
 {
-    if (!m_program.window.requireBanks())
+    if (!m_window.requireBanks())
         return false;
-    m_program.stores().CopiedBank = std::int16_t(m_program.window.selectedBankTab);
+    m_stores.CopiedBank = std::int16_t(m_window.selectedBankTab);
     return true;
 }
 
 bool SavedBanks::pasteBank()
 {
-    Program &p = m_program;
-    UserPrompts &prompts = p.prompts();
-    if (!p.window.requireBanks())
+    UserPrompts &prompts = m_prompts;
+    if (!m_window.requireBanks())
         return false;
     if (!mapOpenOrTell(QStringLiteral("Paste Channel Bank")))
         return false;
-    if (p.stores().CopiedBank == -1) {
+    if (m_stores.CopiedBank == -1) {
         prompts.show(QStringLiteral("You must first copy a bank to the clipboard."),
                      QStringLiteral("Paste Bank"));
         return false;
     }
-    DataSource &mapSource = p.stores().channelMapSource;
-    const int selected = p.window.selectedBankTab;
-    const CommandLock lock(p);
+    DataSource &mapSource = m_stores.channelMapSource;
+    const int selected = m_window.selectedBankTab;
+    const CommandLock lock(m_window, m_prompts);
     bool inTransaction = false;
     try {
         RecordSet &map = mapSource.Recordset();
         // The buffer holds the copied bank whatever the number of channels per bank.
-        const Range from = bankRange(p, p.stores().CopiedBank);
+        const Range from = bankRange(m_window, m_stores.CopiedBank);
         std::vector<std::array<QVariant, pasteFields.size()>> buffer(size_t(from.count));
         map.setAbsolutePosition(from.first);
-        p.run().EscPressed = false;
+        m_run.EscPressed = false;
         for (auto &entry : buffer) {
             for (size_t f = 0; f < pasteFields.size(); ++f)
                 entry[f] = map.Field(pasteFields[f]);
             map.MoveNext();
         }
 
-        const Range to = bankRange(p, selected);
+        const Range to = bankRange(m_window, selected);
         const int count = std::min(from.count, to.count);
         goToBankStart(selected);
         mapSource.BeginTrans();
@@ -401,12 +402,12 @@ bool SavedBanks::pasteBank()
             } catch (const RunError &) {
             }
         }
-        p.window.notify();
+        Q_EMIT m_stores.channelMapChanged();
         askAboutError(prompts, e,
                       QStringLiteral("Could not paste bank. Do you want to know more about this error?"),
                       QStringLiteral("Paste Bank Error"), UserPrompts::Icon::Critical);
         return false;
     }
-    p.window.notify();
+    Q_EMIT m_stores.channelMapChanged();
     return true;
 }

@@ -2,18 +2,25 @@
 
 #include <QString>
 
-class Program;
+class MainWindowModel;
+class Options;
+class Preferences;
 class RunError;
+class RunState;
+class ScannerProfile;
+class Stores;
+class UserPrompts;
 
 // The saved-bank and bank-clipboard commands of the "Channel Map" menu. A
 // bank file is a copy of template.map holding one bank's channels in order;
-// it is read and written through the program's third data source. The
+// it is read and written through the stores' third data source. The
 // clipboard keeps only the copied bank's index; a paste reads that bank from
 // the map open at the time. Each command returns true when it did its work.
 class SavedBanks
 {
 public:
-    explicit SavedBanks(Program &program);
+    SavedBanks(Stores &stores, MainWindowModel &window, const ScannerProfile &profile,
+               Preferences &preferences, Options &options, UserPrompts &prompts, RunState &run);
 
     bool saveBank();  // mnu_SaveBank
     bool loadBank();  // mnu_LoadBank
@@ -33,7 +40,7 @@ public:
         int first = 0;
         int count = 0;
     };
-    static Range bankRange(const Program &program, int bank);
+    static Range bankRange(const MainWindowModel &window, int bank);
 
 private:
     bool mapOpenOrTell(const QString &title);
@@ -45,5 +52,11 @@ private:
     // The bank's first channel, with the grid on the bank's first page.
     void goToBankStart(int bank);
 
-    Program &m_program;
+    Stores &m_stores;
+    MainWindowModel &m_window;
+    const ScannerProfile &m_profile;
+    Preferences &m_preferences;
+    Options &m_options;
+    UserPrompts &m_prompts;
+    RunState &m_run;
 };

@@ -1,5 +1,5 @@
 #include "store/ServiceCodeTableModel.h"
 
-ServiceCodeTableModel::ServiceCodeTableModel(Program &program, DataSource &codes, QObject *parent)
-    : RecordSetTableModel(program, codes, {QStringLiteral("Description"), QStringLiteral("Code")}, parent)
+ServiceCodeTableModel::ServiceCodeTableModel(UserPrompts &prompts, DataSource &codes, QObject *parent)
+    : RecordSetTableModel(prompts, codes, {QStringLiteral("Description"), QStringLiteral("Code")}, parent)
 {}

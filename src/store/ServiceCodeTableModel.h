@@ -8,7 +8,7 @@ class ServiceCodeTableModel : public RecordSetTableModel
 {
     Q_OBJECT
 public:
-    ServiceCodeTableModel(Program &program, DataSource &codes, QObject *parent = nullptr);
+    ServiceCodeTableModel(UserPrompts &prompts, DataSource &codes, QObject *parent = nullptr);
 
 protected:
     bool acceptsEdits(int) const override { return false; }

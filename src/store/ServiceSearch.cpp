@@ -1,14 +1,15 @@
 #include "store/ServiceSearch.h"
 
-#include "app/Program.h"
 #include "base/ErrorQuestion.h"
 #include "base/RunError.h"
 #include "base/UserPrompts.h"
 #include "db/RecordSet.h"
+#include "profile/Preferences.h"
 
-ServiceSearch::ServiceSearch(Program &program)
+ServiceSearch::ServiceSearch(Stores &stores, MainWindowModel &window, const Preferences &preferences,
+                             UserPrompts &prompts)
     : StationSearch(
-          program,
+          stores, window, preferences, prompts,
           QStringLiteral(
               "An error occurred while searching the frequency database. There may be an invalid Radio Service entry in one or more records of the database. Do you want to know more about this error?"))
 {}
@@ -16,7 +17,7 @@ ServiceSearch::ServiceSearch(Program &program)
 bool ServiceSearch::openCodes()
 {
     try {
-        m_codes.setDatabaseName(m_program.preferences().InstallPath + QStringLiteral("service.mdb"));
+        m_codes.setDatabaseName(m_preferences.InstallPath + QStringLiteral("service.mdb"));
         m_codes.setRecordSource(QStringLiteral("Codes"));
         m_codes.Refresh();
         RecordSet &rows = m_codes.Recordset();
@@ -24,7 +25,7 @@ bool ServiceSearch::openCodes()
             rows.MoveFirst();
     } catch (const RunError &e) {
         askAboutError(
-            m_program.prompts(), e,
+            m_prompts, e,
             QStringLiteral(
                 "An error occurred while opening the list of radio service codes. Do you want to know more about this error?"),
             searchErrorTitle());
@@ -55,7 +56,7 @@ bool ServiceSearch::search()
     if (!available())
         return false;
     if (!m_codes.hasRecordset() || m_codes.Recordset().AbsolutePosition() < 0) {
-        m_program.prompts().show(QStringLiteral("Select a radio service first."));
+        m_prompts.show(QStringLiteral("Select a radio service first."));
         return false;
     }
     try {

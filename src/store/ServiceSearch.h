@@ -9,7 +9,8 @@
 class ServiceSearch : public StationSearch
 {
 public:
-    explicit ServiceSearch(Program &program);
+    ServiceSearch(Stores &stores, MainWindowModel &window, const Preferences &preferences,
+                  UserPrompts &prompts);
 
     // Opens the list at its first row; an engine failure asks about it and
     // leaves the list empty.

@@ -1,15 +1,18 @@
 #include "store/StationSearch.h"
 
-#include "app/Program.h"
 #include "base/ErrorQuestion.h"
 #include "base/RunError.h"
 #include "base/UserPrompts.h"
 #include "db/DataSource.h"
 #include "db/RecordSet.h"
 #include "store/FrequencyDatabase.h"
+#include "store/MainWindowModel.h"
+#include "store/Stores.h"
 
-StationSearch::StationSearch(Program &program, QString errorText)
-    : m_program(program), m_errorText(std::move(errorText))
+StationSearch::StationSearch(Stores &stores, MainWindowModel &window, const Preferences &preferences,
+                             UserPrompts &prompts, QString errorText)
+    : m_stores(stores), m_window(window), m_preferences(preferences), m_prompts(prompts),
+      m_errorText(std::move(errorText))
 {}
 
 StationSearch::~StationSearch() = default;
@@ -23,7 +26,7 @@ QString StationSearch::quoted(const QString &text)
 
 QString StationSearch::table() const
 {
-    return m_program.stores().FreqRecordSource;
+    return m_stores.FreqRecordSource;
 }
 
 QString StationSearch::noMatchText() const
@@ -33,7 +36,7 @@ QString StationSearch::noMatchText() const
 
 void StationSearch::askAboutSearchError(const RunError &error)
 {
-    askAboutError(m_program.prompts(), error, m_errorText, searchErrorTitle());
+    askAboutError(m_prompts, error, m_errorText, searchErrorTitle());
 }
 
 QString StationSearch::searchErrorTitle()
@@ -43,20 +46,19 @@ QString StationSearch::searchErrorTitle()
 
 bool StationSearch::available() const
 {
-    return !m_program.window.commandsLocked;
+    return !m_window.commandsLocked;
 }
 
 bool StationSearch::transferEnabled() const
 {
-    return !m_program.stores().EditingDatabase && available();
+    return !m_stores.editingDatabase() && available();
 }
 
 bool StationSearch::search()
 {
     if (!available())
         return false;
-    Program &p = m_program;
-    DataSource &source = p.stores().frequencySource;
+    DataSource &source = m_stores.frequencySource;
     const Query q = query();
     const QString previous = source.RecordSource();
     try {
@@ -69,9 +71,9 @@ bool StationSearch::search()
             throw;
         }
         if (q.caption.isEmpty())
-            ShowDatabaseCaption(p);
+            ShowDatabaseCaption(m_stores, m_window, m_preferences);
         else
-            p.window.databaseGridCaption = q.caption;
+            m_window.databaseGridCaption = q.caption;
         RecordSet &records = source.Recordset();
         if (records.IsBOF() && records.IsEOF()) {
             m_countText = noMatchText();
@@ -82,12 +84,12 @@ bool StationSearch::search()
             m_countText = QString::number(records.RecordCount()) + QStringLiteral(" Records Found");
         }
     } catch (const RunError &e) {
-        p.window.notify();
+        m_window.notify();
         askAboutSearchError(e);
         return false;
     }
-    p.window.notify();
-    p.prompts().processEvents();
+    m_window.notify();
+    m_prompts.processEvents();
     return true;
 }
 
@@ -95,28 +97,27 @@ bool StationSearch::cancel()
 {
     if (!available())
         return false;
-    Program &p = m_program;
-    DataSource &source = p.stores().frequencySource;
+    DataSource &source = m_stores.frequencySource;
     const QString previous = source.RecordSource();
     try {
         source.setRecordSource(table());
-        ShowDatabaseCaption(p);
+        ShowDatabaseCaption(m_stores, m_window, m_preferences);
         try {
             source.Refresh();
         } catch (const RunError &) {
             source.setRecordSource(previous);
             throw;
         }
-        p.stores().FreqRecordSource = source.RecordSource();
+        m_stores.FreqRecordSource = source.RecordSource();
         RecordSet &records = source.Recordset();
         if (!(records.IsBOF() && records.IsEOF()))
             records.MoveFirst();
     } catch (const RunError &e) {
-        p.window.notify();
+        m_window.notify();
         askAboutSearchError(e);
         return false;
     }
-    p.window.notify();
+    m_window.notify();
     return true;
 }
 
@@ -125,5 +126,5 @@ void StationSearch::transfer()
     if (!transferEnabled() || !transferRecords)
         return;
     transferRecords();
-    m_program.window.notify();
+    m_window.notify();
 }

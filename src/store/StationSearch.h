@@ -3,8 +3,11 @@
 #include <QString>
 #include <functional>
 
-class Program;
+class MainWindowModel;
+class Preferences;
 class RunError;
+class Stores;
+class UserPrompts;
 
 // What the three search dialogs share. A search replaces the frequency data
 // source's record source with a SELECT over the whole current table (never
@@ -14,7 +17,8 @@ class RunError;
 class StationSearch
 {
 public:
-    StationSearch(Program &program, QString errorText);
+    StationSearch(Stores &stores, MainWindowModel &window, const Preferences &preferences,
+                  UserPrompts &prompts, QString errorText);
     virtual ~StationSearch();
     StationSearch(const StationSearch &) = delete;
     StationSearch &operator=(const StationSearch &) = delete;
@@ -61,7 +65,10 @@ protected:
     // Its title, also that of the service list's question.
     static QString searchErrorTitle();
 
-    Program &m_program;
+    Stores &m_stores;
+    MainWindowModel &m_window;
+    const Preferences &m_preferences;
+    UserPrompts &m_prompts;
 
 private:
     QString m_errorText;

@@ -1,28 +1,29 @@
 #include "store/StationTableModel.h"
 
-#include "app/Program.h"
+#include "store/Stores.h"
 
 #include <QMimeData>
 
 static const QString stationMime = QStringLiteral("application/x-dialoom-station");
 
-StationTableModel::StationTableModel(Program &program, QObject *parent)
-    : RecordSetTableModel(program, program.stores().frequencySource,
+StationTableModel::StationTableModel(Stores &stores, UserPrompts &prompts, QObject *parent)
+    : RecordSetTableModel(prompts, stores.frequencySource,
                           QStringList{QStringLiteral("Frequency"), QStringLiteral("Callsign")} +
                               stationFields() + QStringList{QStringLiteral("NumFreq")},
-                          parent)
+                          parent),
+      m_stores(stores)
 {}
 
 bool StationTableModel::acceptsEdits(int column) const
 {
-    return m_program.stores().EditingDatabase && column != Channel;
+    return m_stores.editingDatabase() && column != Channel;
 }
 
 Qt::ItemFlags StationTableModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = RecordSetTableModel::flags(index);
     // Stations are dragged to the channel map only outside edit mode.
-    if (f != Qt::NoItemFlags && !m_program.stores().EditingDatabase)
+    if (f != Qt::NoItemFlags && !m_stores.editingDatabase())
         f |= Qt::ItemIsDragEnabled;
     return f;
 }

@@ -2,6 +2,8 @@
 
 #include "store/RecordSetTableModel.h"
 
+class Stores;
+
 // The frequency database grid: every station record of the frequency data source.
 class StationTableModel : public RecordSetTableModel
 {
@@ -9,7 +11,7 @@ class StationTableModel : public RecordSetTableModel
 public:
     enum Column { Frequency, Callsign, NumFreq = StationColumnEnd, ColumnCount };
 
-    explicit StationTableModel(Program &program, QObject *parent = nullptr);
+    StationTableModel(Stores &stores, UserPrompts &prompts, QObject *parent = nullptr);
 
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QStringList mimeTypes() const override;
@@ -19,4 +21,7 @@ public:
 
 protected:
     bool acceptsEdits(int column) const override;
+
+private:
+    Stores &m_stores;
 };

@@ -1,12 +1,16 @@
 #include "store/Transfer.h"
 
-#include "app/Program.h"
 #include "base/ErrorQuestion.h"
 #include "base/NumberRules.h"
 #include "base/RunError.h"
+#include "base/RunState.h"
 #include "base/UserPrompts.h"
 #include "db/RecordSet.h"
+#include "profile/Preferences.h"
+#include "profile/ScannerProfile.h"
 #include "store/CommandLock.h"
+#include "store/MainWindowModel.h"
+#include "store/Stores.h"
 
 namespace {
 
@@ -27,13 +31,13 @@ double boundValue(const QVariant &bound)
 
 // The mode the scanner picks by itself for the frequency just written; the
 // channel's mode is left alone when every range is filled and none holds it.
-void lookUpMode(Program &program, RecordSet &channel)
+void lookUpMode(const ScannerProfile &profile, UserPrompts &prompts, RecordSet &channel)
 {
     const double f = val(channel.Field(Frequency).toString());
     for (int i = 0; i < 24; ++i) {
-        const ModeRange &range = program.profile().ModeRanges[size_t(i)];
+        const ModeRange &range = profile.ModeRanges[size_t(i)];
         if (isEmptyBound(range.lower)) {
-            program.prompts().show(QStringLiteral(
+            prompts.show(QStringLiteral(
                 "The program could not determine what the default AM/FM/WFM mode for this frequency will be. When this channel is downloaded, the AM/FM/WFM mode will be determined by your radio. If you want to be able to set modes other than the default, you must go to the Settings Screen and set the AM/FM defaults and the AM/FM Key. If your radio does not support this function or if you do not wish to see this message, clear the Mode Key text box on the Settings Screen."));
             channel.setField(Mode, 0);
             return;
@@ -46,7 +50,7 @@ void lookUpMode(Program &program, RecordSet &channel)
 }
 
 // A yes/no field by its option: 0 off, 1 on, 2 the station's own value.
-void setFlag(Program &program, RecordSet &channel, const RecordSet &station, int ordinal, int option,
+void setFlag(UserPrompts &prompts, RecordSet &channel, const RecordSet &station, int ordinal, int option,
              const QString &unknownMessage)
 {
     switch (option) {
@@ -54,13 +58,14 @@ void setFlag(Program &program, RecordSet &channel, const RecordSet &station, int
     case 1: channel.setField(ordinal, true); break;
     case 2: channel.setField(ordinal, station.Field(ordinal)); break;
     default:
-        program.prompts().show(unknownMessage);
+        prompts.show(unknownMessage);
         channel.setField(ordinal, false);
         break;
     }
 }
 
-void writeChannel(Program &program, RecordSet &channel, const RecordSet &station)
+void writeChannel(const ScannerProfile &profile, const Preferences &preferences, UserPrompts &prompts,
+                  RecordSet &channel, const RecordSet &station)
 {
     channel.Edit();
     for (int i = Frequency; i <= Class_Stat; ++i) {
@@ -73,21 +78,21 @@ void writeChannel(Program &program, RecordSet &channel, const RecordSet &station
     }
     channel.setField(Priority, false);
     setFlag(
-        program, channel, station, Lockout, program.preferences().LockoutDefault,
+        prompts, channel, station, Lockout, preferences.LockoutDefault,
         QStringLiteral(
             "Unknown Value For Download Lockout Option. Lockout will be set to \"Force to NO\". Please check your download options."));
     setFlag(
-        program, channel, station, Delay, program.preferences().DelayDefault,
+        prompts, channel, station, Delay, preferences.DelayDefault,
         QStringLiteral(
             "Unknown Value For Download Delay Option. Delay will be set to \"Force to OFF\". Please check your download options."));
-    if (program.profile().ModeKey.isEmpty() || program.preferences().ModeDefault == 1) {
+    if (profile.ModeKey.isEmpty() || preferences.ModeDefault == 1) {
         channel.setField(Mode, 0);
-    } else if (program.preferences().ModeDefault == 2) {
+    } else if (preferences.ModeDefault == 2) {
         channel.setField(Mode, station.Field(Mode));
-    } else if (program.preferences().ModeDefault == 0) {
-        lookUpMode(program, channel);
+    } else if (preferences.ModeDefault == 0) {
+        lookUpMode(profile, prompts, channel);
     } else {
-        program.prompts().show(QStringLiteral(
+        prompts.show(QStringLiteral(
             "Unknown Value For Download Mode Option. The scanner's default mode will be used. Please check your download options."));
         channel.setField(Mode, 0);
     }
@@ -99,10 +104,10 @@ QString noEditableMapMessage()
     return QStringLiteral("You must first create or open a Channel Map.");
 }
 
-void askAboutTransferError(Program &program, const RunError &error)
+void askAboutTransferError(UserPrompts &prompts, const RunError &error)
 {
     askAboutError(
-        program.prompts(), error,
+        prompts, error,
         QStringLiteral(
             "An error occurred while transferring a record to the Channel Map. Do you want to know more about this error?"),
         transferErrorTitle, UserPrompts::Icon::Question);
@@ -110,17 +115,18 @@ void askAboutTransferError(Program &program, const RunError &error)
 
 } // namespace
 
-bool TransferRecord(Program &program)
+bool TransferRecord(Stores &stores, const ScannerProfile &profile, const Preferences &preferences,
+                    UserPrompts &prompts)
 {
-    DataSource &map = program.stores().channelMapSource;
+    DataSource &map = stores.channelMapSource;
     bool inTransaction = false;
     try {
-        RecordSet &station = program.stores().frequencySource.Recordset();
+        RecordSet &station = stores.frequencySource.Recordset();
         RecordSet &channel = map.Recordset();
         map.BeginTrans();
         inTransaction = true;
         try {
-            writeChannel(program, channel, station);
+            writeChannel(profile, preferences, prompts, channel, station);
         } catch (const RunError &) {
             channel.CancelUpdate();
             throw;
@@ -129,30 +135,35 @@ bool TransferRecord(Program &program)
     } catch (const RunError &e) {
         if (inTransaction)
             map.RollbackAfterFailure();
-        askAboutTransferError(program, e);
+        askAboutTransferError(prompts, e);
         return false;
     }
-    program.window.notify();
-    program.prompts().processEvents();
+    Q_EMIT stores.channelMapChanged();
+    prompts.processEvents();
     return true;
 }
 
-bool DropStation(Program &program, int position)
+bool DropStation(Stores &stores, const MainWindowModel &window, const ScannerProfile &profile,
+                 const Preferences &preferences, UserPrompts &prompts, int position)
 {
-    if (!program.window.channelGridEditable) {
-        program.prompts().show(noEditableMapMessage());
+    if (!window.channelGridEditable) {
+        prompts.show(noEditableMapMessage());
         return false;
     }
     // The header band and the space below the last shown row hold no channel.
     if (position < 0)
         return false;
     try {
-        program.stores().channelMapSource.Recordset().setAbsolutePosition(position);
+        stores.channelMapSource.Recordset().setAbsolutePosition(position);
     } catch (const RunError &e) {
-        askAboutTransferError(program, e);
+        askAboutTransferError(prompts, e);
         return false;
     }
-    return TransferRecord(program);
+    if (TransferRecord(stores, profile, preferences, prompts))
+        return true;
+    // The dropped-on channel is current even when the copy failed.
+    Q_EMIT stores.channelMapChanged();
+    return false;
 }
 
 namespace {
@@ -164,7 +175,7 @@ namespace {
 class WalkTransaction
 {
 public:
-    explicit WalkTransaction(Program &program) : m_program(program) { begin(); }
+    explicit WalkTransaction(Stores &stores) : m_stores(stores) { begin(); }
     ~WalkTransaction()
     {
         try {
@@ -178,7 +189,7 @@ public:
 
     void begin()
     {
-        m_program.stores().channelMapSource.BeginTrans();
+        m_stores.channelMapSource.BeginTrans();
         m_open = true;
     }
     void commit()
@@ -187,16 +198,16 @@ public:
             return;
         m_open = false;
         // After a failure the engine may have rolled the walk back by itself.
-        if (m_program.stores().channelMapSource.InTransaction())
-            m_program.stores().channelMapSource.CommitTrans();
+        if (m_stores.channelMapSource.InTransaction())
+            m_stores.channelMapSource.CommitTrans();
     }
 
 private:
-    Program &m_program;
+    Stores &m_stores;
     bool m_open = false;
 };
 
-bool askToContinue(Program &program)
+bool askToContinue(UserPrompts &prompts)
 {
     UserPrompts::Message m;
     m.text = QStringLiteral("Do you want to try to continue the transfer?");
@@ -204,7 +215,7 @@ bool askToContinue(Program &program)
     m.buttons = UserPrompts::Buttons::YesNo;
     m.icon = UserPrompts::Icon::Question;
     m.systemModal = true;
-    return program.prompts().messageBox(m) == UserPrompts::Answer::Yes;
+    return prompts.messageBox(m) == UserPrompts::Answer::Yes;
 }
 
 enum class WalkEnd {
@@ -218,45 +229,56 @@ enum class WalkEnd {
     Refused
 };
 
-WalkEnd walk(Program &program, int count, WalkTransaction &transaction)
+// What a walk reads and moves.
+struct WalkParts
 {
-    RecordSet &stations = program.stores().frequencySource.Recordset();
-    RecordSet &channels = program.stores().channelMapSource.Recordset();
-    const double perBank = program.window.channelsPerBank();
-    const int bank = program.window.selectedBankTab;
+    Stores &stores;
+    MainWindowModel &window;
+    const ScannerProfile &profile;
+    const Preferences &preferences;
+    UserPrompts &prompts;
+    RunState &run;
+};
+
+WalkEnd walk(const WalkParts &parts, int count, WalkTransaction &transaction)
+{
+    RecordSet &stations = parts.stores.frequencySource.Recordset();
+    RecordSet &channels = parts.stores.channelMapSource.Recordset();
+    const double perBank = parts.window.channelsPerBank();
+    const int bank = parts.window.selectedBankTab;
     const int bankFirst = int(roundHalfEven(perBank * bank));
     const int end = int(roundHalfEven(perBank * bank + perBank));
     int transferred = 0;
     for (;;) {
         if (stations.IsEOF() || stations.IsBOF())
             return WalkEnd::NoStations;
-        if (TransferRecord(program)) {
+        if (TransferRecord(parts.stores, parts.profile, parts.preferences, parts.prompts)) {
             ++transferred;
             if (transferred == count)
                 return WalkEnd::Count;
             if (channels.AbsolutePosition() == end - 1)
                 return count == -2 ? WalkEnd::BankFullQuiet : WalkEnd::BankFull;
             channels.MoveNext();
-            program.window.notify();
-            program.prompts().processEvents();
+            Q_EMIT parts.stores.channelMapChanged();
+            parts.prompts.processEvents();
             if (channels.IsEOF())
                 return WalkEnd::BeyondMap;
             // The grid follows the walk onto the bank's next 20-row page.
             const int position = channels.AbsolutePosition();
             if (perBank > 20 && position > bankFirst && (position - bankFirst) % 20 == 0)
-                program.window.NextRows();
+                parts.window.NextRows();
             stations.MoveNext();
             if (stations.IsEOF())
                 return WalkEnd::AllTransferred;
         } else {
             transaction.commit();
-            if (!askToContinue(program))
+            if (!askToContinue(parts.prompts))
                 return WalkEnd::Refused;
             transaction.begin();
         }
-        program.prompts().processEvents();
-        if (program.run().EscPressed) {
-            program.prompts().beep();
+        parts.prompts.processEvents();
+        if (parts.run.EscPressed) {
+            parts.prompts.beep();
             return WalkEnd::Escaped;
         }
     }
@@ -269,36 +291,34 @@ QString allTransferredMessage()
     return QStringLiteral("      All Records Have Been Transferred");
 }
 
-bool TransferRecords(Program &program, int count)
+bool TransferRecords(Stores &stores, MainWindowModel &window, const ScannerProfile &profile,
+                     const Preferences &preferences, UserPrompts &prompts, RunState &run, int count)
 {
-    program.run().EscPressed = false;
-    if (!program.window.channelGridEditable) {
-        program.prompts().show(noEditableMapMessage());
+    run.EscPressed = false;
+    if (!window.channelGridEditable) {
+        prompts.show(noEditableMapMessage());
         return false;
     }
-    const CommandLock lock(program);
+    const CommandLock lock(window, prompts);
     WalkEnd end;
     {
-        WalkTransaction transaction(program);
-        end = walk(program, count, transaction);
+        WalkTransaction transaction(stores);
+        end = walk(WalkParts{stores, window, profile, preferences, prompts, run}, count, transaction);
         transaction.commit();
     }
-    program.window.notify();
+    Q_EMIT stores.channelMapChanged();
     switch (end) {
     case WalkEnd::Count:
         // The count said is the count asked for: the walk stops exactly there.
-        program.prompts().show(QStringLiteral("       ") + QString::number(count) +
-                               QStringLiteral(" Records Transferred"));
+        prompts.show(QStringLiteral("       ") + QString::number(count) +
+                     QStringLiteral(" Records Transferred"));
         return true;
-    case WalkEnd::BankFull:
-        program.prompts().show(QStringLiteral("           No more room in this bank"));
-        return true;
+    case WalkEnd::BankFull: prompts.show(QStringLiteral("           No more room in this bank")); return true;
     case WalkEnd::BankFullQuiet:
     case WalkEnd::NoStations: return true;
-    case WalkEnd::AllTransferred: program.prompts().show(allTransferredMessage()); return true;
+    case WalkEnd::AllTransferred: prompts.show(allTransferredMessage()); return true;
     case WalkEnd::BeyondMap:
-        program.prompts().show(
-            QStringLiteral("The Current Record Is Beyond The Last Record In The Channel Map"));
+        prompts.show(QStringLiteral("The Current Record Is Beyond The Last Record In The Channel Map"));
         return false;
     case WalkEnd::Escaped:
     case WalkEnd::Refused: return false;

@@ -2,14 +2,20 @@
 
 #include <QString>
 
-class Program;
+class MainWindowModel;
+class Preferences;
+class RunState;
+class ScannerProfile;
+class Stores;
+class UserPrompts;
 
 // Copies the current station record of the frequency data source into the
 // current channel record of the channel map, setting lockout, delay and mode
 // by the transfer options. One transaction; an engine failure undoes it and
 // asks the "Transfer Error" question. Neither data source moves. True when the
 // channel was written.
-bool TransferRecord(Program &program);
+bool TransferRecord(Stores &stores, const ScannerProfile &profile, const Preferences &preferences,
+                    UserPrompts &prompts);
 
 // Walks the stations of the grid's current record source from the current
 // one into the channels of the selected bank from the current one on. Count
@@ -20,7 +26,8 @@ bool TransferRecord(Program &program);
 // transferred); false when refused or stopped by Esc or a "No". An engine
 // failure outside the copy of a record is thrown as RunError after the
 // records written so far are committed.
-bool TransferRecords(Program &program, int count);
+bool TransferRecords(Stores &stores, MainWindowModel &window, const ScannerProfile &profile,
+                     const Preferences &preferences, UserPrompts &prompts, RunState &run, int count);
 // Shown when a walk reached the last station.
 QString allTransferredMessage();
 
@@ -28,4 +35,5 @@ QString allTransferredMessage();
 // position `position` (-1: on no row). Refuses when no user map is open;
 // otherwise that record becomes the current channel record and TransferRecord
 // runs. True when written.
-bool DropStation(Program &program, int position);
+bool DropStation(Stores &stores, const MainWindowModel &window, const ScannerProfile &profile,
+                 const Preferences &preferences, UserPrompts &prompts, int position);

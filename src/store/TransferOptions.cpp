@@ -1,22 +1,29 @@
 #include "store/TransferOptions.h"
 
-#include "app/Program.h"
 #include "base/NumberRules.h"
 #include "base/RunError.h"
+#include "base/RunState.h"
 #include "base/UserPrompts.h"
 #include "db/RecordSet.h"
+#include "profile/ScannerProfile.h"
 #include "store/CommandLock.h"
+#include "store/MainWindowModel.h"
+#include "store/Stores.h"
 #include "store/Transfer.h"
 
 #include <limits>
 
-TransferOptions::TransferOptions(Program &program) : m_program(program) {}
+TransferOptions::TransferOptions(Stores &stores, MainWindowModel &window, const ScannerProfile &profile,
+                                 const Preferences &preferences, UserPrompts &prompts, RunState &run)
+    : m_stores(stores), m_window(window), m_profile(profile), m_preferences(preferences), m_prompts(prompts),
+      m_run(run)
+{}
 
 void TransferOptions::open()
 {
     m_option = FillBank;
     try {
-        countText = QString::number(m_program.window.channelsPerBank(), 'g', 15);
+        countText = QString::number(m_window.channelsPerBank(), 'g', 15);
     } catch (const RunError &) {
         countText.clear(); // a profile without banks; "Transfer" will say so
     }
@@ -49,41 +56,42 @@ void TransferOptions::Transfer()
 {
     try {
         switch (m_option) {
-        case FillBank: TransferRecords(m_program, -1); break;
+        case FillBank:
+            TransferRecords(m_stores, m_window, m_profile, m_preferences, m_prompts, m_run, -1);
+            break;
         case ThisMany: {
             const int count = typedCount(countText);
             // Counts below one would walk the whole bank: refused like 0.
             if (count < 1) {
-                m_program.prompts().show(QStringLiteral("You must enter a numeric value."));
+                m_prompts.show(QStringLiteral("You must enter a numeric value."));
                 return;
             }
-            TransferRecords(m_program, count);
+            TransferRecords(m_stores, m_window, m_profile, m_preferences, m_prompts, m_run, count);
             break;
         }
         case FillBanks: fillBanks(); break;
         }
     } catch (const RunError &) {
-        m_program.prompts().show(QStringLiteral("Cannot Perform Transfer - Did you enter a numeric value?"));
+        m_prompts.show(QStringLiteral("Cannot Perform Transfer - Did you enter a numeric value?"));
     }
 }
 
 void TransferOptions::fillBanks()
 {
-    Program &p = m_program;
-    const CommandLock lock(p);
-    MainWindowModel &window = p.window;
+    const CommandLock lock(m_window, m_prompts);
+    MainWindowModel &window = m_window;
     const double perBank = window.channelsPerBank();
-    for (int tab = window.selectedBankTab; tab <= p.profile().NumberOfBanks - 1; ++tab) {
-        RecordSet &stations = p.stores().frequencySource.Recordset();
-        if (stations.IsEOF() || p.stores().channelMapSource.Recordset().IsEOF())
+    for (int tab = window.selectedBankTab; tab <= m_profile.NumberOfBanks - 1; ++tab) {
+        RecordSet &stations = m_stores.frequencySource.Recordset();
+        if (stations.IsEOF() || m_stores.channelMapSource.Recordset().IsEOF())
             break;
         // Esc, a "No" or a refusal ends the whole fill, not just this bank.
-        if (!TransferRecords(p, -2))
+        if (!TransferRecords(m_stores, m_window, m_profile, m_preferences, m_prompts, m_run, -2))
             break;
-        if (window.selectedBankTab >= p.profile().NumberOfBanks - 1) {
+        if (window.selectedBankTab >= m_profile.NumberOfBanks - 1) {
             const int last = int(roundHalfEven(perBank * (window.selectedBankTab + 1))) - 1;
-            if (p.stores().channelMapSource.Recordset().AbsolutePosition() == last)
-                p.prompts().show(QStringLiteral("     No more room in Channel Map."));
+            if (m_stores.channelMapSource.Recordset().AbsolutePosition() == last)
+                m_prompts.show(QStringLiteral("     No more room in Channel Map."));
             break;
         }
         // A map made for fewer channels has no next bank: the user has been
@@ -91,9 +99,9 @@ void TransferOptions::fillBanks()
         if (!window.selectBankTab(window.selectedBankTab + 1))
             break;
         // An Esc between two banks would be lost when the next walk starts.
-        p.prompts().processEvents();
-        if (p.run().EscPressed) {
-            p.prompts().beep();
+        m_prompts.processEvents();
+        if (m_run.EscPressed) {
+            m_prompts.beep();
             break;
         }
         // The bank ended on a station already written: the next bank starts
@@ -101,7 +109,7 @@ void TransferOptions::fillBanks()
         if (!stations.IsEOF()) {
             stations.MoveNext();
             if (stations.IsEOF()) {
-                p.prompts().show(allTransferredMessage());
+                m_prompts.show(allTransferredMessage());
                 break;
             }
         }

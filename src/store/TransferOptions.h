@@ -2,7 +2,12 @@
 
 #include <QString>
 
-class Program;
+class MainWindowModel;
+class Preferences;
+class RunState;
+class ScannerProfile;
+class Stores;
+class UserPrompts;
 
 // The "Transfer Options" dialog's behaviour: which way of filling channels is
 // chosen, the count box and the transfer itself. The Qt dialog only binds to it.
@@ -11,7 +16,8 @@ class TransferOptions
 public:
     enum Option { FillBank = 0, ThisMany = 1, FillBanks = 2 };
 
-    explicit TransferOptions(Program &program);
+    TransferOptions(Stores &stores, MainWindowModel &window, const ScannerProfile &profile,
+                    const Preferences &preferences, UserPrompts &prompts, RunState &run);
 
     // On opening: the first option, the channels per bank in the disabled count box.
     void open();
@@ -25,6 +31,11 @@ public:
 
 private:
     void fillBanks();
-    Program &m_program;
+    Stores &m_stores;
+    MainWindowModel &m_window;
+    const ScannerProfile &m_profile;
+    const Preferences &m_preferences;
+    UserPrompts &m_prompts;
+    RunState &m_run;
     int m_option = FillBank;
 };

@@ -1,7 +1,9 @@
 #include "ui/ChannelMapMenu.h"
 
+#include "app/ActiveProfile.h"
 #include "app/Program.h"
 #include "import/ProbeMapImport.h"
+#include "profile/ProfileFile.h"
 #include "store/ChannelMap.h"
 #include "store/DatabaseMaintenance.h"
 #include "store/SavedBanks.h"
@@ -12,8 +14,14 @@
 
 ChannelMapMenu::ChannelMapMenu(Program &program, QMenuBar *bar, std::function<void()> openTransferOptions)
     : MenuController(program, bar, QStringLiteral("Channel Map"), QStringLiteral("mnu_channelmap")),
-      m_map(std::make_unique<ChannelMap>(program)), m_banks(std::make_unique<SavedBanks>(program)),
-      m_maintenance(std::make_unique<DatabaseMaintenance>(program))
+      m_map(std::make_unique<ChannelMap>(program.stores(), program.window, program.profile(),
+                                         program.preferences(), program.options(), program.prompts(),
+                                         program.run())),
+      m_banks(std::make_unique<SavedBanks>(program.stores(), program.window, program.profile(),
+                                           program.preferences(), program.options(), program.prompts(),
+                                           program.run())),
+      m_maintenance(std::make_unique<DatabaseMaintenance>(
+          program.stores(), program.window, program.preferences(), program.prompts(), program.run()))
 {
     ChannelMap &map = *m_map;
     SavedBanks &banks = *m_banks;
@@ -25,7 +33,9 @@ ChannelMapMenu::ChannelMapMenu(Program &program, QMenuBar *bar, std::function<vo
                [&map] { map.openMap(); });
     QMenu *probe =
         addSubmenu(m, QStringLiteral("Import a Probe Channel Map"), QStringLiteral("mnu_ProbeMap"));
-    const auto probeImport = std::make_shared<ProbeMapImport>(program);
+    const auto probeImport = std::make_shared<ProbeMapImport>(
+        program.stores(), program.window, program.profile(), program.preferences(), program.options(),
+        program.prompts(), program.run());
     // The import fills the map bank by bank.
     addCommand(probe, QStringLiteral("Unsorted"), QStringLiteral("mnu_ProbeUnsorted"), [this, probeImport] {
         if (m_program.window.requireBanks())
@@ -82,8 +92,9 @@ ChannelMapMenu::ChannelMapMenu(Program &program, QMenuBar *bar, std::function<vo
             ChannelMapPrintPreview::exec(m_program, ChannelMapPrint::Scope::AllBanks, bar->window());
     });
     m->addSeparator();
-    addCommand(m, QStringLiteral("Load Current Channel Map on Startup"), QStringLiteral("mnu_DefaultFile"),
-               [&map] { map.setDefaultMap(); });
+    addCommand(
+        m, QStringLiteral("Load Current Channel Map on Startup"), QStringLiteral("mnu_DefaultFile"),
+        [&map, &program] { map.setDefaultMap([&program] { return ActiveProfile(program).SaveProfile(); }); });
 }
 
 ChannelMapMenu::~ChannelMapMenu() = default;

@@ -27,7 +27,9 @@ bool ChannelMapPrintPreview::printTo(Program &program, ChannelMapPrint::Scope sc
         if (!existed)
             probe.remove();
     }
-    return ChannelMapPrint(program).print(scope, printer, [&printer] { return printer.newPage(); });
+    return ChannelMapPrint(program.stores(), program.window, program.profile(), program.prompts(),
+                           program.run())
+        .print(scope, printer, [&printer] { return printer.newPage(); });
 }
 
 void ChannelMapPrintPreview::exec(Program &program, ChannelMapPrint::Scope scope, QWidget *parent)

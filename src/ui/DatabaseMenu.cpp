@@ -1,7 +1,9 @@
 #include "ui/DatabaseMenu.h"
 
+#include "app/ActiveProfile.h"
 #include "app/Program.h"
 #include "import/DatabaseImport.h"
+#include "profile/ProfileFile.h"
 #include "store/DatabaseMaintenance.h"
 #include "store/FrequencyDatabase.h"
 #include "ui/GroveHelpWindow.h"
@@ -14,7 +16,9 @@
 
 DatabaseMenu::DatabaseMenu(Program &program, QMenuBar *bar, std::function<void()> openTransferOptions)
     : MenuController(program, bar, QStringLiteral("DataBase"), QStringLiteral("mnu_database")),
-      m_database(std::make_unique<FrequencyDatabase>(program)),
+      m_database(std::make_unique<FrequencyDatabase>(program.stores(), program.window, program.profile(),
+                                                     program.preferences(), program.options(),
+                                                     program.prompts())),
       m_openTransferOptions(std::move(openTransferOptions))
 {
     FrequencyDatabase &db = *m_database;
@@ -78,15 +82,23 @@ DatabaseMenu::DatabaseMenu(Program &program, QMenuBar *bar, std::function<void()
 
     QMenu *special = addSubmenu(m, QStringLiteral("Special Functions"), QStringLiteral("mnu_dbspecial"));
     // The maintenance commands keep no state between runs.
-    addCommand(special, QStringLiteral("Remove Duplicates"), QStringLiteral("mnu_remove"),
-               [&program] { DatabaseMaintenance(program).RemoveDuplicates(); });
-    addCommand(special, QStringLiteral("Remove Leading Zeroes"), QStringLiteral("mnu_zeroes"),
-               [&program] { DatabaseMaintenance(program).RemoveLeadingZeroes(); });
+    addCommand(special, QStringLiteral("Remove Duplicates"), QStringLiteral("mnu_remove"), [&program] {
+        DatabaseMaintenance(program.stores(), program.window, program.preferences(), program.prompts(),
+                            program.run())
+            .RemoveDuplicates();
+    });
+    addCommand(special, QStringLiteral("Remove Leading Zeroes"), QStringLiteral("mnu_zeroes"), [&program] {
+        DatabaseMaintenance(program.stores(), program.window, program.preferences(), program.prompts(),
+                            program.run())
+            .RemoveLeadingZeroes();
+    });
     m->addSeparator();
 
     QMenu *import = addSubmenu(m, QStringLiteral("Import"), QStringLiteral("mnu_import"));
     using Entry = DatabaseImport::Entry;
-    const auto importer = std::make_shared<DatabaseImport>(program);
+    const auto importer = std::make_shared<DatabaseImport>(
+        program.stores(), program.window, program.profile(), program.preferences(), program.options(),
+        program.prompts(), program.run());
     addCommand(import, QStringLiteral("Probe"), QStringLiteral("mnu_ImportProbe"),
                [importer] { importer->importEntry(Entry::Probe); });
     addCommand(import, QStringLiteral("Percon"), QStringLiteral("mnu_ImportPercon"),
@@ -105,7 +117,9 @@ DatabaseMenu::DatabaseMenu(Program &program, QMenuBar *bar, std::function<void()
     m->addSeparator();
 
     addCommand(m, QStringLiteral("Load Current Database on Startup"), QStringLiteral("mnu_dbsave"),
-               [&db] { db.setDefaultDatabase(); });
+               [&db, &program] {
+                   db.setDefaultDatabase([&program] { return ActiveProfile(program).SaveProfile(); });
+               });
 }
 
 DatabaseMenu::~DatabaseMenu() = default;

@@ -81,9 +81,12 @@ void setUpGrid(QTableView *grid)
 } // namespace
 
 MainWindow::MainWindow(Program &program, QWidget *parent)
-    : QMainWindow(parent), m_program(program), m_editor(std::make_unique<DatabaseEditor>(program)),
-      m_stationModel(new StationTableModel(program, this)),
-      m_channelModel(new ChannelTableModel(program, this))
+    : QMainWindow(parent), m_program(program),
+      m_editor(std::make_unique<DatabaseEditor>(program.stores(), program.window, program.preferences(),
+                                                program.prompts())),
+      m_stationModel(new StationTableModel(program.stores(), program.prompts(), this)),
+      m_channelModel(
+          new ChannelTableModel(program.stores(), program.window, program.profile(), program.prompts(), this))
 {
     setObjectName(QStringLiteral("Banks"));
     auto *central = new QWidget(this);
@@ -94,6 +97,11 @@ MainWindow::MainWindow(Program &program, QWidget *parent)
     buildMenus();
 
     connect(&m_program.window, &MainWindowModel::changed, this, &MainWindow::render);
+    // The grids and the edit controls follow what the commands do to the stores.
+    const Stores &stores = m_program.stores();
+    connect(&stores, &Stores::frequencyDatabaseChanged, this, &MainWindow::render);
+    connect(&stores, &Stores::channelMapChanged, this, &MainWindow::render);
+    connect(&stores, &Stores::editingDatabaseChanged, this, &MainWindow::render);
     // Esc reaches the flag from every widget of this window and of its dialogs.
     qApp->installEventFilter(this);
     render();
@@ -153,15 +161,19 @@ void MainWindow::buildGrids(QWidget *central)
     connect(m_channelGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 if (!m_rendering && current.isValid())
-                    ChannelPage::selectPosition(m_program, m_channelModel->positionOf(current.row()));
+                    ChannelPage::selectPosition(m_program.stores(), m_program.window,
+                                                m_channelModel->positionOf(current.row()));
             });
     // A press on the row already current selects it again after a tab selection cleared it.
     connect(m_channelGrid, &QTableView::pressed, this, [this](const QModelIndex &index) {
         if (!m_rendering && index.isValid())
-            ChannelPage::selectPosition(m_program, m_channelModel->positionOf(index.row()));
+            ChannelPage::selectPosition(m_program.stores(), m_program.window,
+                                        m_channelModel->positionOf(index.row()));
     });
-    connect(m_stationGrid, &StationGridView::arrowKeyPressed, this, [this] { GridKeys::Arrow(m_program); });
-    connect(m_channelGrid, &ChannelGridView::arrowKeyPressed, this, [this] { GridKeys::Arrow(m_program); });
+    connect(m_stationGrid, &StationGridView::arrowKeyPressed, this,
+            [this] { GridKeys::Arrow(m_program.prompts()); });
+    connect(m_channelGrid, &ChannelGridView::arrowKeyPressed, this,
+            [this] { GridKeys::Arrow(m_program.prompts()); });
     connect(m_stationGrid, &StationGridView::enterPressed, this, [this] { m_editor->AppendRecord(); });
     connect(m_channelGrid, &ChannelGridView::stationDropped, this, &MainWindow::dropStationOnChannelRow);
     connect(m_channelGrid, &ChannelGridView::rightClicked, this, [this](int row) { showDetails(true, row); });
@@ -293,11 +305,11 @@ void MainWindow::render()
 
     m_stationModel->sync();
     m_channelModel->sync();
-    if (m_shownEditing != m_program.stores().EditingDatabase)
-        showEditMode(m_program.stores().EditingDatabase);
+    if (m_shownEditing != m_program.stores().editingDatabase())
+        showEditMode(m_program.stores().editingDatabase());
     showBankArea();
     followCurrentRecords();
-    if (m_program.stores().EditingDatabase)
+    if (m_program.stores().editingDatabase())
         renderEditControls();
     if (!w.minimized && m_sizesDone != w.sizeRequests) {
         m_sizesDone = w.sizeRequests;
@@ -367,7 +379,7 @@ void MainWindow::showEditMode(bool editing)
 
 void MainWindow::showBankArea()
 {
-    const bool editing = m_program.stores().EditingDatabase;
+    const bool editing = m_program.stores().editingDatabase();
     const bool banks = m_program.window.hasBanks();
     for (QWidget *map : {static_cast<QWidget *>(m_channelCaption), static_cast<QWidget *>(m_channelGrid),
                          static_cast<QWidget *>(m_bankTabs), static_cast<QWidget *>(m_prevRows),
@@ -425,13 +437,13 @@ void MainWindow::followCurrentRecords()
 void MainWindow::dropStationOnChannelRow(int row)
 {
     const bool shown = row >= 0 && row < m_channelModel->rowCount();
-    DropStation(m_program, shown ? m_channelModel->positionOf(row) : -1);
-    m_program.window.notify();
+    DropStation(m_program.stores(), m_program.window, m_program.profile(), m_program.preferences(),
+                m_program.prompts(), shown ? m_channelModel->positionOf(row) : -1);
 }
 
 void MainWindow::showDetails(bool channelView, int row)
 {
-    if (m_program.window.commandsLocked || (!channelView && m_program.stores().EditingDatabase))
+    if (m_program.window.commandsLocked || (!channelView && m_program.stores().editingDatabase()))
         return;
     if (channelView && !m_program.window.requireBanks())
         return;
@@ -439,7 +451,7 @@ void MainWindow::showDetails(bool channelView, int row)
     if (channelView) {
         if (row >= m_channelModel->rowCount())
             return;
-        ChannelPage::selectPosition(m_program, m_channelModel->positionOf(row));
+        ChannelPage::selectPosition(m_program.stores(), m_program.window, m_channelModel->positionOf(row));
     } else {
         if (row >= m_stationModel->rowCount())
             return;
@@ -532,7 +544,7 @@ void MainWindow::placeControls()
                                    std::max(0, bottom - top - captionHeight));
     };
 
-    if (m_program.stores().EditingDatabase) {
+    if (m_program.stores().editingDatabase()) {
         const int panelHeight = m_editPanel->sizeHint().height();
         const int panelTop = area->height() - px(150) - panelHeight;
         placeStations(panelTop - px(100));
@@ -593,7 +605,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         // This window, its children, and dialogs opened over it.
         for (auto *w = qobject_cast<QWidget *>(watched); w; w = w->parentWidget()) {
             if (w == this) {
-                GridKeys::Escape(m_program);
+                GridKeys::Escape(m_program.run());
                 break;
             }
         }

@@ -10,8 +10,10 @@
 #include <QVBoxLayout>
 
 OtherService::OtherService(Program &program, std::function<void()> transferRecords, QWidget *mainWindow)
-    : SearchDialog(program, mainWindow), m_search(program),
-      m_model(new ServiceCodeTableModel(program, m_search.codes(), this)), m_grid(new QTableView(this))
+    : SearchDialog(program, mainWindow),
+      m_search(program.stores(), program.window, program.preferences(), program.prompts()),
+      m_model(new ServiceCodeTableModel(program.prompts(), m_search.codes(), this)),
+      m_grid(new QTableView(this))
 {
     setObjectName(QStringLiteral("OtherService"));
     setWindowTitle(QStringLiteral("Service Codes"));

@@ -1,5 +1,7 @@
 #include "ui/SearchByFreq.h"
 
+#include "app/Program.h"
+
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -9,7 +11,9 @@
 #include <QVBoxLayout>
 
 SearchByFreq::SearchByFreq(Program &program, std::function<void()> transferRecords, QWidget *mainWindow)
-    : SearchDialog(program, mainWindow), m_search(program), m_options(new QButtonGroup(this))
+    : SearchDialog(program, mainWindow),
+      m_search(program.stores(), program.window, program.preferences(), program.prompts()),
+      m_options(new QButtonGroup(this))
 {
     setObjectName(QStringLiteral("SearchByFreq"));
     setWindowTitle(QStringLiteral("Search By Frequency"));

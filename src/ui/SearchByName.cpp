@@ -1,5 +1,7 @@
 #include "ui/SearchByName.h"
 
+#include "app/Program.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -9,8 +11,9 @@
 #include <QVBoxLayout>
 
 SearchByName::SearchByName(Program &program, std::function<void()> transferRecords, QWidget *mainWindow)
-    : SearchDialog(program, mainWindow), m_search(program), m_frame(new QGroupBox(this)),
-      m_text(new QLineEdit(m_frame)), m_options(new QButtonGroup(this))
+    : SearchDialog(program, mainWindow),
+      m_search(program.stores(), program.window, program.preferences(), program.prompts()),
+      m_frame(new QGroupBox(this)), m_text(new QLineEdit(m_frame)), m_options(new QButtonGroup(this))
 {
     setObjectName(QStringLiteral("SearchByName"));
     setWindowTitle(QStringLiteral("SEARCH"));

@@ -37,6 +37,8 @@ SearchDialog::SearchDialog(Program &program, QWidget *mainWindow)
     connect(m_done, &QPushButton::clicked, this, &QDialog::close);
     // A long command started elsewhere, or edit mode, changes what may run here.
     connect(&m_program.window, &MainWindowModel::changed, this, &SearchDialog::renderButtons);
+    // "Transfer" is offered only outside edit mode.
+    connect(&m_program.stores(), &Stores::editingDatabaseChanged, this, &SearchDialog::renderButtons);
 }
 
 void SearchDialog::bringForward()

@@ -12,8 +12,9 @@
 #include <QVBoxLayout>
 
 TransferOptionsDialog::TransferOptionsDialog(Program &program, QWidget *parent)
-    : QDialog(parent), m_program(program), m_options(program), m_count(new QLineEdit(this)),
-      m_transfer(new QPushButton(QStringLiteral("Transfer"), this)),
+    : QDialog(parent), m_program(program), m_options(program.stores(), program.window, program.profile(),
+                                                     program.preferences(), program.prompts(), program.run()),
+      m_count(new QLineEdit(this)), m_transfer(new QPushButton(QStringLiteral("Transfer"), this)),
       m_done(new QPushButton(QStringLiteral("Done"), this))
 {
     setObjectName(QStringLiteral("TransferOptions"));
@@ -52,7 +53,6 @@ TransferOptionsDialog::TransferOptionsDialog(Program &program, QWidget *parent)
     m_done->setAutoDefault(false);
     connect(m_transfer, &QPushButton::clicked, this, [this] {
         m_options.Transfer();
-        m_program.window.notify();
         render();
         raise();
         activateWindow();

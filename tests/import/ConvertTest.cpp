@@ -37,7 +37,8 @@ const char *const rowSql =
 // open in the frequency data source, and a directory for the vendors' tables.
 struct Convert : InstallFixture, ::testing::Test
 {
-    DatabaseImport importer{program};
+    DatabaseImport importer{program.stores(),  program.window,    program.profile(), program.preferences(),
+                            program.options(), program.prompts(), program.run()};
     QString database = path(QStringLiteral("My Stations.mdb"));
     QString tables = path(QStringLiteral("vendor files"));
 

@@ -23,7 +23,8 @@ const QString question = QStringLiteral(
 // field set, open in the channel-map data source; a directory for the tables.
 struct ProbeMap : InstallFixture
 {
-    ProbeMapImport importer{program};
+    ProbeMapImport importer{program.stores(),  program.window,    program.profile(), program.preferences(),
+                            program.options(), program.prompts(), program.run()};
     QString map = path(QStringLiteral("club.map"));
     QString tables = path(QStringLiteral("probe files"));
 

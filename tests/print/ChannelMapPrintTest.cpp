@@ -55,7 +55,8 @@ struct PrintFixture
 
     bool print(ChannelMapPrint::Scope scope)
     {
-        ChannelMapPrint composer(program);
+        ChannelMapPrint composer(program.stores(), program.window, program.profile(), program.prompts(),
+                                 program.run());
         composer.date = QDate(2026, 3, 4);
         return composer.print(scope, page, [this] { return page.newPage(); });
     }
@@ -233,7 +234,8 @@ TEST(ChannelMapPrint, RendersDelayLockoutAndModeAndToleratesEmptyOrOddValues)
     t.program.stores().channelMapSource.setRecordSource(QStringLiteral("DefaultTable"));
     t.program.stores().channelMapSource.Refresh();
     RecordingPage page;
-    ChannelMapPrint composer(t.program);
+    ChannelMapPrint composer(t.program.stores(), t.program.window, t.program.profile(), t.program.prompts(),
+                             t.program.run());
     ASSERT_TRUE(composer.print(ChannelMapPrint::Scope::AllBanks, page, [&] { return page.newPage(); }));
 
     const QStringList delay = {"ON", "OFF", "OFF", "ON", "OFF", "OFF", "OFF", "OFF"};
@@ -318,8 +320,9 @@ TEST(ChannelMapPrint, APrinterThatFailsIsToldAndTheWindowStaysUsable)
         TestProgram t;
         t.prompts.answer(UserPrompts::Answer::No);
         RecordingPage page;
-        EXPECT_FALSE(ChannelMapPrint(t.program).print(ChannelMapPrint::Scope::AllBanks, page,
-                                                      [&] { return page.newPage(); }));
+        EXPECT_FALSE(ChannelMapPrint(t.program.stores(), t.program.window, t.program.profile(),
+                                     t.program.prompts(), t.program.run())
+                         .print(ChannelMapPrint::Scope::AllBanks, page, [&] { return page.newPage(); }));
         ASSERT_EQ(t.prompts.messageBoxes().size(), 1u);
         EXPECT_EQ(t.prompts.messageBoxes()[0].title, QStringLiteral("Print Error"));
         EXPECT_TRUE(t.prompts.allAnswersUsed());
@@ -361,7 +364,8 @@ TEST(ChannelMapPrint, WritesAPdfWhoseTextReadsBack)
         writer.setPageSize(QPageSize(QPageSize::Letter));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setResolution(600);
-        ChannelMapPrint composer(f.program);
+        ChannelMapPrint composer(f.program.stores(), f.program.window, f.program.profile(),
+                                 f.program.prompts(), f.program.run());
         ASSERT_TRUE(
             composer.print(ChannelMapPrint::Scope::AllBanks, writer, [&] { return writer.newPage(); }));
     }

@@ -131,7 +131,7 @@ TEST(ProfileDatabases, OpensTheNamedStoresFromTheInstallDirectory)
         EXPECT_EQ(t.program.startupSetting(key, "(never set)"), value) << key;
 
     t.program.preferences().ScreenMode = 0;
-    ShowDatabaseCaption(t.program);
+    ShowDatabaseCaption(t.program.stores(), t.program.window, t.program.preferences());
     EXPECT_EQ(t.program.window.databaseGridCaption, "Frequency Database of " + database);
 }
 

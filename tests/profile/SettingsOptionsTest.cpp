@@ -93,7 +93,8 @@ TEST(DefaultDirectories, DoneWritesTheProfileEvenUnchanged)
     EXPECT_EQ(t.program.profile().MapPath, t.maps);
     for (const auto &[kind, directory] : {std::pair{"mdb", t.databases}, {"map", t.maps}, {"bnk", t.maps}}) {
         t.prompts.answerFile(QString());
-        GetFileName(t.program, kind);
+        GetFileName(t.program.profile(), t.program.preferences(), t.program.options(), t.program.prompts(),
+                    kind);
         EXPECT_EQ(t.prompts.calls().back().directory, directory) << kind;
     }
     t.prompts.clear();

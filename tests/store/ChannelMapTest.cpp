@@ -25,7 +25,8 @@ using Kind = ScriptedPrompts::Kind;
 struct Started : InstallFixture
 {
     bool started = false;
-    ChannelMap channelMap{program};
+    ChannelMap channelMap{program.stores(),  program.window,    program.profile(), program.preferences(),
+                          program.options(), program.prompts(), program.run()};
 
     Started()
     {
@@ -545,7 +546,7 @@ TEST(ChannelMap, DefaultMapIsTheOneOpenedAtTheNextStart)
     ASSERT_TRUE(t.started);
     const QString file = makeMap(t.path("Club.map"), 201);
     ASSERT_TRUE(t.open(file));
-    ASSERT_TRUE(t.channelMap.setDefaultMap());
+    ASSERT_TRUE(t.channelMap.setDefaultMap(profileSaver(t.program)));
     EXPECT_EQ(t.program.startupSetting("DefaultChannelMap", ""), file);
     EXPECT_EQ(t.program.startupSetting("DefaultChannelMapTableName", ""), "DefaultTable");
 
@@ -579,7 +580,7 @@ TEST(ChannelMap, DefaultMapThatCannotBeSavedLeavesSettingsAndProfile)
     ASSERT_TRUE(t.program.keySetup.load(t.program));
     t.program.keySetup.scanSequence << "LIMT";
     t.prompts.clear();
-    EXPECT_FALSE(t.channelMap.setDefaultMap());
+    EXPECT_FALSE(t.channelMap.setDefaultMap(profileSaver(t.program)));
     EXPECT_EQ(t.prompts.messages().last(),
               "There is an illegal entry in the configuration. The file was not saved.");
     settingsAsBefore();
@@ -594,7 +595,7 @@ TEST(ChannelMap, DefaultMapThatCannotBeSavedLeavesSettingsAndProfile)
         UnwritableSettings unwritable(settingsFile);
         t.prompts.clear();
         t.prompts.answer(Answer::No);
-        EXPECT_FALSE(t.channelMap.setDefaultMap());
+        EXPECT_FALSE(t.channelMap.setDefaultMap(profileSaver(t.program)));
         expectShown(t.prompts, {saveConfigurationError()});
     }
     // Read from the file: this process's settings cache saw no file a moment ago.

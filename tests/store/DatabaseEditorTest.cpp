@@ -22,7 +22,7 @@ protected:
                                  });
         open("DefaultTable");
         t.program.stores().FreqRecordSource = "DefaultTable";
-        t.program.stores().EditingDatabase = true;
+        t.program.stores().setEditingDatabase(true);
     }
 
     void open(const QString &source)
@@ -39,7 +39,7 @@ protected:
 
     TestProgram t;
     QString path = t.path("stations.mdb");
-    DatabaseEditor editor{t.program};
+    DatabaseEditor editor{t.program.stores(), t.program.window, t.program.preferences(), t.program.prompts()};
 };
 
 TEST_F(DatabaseEditorTest, DeleteMovesToTheNextRecordOrElseThePrevious)
@@ -156,7 +156,7 @@ TEST_F(DatabaseEditorTest, RowChangesAndTheNavigatorMoveTheRecord)
 
     editor.RowChanged(4);
     EXPECT_EQ(t.prompts.messages(), QStringList{"You probably selected an empty row."});
-    t.program.stores().EditingDatabase = false;
+    t.program.stores().setEditingDatabase(false);
     editor.RowChanged(4);
     editor.RowChanged(1);
     EXPECT_EQ(current(), "KB2");
@@ -169,14 +169,14 @@ TEST_F(DatabaseEditorTest, DoneLeavesEditModeAndBringsBackTheTableFromTheEnd)
         "SELECT DISTINCTROW * From DefaultTable WHERE (([DefaultTable]![Radio_Stat]='PP'));";
     open(preset);
     editor.Done();
-    EXPECT_FALSE(t.program.stores().EditingDatabase);
+    EXPECT_FALSE(t.program.stores().editingDatabase());
     EXPECT_EQ(data().RecordSource(), preset); // not at the end: the search stays
 
-    t.program.stores().EditingDatabase = true;
+    t.program.stores().setEditingDatabase(true);
     rs().MoveLast();
     rs().MoveNext();
     editor.Done();
-    EXPECT_FALSE(t.program.stores().EditingDatabase);
+    EXPECT_FALSE(t.program.stores().editingDatabase());
     EXPECT_EQ(data().RecordSource(), "DefaultTable");
     EXPECT_EQ(rs().RecordCount(), 4);
     EXPECT_EQ(t.program.window.databaseGridCaption, path);
@@ -190,7 +190,7 @@ TEST_F(DatabaseEditorTest, DoneFailureKeepsEditMode)
     rs().MoveNext();
     t.prompts.answer(UserPrompts::Answer::No);
     editor.Done();
-    EXPECT_TRUE(t.program.stores().EditingDatabase);
+    EXPECT_TRUE(t.program.stores().editingDatabase());
     ASSERT_EQ(t.prompts.messageBoxes().size(), 1u);
     EXPECT_EQ(
         t.prompts.messageBoxes()[0].text,

@@ -22,7 +22,8 @@ const QString zeroesError = "An error occurred while trying to remove leading ze
 struct Maintenance : TestProgram
 {
     QString stations = path(QStringLiteral("stations.mdb"));
-    DatabaseMaintenance maintenance{program};
+    DatabaseMaintenance maintenance{program.stores(), program.window, program.preferences(),
+                                    program.prompts(), program.run()};
 
     explicit Maintenance(const QStringList &frequencies)
     {
@@ -184,7 +185,8 @@ TEST(DatabaseMaintenance, TheReservedDatabasesAreNotTouched)
 TEST(DatabaseMaintenance, MapLeadingZeroesLeaveEmptyAndSkipAndShowTheWholeMap)
 {
     TestProgram t;
-    DatabaseMaintenance maintenance{t.program};
+    DatabaseMaintenance maintenance{t.program.stores(), t.program.window, t.program.preferences(),
+                                    t.program.prompts(), t.program.run()};
     t.program.preferences().InstallPath = t.path("install/");
     EXPECT_FALSE(maintenance.RemoveMapLeadingZeroes());
     EXPECT_EQ(t.prompts.messages(), QStringList{"You must first create or open a Channel Map"});

@@ -32,7 +32,8 @@ struct Started : InstallFixture
     }
 
     bool started = false;
-    FrequencyDatabase database{program};
+    FrequencyDatabase database{program.stores(),      program.window,    program.profile(),
+                               program.preferences(), program.options(), program.prompts()};
     DataSource &source() { return program.stores().frequencySource; }
     RecordSet &records() { return program.stores().frequencySource.Recordset(); }
 
@@ -100,7 +101,10 @@ TEST(GetFileName, FilterAndStartDirectoryByKind)
         t.prompts.clear();
         t.prompts.answerFile("/home/Ann/Radio/My Stations.MDB");
         // The chosen path keeps its capitals: Linux names are case-sensitive.
-        EXPECT_EQ(GetFileName(t.program, c.kind), "/home/Ann/Radio/My Stations.MDB") << c.kind;
+        EXPECT_EQ(GetFileName(t.program.profile(), t.program.preferences(), t.program.options(),
+                              t.program.prompts(), c.kind),
+                  "/home/Ann/Radio/My Stations.MDB")
+            << c.kind;
         ASSERT_EQ(t.prompts.calls().size(), 1u) << c.kind;
         EXPECT_EQ(t.prompts.calls()[0].filter, c.filter) << c.kind;
         EXPECT_EQ(t.prompts.calls()[0].directory, c.directory) << c.kind;
@@ -111,12 +115,16 @@ TEST(GetFileName, FilterAndStartDirectoryByKind)
     t.program.saveStartupSetting("LastImportPath", "/data/Probe Files");
     t.prompts.clear();
     t.prompts.answerFile("");
-    EXPECT_EQ(GetFileName(t.program, "dbf"), "");
+    EXPECT_EQ(GetFileName(t.program.profile(), t.program.preferences(), t.program.options(),
+                          t.program.prompts(), "dbf"),
+              "");
     EXPECT_EQ(t.prompts.calls()[0].directory, "/data/Probe Files");
     EXPECT_EQ(t.program.preferences().LastImportPath, "/data/Probe Files");
 
     t.prompts.clear();
-    EXPECT_EQ(GetFileName(t.program, "txt"), "");
+    EXPECT_EQ(GetFileName(t.program.profile(), t.program.preferences(), t.program.options(),
+                          t.program.prompts(), "txt"),
+              "");
     EXPECT_TRUE(t.prompts.calls().empty());
 }
 
@@ -349,17 +357,18 @@ TEST(FrequencyDatabase, EditModeOnlyForAUserDatabaseNotYetInIt)
     EXPECT_FALSE(t.database.editDatabase()); // start-up shows default.mdb
     EXPECT_EQ(t.prompts.messages(),
               QStringList{"You cannot edit the \"default\" or \"template\" databases."});
-    EXPECT_FALSE(t.program.stores().EditingDatabase);
+    EXPECT_FALSE(t.program.stores().editingDatabase());
 
     ASSERT_TRUE(open(t, makeStations(t.path("club.mdb"))));
     t.prompts.clear();
-    int changes = 0;
-    QObject::connect(&t.program.window, &MainWindowModel::changed, [&] { ++changes; });
+    QList<bool> told;
+    QObject::connect(&t.program.stores(), &Stores::editingDatabaseChanged, [&](bool on) { told << on; });
     EXPECT_TRUE(t.database.editDatabase());
-    EXPECT_TRUE(t.program.stores().EditingDatabase);
-    EXPECT_GE(changes, 1);
+    EXPECT_TRUE(t.program.stores().editingDatabase());
+    EXPECT_EQ(told, QList<bool>{true});
     EXPECT_FALSE(t.database.editDatabase());
     EXPECT_EQ(t.prompts.messages(), QStringList{"You are already in the EDIT mode."});
+    EXPECT_EQ(told, QList<bool>{true});
 }
 
 TEST(FrequencyDatabase, PresetsSelectTheirServiceFromTheWholeTable)
@@ -467,7 +476,7 @@ TEST(FrequencyDatabase, DefaultSavedDuringASearchOrSortKeepsItsTable)
         const QString club = makeStations(t.path("club.mdb"));
         ASSERT_TRUE(open(t, club));
         ASSERT_TRUE(show(t.database));
-        ASSERT_TRUE(t.database.setDefaultDatabase());
+        ASSERT_TRUE(t.database.setDefaultDatabase(profileSaver(t.program)));
         EXPECT_TRUE(t.prompts.messages().isEmpty());
         EXPECT_EQ(t.program.startupSetting("DefaultDatabase", ""), club);
         EXPECT_EQ(t.program.startupSetting("DefaultDatabaseTableName", ""), "DefaultTable");
@@ -484,7 +493,9 @@ TEST(FrequencyDatabase, DefaultSavedDuringASearchOrSortKeepsItsTable)
         ASSERT_TRUE(StartUp(next).run());
         EXPECT_EQ(next.stores().frequencySource.DatabaseName(), club);
         EXPECT_EQ(next.stores().frequencySource.Recordset().RecordCount(), 4);
-        ASSERT_TRUE(FrequencyDatabase(next).presetSearch(Preset::Police));
+        ASSERT_TRUE(FrequencyDatabase(next.stores(), next.window, next.profile(), next.preferences(),
+                                      next.options(), next.prompts())
+                        .presetSearch(Preset::Police));
         EXPECT_EQ(next.stores().frequencySource.Recordset().RecordCount(), 2);
         EXPECT_TRUE(t.prompts.messages().isEmpty()) << t.prompts.messages().join('\n').toStdString();
     }
@@ -520,7 +531,9 @@ TEST(FrequencyDatabase, StartUpTakesTheTableOfAStoredSearch)
         EXPECT_EQ(t.program.stores().FreqRecordSource, "DefaultTable");
         EXPECT_EQ(t.program.stores().frequencySource.Recordset().RecordCount(), 4);
         EXPECT_EQ(t.program.startupSetting("DefaultDatabaseTableName", ""), "DefaultTable");
-        ASSERT_TRUE(FrequencyDatabase(t.program).presetSearch(Preset::Fire));
+        ASSERT_TRUE(FrequencyDatabase(t.program.stores(), t.program.window, t.program.profile(),
+                                      t.program.preferences(), t.program.options(), t.program.prompts())
+                        .presetSearch(Preset::Fire));
         EXPECT_EQ(t.program.stores().frequencySource.Recordset().RecordCount(), 1);
     }
 }
@@ -541,7 +554,7 @@ TEST(FrequencyDatabase, DefaultThatCannotBeSavedLeavesSettingsAndProfile)
     ASSERT_TRUE(t.program.keySetup.load(t.program));
     t.program.keySetup.scanSequence << "LIMT";
     t.prompts.clear();
-    EXPECT_FALSE(t.database.setDefaultDatabase());
+    EXPECT_FALSE(t.database.setDefaultDatabase(profileSaver(t.program)));
     EXPECT_EQ(t.prompts.messages().last(),
               "There is an illegal entry in the configuration. The file was not saved.");
     EXPECT_EQ(t.program.startupSetting("DefaultDatabase", ""), "default.mdb");
@@ -556,7 +569,7 @@ TEST(FrequencyDatabase, DefaultThatCannotBeSavedLeavesSettingsAndProfile)
         UnwritableSettings unwritable(t.path("config/Dialoom.ini"));
         t.prompts.clear();
         t.prompts.answer(Answer::No);
-        EXPECT_FALSE(t.database.setDefaultDatabase());
+        EXPECT_FALSE(t.database.setDefaultDatabase(profileSaver(t.program)));
         expectShown(t.prompts, {saveConfigurationError()});
     }
     ASSERT_TRUE(profile.open(QIODevice::ReadOnly));

@@ -82,7 +82,8 @@ struct Banks : TestProgram
     QString install = path(QStringLiteral("install/"));
     QString first = install + QStringLiteral("First.map");
     QString second = install + QStringLiteral("Second.map");
-    SavedBanks banks{program};
+    SavedBanks banks{program.stores(),  program.window,    program.profile(), program.preferences(),
+                     program.options(), program.prompts(), program.run()};
 
     Banks()
     {

@@ -61,7 +61,8 @@ QList<Station> bandStations()
 TEST(FrequencySearch, EachOptionEnablesItsOwnBox)
 {
     TestProgram t;
-    FrequencySearch search(t.program);
+    FrequencySearch search(t.program.stores(), t.program.window, t.program.preferences(),
+                           t.program.prompts());
     const auto enabled = [&] {
         QString boxes;
         for (int box = 1; box <= FrequencySearch::boxCount; ++box)
@@ -152,7 +153,8 @@ TEST(FrequencySearch, EveryOptionFindsItsStationsUnderItsCaption)
         {FrequencySearch::Below, {"", ""}, "", "Stations with frequency < ", "", "No Matching Records Found"},
     };
     for (const Case &c : cases) {
-        FrequencySearch search(t.program);
+        FrequencySearch search(t.program.stores(), t.program.window, t.program.preferences(),
+                               t.program.prompts());
         search.chooseOption(c.option);
         for (int box = 1; box <= 5; ++box)
             search.setBoxText(box, c.box1to5[box - 1]);
@@ -178,7 +180,8 @@ TEST(FrequencySearch, EveryOptionFindsItsStationsUnderItsCaption)
 TEST(FrequencySearch, EmptyAndNonNumericFrequenciesDoNotFailASearch)
 {
     Searching t({{"Empty"}, {"abc"}, {}, {" 162.55 "}, {"162.55 MHz"}, {"1,5"}});
-    FrequencySearch search(t.program);
+    FrequencySearch search(t.program.stores(), t.program.window, t.program.preferences(),
+                           t.program.prompts());
     search.chooseOption(FrequencySearch::Match);
     search.setBoxText(1, "162.55");
     ASSERT_TRUE(search.search());
@@ -199,7 +202,8 @@ TEST(FrequencySearch, EmptyAndNonNumericFrequenciesDoNotFailASearch)
 TEST(FrequencySearch, EngineFailureAsksAboutTheErrorAndKeepsTheGrid)
 {
     Searching t(bandStations());
-    FrequencySearch search(t.program);
+    FrequencySearch search(t.program.stores(), t.program.window, t.program.preferences(),
+                           t.program.prompts());
     search.chooseOption(FrequencySearch::Above);
     search.setBoxText(3, "400");
     ASSERT_TRUE(search.search());
@@ -229,7 +233,8 @@ TEST(StationSearch, CancelShowsTheWholeTableAgain)
 {
     Searching t(bandStations());
     t.program.preferences().ScreenMode = 0;
-    FrequencySearch search(t.program);
+    FrequencySearch search(t.program.stores(), t.program.window, t.program.preferences(),
+                           t.program.prompts());
     search.chooseOption(FrequencySearch::Above);
     search.setBoxText(3, "160");
     ASSERT_TRUE(search.search());
@@ -249,7 +254,7 @@ TEST(StationSearch, RefusesWhileTheWindowIsLockedAndTransfersOnlyOutsideEditMode
 {
     Searching t(bandStations());
     int transfers = 0;
-    NameSearch search(t.program);
+    NameSearch search(t.program.stores(), t.program.window, t.program.preferences(), t.program.prompts());
     search.transferRecords = [&] { ++transfers; };
     search.setSearchString("Works");
 
@@ -263,13 +268,13 @@ TEST(StationSearch, RefusesWhileTheWindowIsLockedAndTransfersOnlyOutsideEditMode
     EXPECT_EQ(transfers, 0);
 
     t.program.window.commandsLocked = false;
-    t.program.stores().EditingDatabase = true;
+    t.program.stores().setEditingDatabase(true);
     EXPECT_TRUE(search.available());
     EXPECT_FALSE(search.transferEnabled());
     search.transfer();
     EXPECT_EQ(transfers, 0);
 
-    t.program.stores().EditingDatabase = false;
+    t.program.stores().setEditingDatabase(false);
     ASSERT_TRUE(search.transferEnabled());
     search.transfer();
     EXPECT_EQ(transfers, 1);
@@ -280,7 +285,7 @@ TEST(NameSearch, CaptionsFollowTheSearchField)
 {
     TestProgram t;
     t.program.stores().SearchField = "County";
-    NameSearch search(t.program);
+    NameSearch search(t.program.stores(), t.program.window, t.program.preferences(), t.program.prompts());
     EXPECT_EQ(search.frameCaption(), "Search By County");
     EXPECT_EQ(search.optionCaption(NameSearch::Exactly), "County matches exactly");
     EXPECT_EQ(search.optionCaption(NameSearch::Contains), "County contains");
@@ -341,7 +346,7 @@ TEST(NameSearch, EveryOptionFindsWhatWasTypedAndNothingElse)
     };
     for (const Case &c : cases) {
         t.program.stores().SearchField = c.field;
-        NameSearch search(t.program);
+        NameSearch search(t.program.stores(), t.program.window, t.program.preferences(), t.program.prompts());
         search.chooseOption(c.option);
         search.setSearchString(c.text);
         SCOPED_TRACE(search.query().recordSource.toStdString());
@@ -361,7 +366,7 @@ TEST(NameSearch, EveryOptionFindsWhatWasTypedAndNothingElse)
 TEST(ServiceSearch, FindsTheStationsOfTheSelectedCode)
 {
     Searching t(bandStations());
-    ServiceSearch search(t.program);
+    ServiceSearch search(t.program.stores(), t.program.window, t.program.preferences(), t.program.prompts());
     ASSERT_TRUE(search.openCodes());
     RecordSet &codes = search.codes().Recordset();
     ASSERT_GT(codes.RecordCount(), 10);
@@ -397,7 +402,7 @@ TEST(ServiceSearch, MissingListIsReportedAndNothingIsSearched)
 {
     Searching t(bandStations());
     t.program.preferences().InstallPath = t.path("nowhere/");
-    ServiceSearch search(t.program);
+    ServiceSearch search(t.program.stores(), t.program.window, t.program.preferences(), t.program.prompts());
     t.prompts.answer(Answer::No);
     EXPECT_FALSE(search.openCodes());
     EXPECT_EQ(

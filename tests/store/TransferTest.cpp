@@ -74,7 +74,8 @@ protected:
 
 TEST_F(TransferTest, CopiesTheStationTextAndKeepsTheChannelsOwnFields)
 {
-    ASSERT_TRUE(TransferRecord(t.program));
+    ASSERT_TRUE(TransferRecord(t.program.stores(), t.program.profile(), t.program.preferences(),
+                               t.program.prompts()));
     EXPECT_EQ(stored("Frequency"), "162.5500");
     EXPECT_EQ(stored("Callsign"), "WXJ39");
     EXPECT_EQ(stored("County"), "NA");
@@ -90,7 +91,8 @@ TEST_F(TransferTest, CopiesTheStationTextAndKeepsTheChannelsOwnFields)
 
     // The "Not Available" test is exact.
     t.program.stores().frequencySource.Recordset().MoveNext();
-    ASSERT_TRUE(TransferRecord(t.program));
+    ASSERT_TRUE(TransferRecord(t.program.stores(), t.program.profile(), t.program.preferences(),
+                               t.program.prompts()));
     EXPECT_EQ(stored("County"), "not available");
     EXPECT_TRUE(t.prompts.messages().isEmpty());
 }
@@ -122,7 +124,8 @@ TEST_F(TransferTest, OptionsSetLockoutDelayAndMode)
         t.program.preferences().DelayDefault = std::int16_t(c.delay);
         t.program.preferences().ModeDefault = std::int16_t(c.mode);
         t.program.profile().ModeKey = c.modeKey;
-        EXPECT_TRUE(TransferRecord(t.program));
+        EXPECT_TRUE(TransferRecord(t.program.stores(), t.program.profile(), t.program.preferences(),
+                                   t.program.prompts()));
         const QString label = QString("lockout %1 delay %2 mode %3 key '%4'")
                                   .arg(c.lockout)
                                   .arg(c.delay)
@@ -157,7 +160,8 @@ TEST_F(TransferTest, ModeLookupTakesTheFirstRangeThatHoldsTheFrequency)
             stations,
             QString("UPDATE DefaultTable SET Frequency = '%1' WHERE Callsign = 'WXJ39'").arg(c.frequency));
         t.program.stores().frequencySource.Refresh();
-        EXPECT_TRUE(TransferRecord(t.program));
+        EXPECT_TRUE(TransferRecord(t.program.stores(), t.program.profile(), t.program.preferences(),
+                                   t.program.prompts()));
         EXPECT_EQ(stored("Mode"), c.wantMode) << c.frequency;
         EXPECT_EQ(t.prompts.messages(), c.message ? QStringList{lookupMessage} : QStringList{})
             << c.frequency;
@@ -169,11 +173,13 @@ TEST_F(TransferTest, ModeStaysWhenEveryRangeIsFilledAndNoneHoldsIt)
     for (int i = 0; i < 24; ++i)
         t.program.profile().ModeRanges[size_t(i)] = {QString("%1").arg(1000 + i),
                                                      QString("%1.5").arg(1000 + i), 1};
-    ASSERT_TRUE(TransferRecord(t.program));
+    ASSERT_TRUE(TransferRecord(t.program.stores(), t.program.profile(), t.program.preferences(),
+                               t.program.prompts()));
     EXPECT_EQ(stored("Mode"), "3");
     // A range given as text is read as its number.
     t.program.profile().ModeRanges[23] = {QString("162"), QString("163"), 2};
-    ASSERT_TRUE(TransferRecord(t.program));
+    ASSERT_TRUE(TransferRecord(t.program.stores(), t.program.profile(), t.program.preferences(),
+                               t.program.prompts()));
     EXPECT_EQ(stored("Mode"), "2");
     EXPECT_TRUE(t.prompts.messages().isEmpty());
 }
@@ -186,7 +192,8 @@ TEST_F(TransferTest, EngineFailureIsUndoneAndAsked)
     t.program.stores().channelMapSource.Recordset().setAbsolutePosition(5);
     t.prompts.answer(UserPrompts::Answer::Yes);
 
-    EXPECT_FALSE(TransferRecord(t.program));
+    EXPECT_FALSE(TransferRecord(t.program.stores(), t.program.profile(), t.program.preferences(),
+                                t.program.prompts()));
     ASSERT_EQ(t.prompts.messageBoxes().size(), 1u);
     const UserPrompts::Message asked = t.prompts.messageBoxes()[0];
     EXPECT_EQ(asked.text,
@@ -201,7 +208,8 @@ TEST_F(TransferTest, EngineFailureIsUndoneAndAsked)
     // No transaction is left open: another writer gets the file, and the next transfer is committed.
     execOnStore(map, "UPDATE DefaultTable SET Spare1 = 'other' WHERE Channel = 1");
     t.program.stores().frequencySource.Recordset().MoveNext();
-    ASSERT_TRUE(TransferRecord(t.program));
+    ASSERT_TRUE(TransferRecord(t.program.stores(), t.program.profile(), t.program.preferences(),
+                               t.program.prompts()));
     EXPECT_EQ(stored("Callsign"), "KA1");
 }
 
@@ -209,12 +217,12 @@ TEST_F(TransferTest, DropWritesTheChannelUnderThePointer)
 {
     Program &p = t.program;
     p.stores().frequencySource.Recordset().MoveNext();
-    ASSERT_TRUE(DropStation(p, 23));
+    ASSERT_TRUE(DropStation(p.stores(), p.window, p.profile(), p.preferences(), p.prompts(), 23));
     EXPECT_EQ(p.stores().channelMapSource.Recordset().AbsolutePosition(), 23);
     EXPECT_EQ(queryColumn(map, "SELECT Channel FROM DefaultTable WHERE Callsign = 'KA1'"), QStringList{"24"});
 
     // The header band and the space below the last row hold no channel.
-    EXPECT_FALSE(DropStation(p, -1));
+    EXPECT_FALSE(DropStation(p.stores(), p.window, p.profile(), p.preferences(), p.prompts(), -1));
     EXPECT_TRUE(t.prompts.messages().isEmpty());
     EXPECT_EQ(queryColumn(map, "SELECT count(*) FROM DefaultTable WHERE Callsign = 'KA1'"), QStringList{"1"});
 }
@@ -222,7 +230,8 @@ TEST_F(TransferTest, DropWritesTheChannelUnderThePointer)
 TEST_F(TransferTest, DropNeedsAnOpenMap)
 {
     t.program.window.channelGridEditable = false;
-    EXPECT_FALSE(DropStation(t.program, 3));
+    EXPECT_FALSE(DropStation(t.program.stores(), t.program.window, t.program.profile(),
+                             t.program.preferences(), t.program.prompts(), 3));
     EXPECT_EQ(t.prompts.messages(), QStringList{"You must first create or open a Channel Map."});
     EXPECT_EQ(queryColumn(map, "SELECT count(*) FROM DefaultTable WHERE Frequency <> 'Empty'"),
               QStringList{"0"});

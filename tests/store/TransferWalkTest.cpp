@@ -122,7 +122,9 @@ TEST(TransferWalk, CountsAndBankEnds)
         TestProgram &t = w.t;
         w.stationsOf(c.stations);
         w.startAt(c.bank, c.position);
-        EXPECT_EQ(TransferRecords(t.program, c.count), c.ended);
+        EXPECT_EQ(TransferRecords(t.program.stores(), t.program.window, t.program.profile(),
+                                  t.program.preferences(), t.program.prompts(), t.program.run(), c.count),
+                  c.ended);
         EXPECT_EQ(w.written(), c.written);
         EXPECT_EQ(t.prompts.messages(), c.messages);
         EXPECT_EQ(t.program.stores().frequencySource.Recordset().AbsolutePosition(), c.stationAfter);
@@ -135,7 +137,8 @@ TEST(TransferWalk, CountsAndBankEnds)
 TEST_F(TransferWalkTest, RefusedWithoutAUserMap)
 {
     t.program.window.channelGridEditable = false;
-    EXPECT_FALSE(TransferRecords(t.program, -1));
+    EXPECT_FALSE(TransferRecords(t.program.stores(), t.program.window, t.program.profile(),
+                                 t.program.preferences(), t.program.prompts(), t.program.run(), -1));
     EXPECT_EQ(t.prompts.messages(), QStringList{"You must first create or open a Channel Map."});
     EXPECT_TRUE(written().isEmpty());
 }
@@ -145,7 +148,8 @@ TEST_F(TransferWalkTest, WalksTheSearchResultInItsOrder)
 {
     stationsOf(30, "SELECT * FROM DefaultTable WHERE Frequency > '175' ORDER BY Frequency DESC");
     startAt(0, 0);
-    EXPECT_TRUE(TransferRecords(t.program, 3));
+    EXPECT_TRUE(TransferRecords(t.program.stores(), t.program.window, t.program.profile(),
+                                t.program.preferences(), t.program.prompts(), t.program.run(), 3));
     EXPECT_EQ(written(), (QStringList{"1:C30", "2:C29", "3:C28"}));
 }
 
@@ -153,7 +157,8 @@ TEST_F(TransferWalkTest, MapShorterThanTheProfileEndsBeyondItsLastRecord)
 {
     t.program.profile().NumberOfChannels = 210; // 21 a bank, but the map holds 200
     startAt(9, 198);
-    EXPECT_FALSE(TransferRecords(t.program, -1));
+    EXPECT_FALSE(TransferRecords(t.program.stores(), t.program.window, t.program.profile(),
+                                 t.program.preferences(), t.program.prompts(), t.program.run(), -1));
     // The delivered map holds 201 records.
     EXPECT_EQ(written(), (QStringList{"199:C01", "200:C02", "201:C03"}));
     EXPECT_EQ(t.prompts.messages(),
@@ -165,7 +170,8 @@ TEST_F(TransferWalkTest, EscStopsAfterTheCurrentRecordAndKeepsWhatWasWritten)
     startAt(0, 0);
     // Three events a record: the copy's repaint, the move's and the Esc check.
     t.prompts.setFlagAtEvents(7, &t.program.run().EscPressed);
-    EXPECT_FALSE(TransferRecords(t.program, -1));
+    EXPECT_FALSE(TransferRecords(t.program.stores(), t.program.window, t.program.profile(),
+                                 t.program.preferences(), t.program.prompts(), t.program.run(), -1));
     EXPECT_EQ(written(), (QStringList{"1:C01", "2:C02", "3:C03"}));
     EXPECT_EQ(t.prompts.count(ScriptedPrompts::Kind::Beep), 1);
     EXPECT_TRUE(t.prompts.messages().isEmpty());
@@ -183,7 +189,8 @@ TEST_F(TransferWalkTest, FailedRecordAsksToContinueAndRetriesTheSameChannel)
     using A = UserPrompts::Answer;
     for (A a : {A::No, A::Yes, A::No, A::No})
         t.prompts.answer(a); // know more? continue? know more? continue?
-    EXPECT_FALSE(TransferRecords(t.program, -1));
+    EXPECT_FALSE(TransferRecords(t.program.stores(), t.program.window, t.program.profile(),
+                                 t.program.preferences(), t.program.prompts(), t.program.run(), -1));
     EXPECT_EQ(written(), (QStringList{"1:C01", "2:C02"}));
     QStringList asked;
     for (const auto &m : t.prompts.messageBoxes())
@@ -202,7 +209,8 @@ TEST_F(TransferWalkTest, GridPagesWithTheWalk)
     t.program.profile().NumberOfBanks = 4; // 50 a bank
     startAt(1, 50);
     WindowModelAccess::setCurrentPage(t.program.window, 1);
-    EXPECT_TRUE(TransferRecords(t.program, 25));
+    EXPECT_TRUE(TransferRecords(t.program.stores(), t.program.window, t.program.profile(),
+                                t.program.preferences(), t.program.prompts(), t.program.run(), 25));
     EXPECT_EQ(t.program.window.currentPage(), 2);
     EXPECT_EQ(t.program.stores().channelMapSource.Recordset().AbsolutePosition(), 74);
     EXPECT_TRUE(t.program.window.channelGridCaption.endsWith("(Channels 71 - 90)"))
@@ -217,7 +225,8 @@ namespace {
 TEST(TransferOptionsTest, OptionsEnableTheCountBox)
 {
     Walk w;
-    TransferOptions options(w.t.program);
+    TransferOptions options(w.t.program.stores(), w.t.program.window, w.t.program.profile(),
+                            w.t.program.preferences(), w.t.program.prompts(), w.t.program.run());
     options.chooseOption(2);
     options.open();
     EXPECT_EQ(options.option(), TransferOptions::FillBank);
@@ -259,7 +268,8 @@ TEST(TransferOptionsTest, CountBoxTexts)
         SCOPED_TRACE(c.text);
         Walk w;
         w.startAt(0, 0);
-        TransferOptions options(w.t.program);
+        TransferOptions options(w.t.program.stores(), w.t.program.window, w.t.program.profile(),
+                                w.t.program.preferences(), w.t.program.prompts(), w.t.program.run());
         options.open();
         options.chooseOption(TransferOptions::ThisMany);
         options.countText = c.text;
@@ -297,7 +307,8 @@ TEST(TransferOptionsTest, FillBanksWalksOnWithTheNextStationAndEndsOnTheFirstTab
         w.stationsOf(c.stations);
         w.mapOf(c.mapChannels);
         w.t.program.window.selectBankTab(c.firstTab);
-        TransferOptions options(w.t.program);
+        TransferOptions options(w.t.program.stores(), w.t.program.window, w.t.program.profile(),
+                                w.t.program.preferences(), w.t.program.prompts(), w.t.program.run());
         options.open();
         options.chooseOption(TransferOptions::FillBanks);
         options.Transfer();
@@ -318,7 +329,8 @@ TEST(TransferOptionsTest, EscEndsTheWholeFill)
 {
     Walk w;
     w.t.prompts.setFlagAtEvents(10, &w.t.program.run().EscPressed);
-    TransferOptions options(w.t.program);
+    TransferOptions options(w.t.program.stores(), w.t.program.window, w.t.program.profile(),
+                            w.t.program.preferences(), w.t.program.prompts(), w.t.program.run());
     options.open();
     options.chooseOption(TransferOptions::FillBanks);
     options.Transfer();
@@ -331,7 +343,8 @@ TEST(TransferOptionsTest, AnErrorEndsInOneMessage)
 {
     Walk w;
     w.t.program.profile().NumberOfBanks = 0;
-    TransferOptions options(w.t.program);
+    TransferOptions options(w.t.program.stores(), w.t.program.window, w.t.program.profile(),
+                            w.t.program.preferences(), w.t.program.prompts(), w.t.program.run());
     options.open();
     EXPECT_EQ(options.countText, "");
     for (int option : {0, 2}) {

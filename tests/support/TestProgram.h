@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ActiveProfile.h"
 #include "app/Program.h"
 #include "keypad/KeyMatrixDriver.h"
 #include "keypad/PortLog.h"
@@ -12,6 +13,7 @@
 
 #include <QTemporaryDir>
 #include <utility>
+#include <functional>
 
 // A Program wired to scripted prompts, recording ports, a virtual clock and a
 // settings directory of its own that disappears with the fixture.
@@ -55,4 +57,10 @@ template <class Command, class... Extra> Command commandOf(Program &p, Extra &&.
 {
     return Command(p.profile(), p.devices(), p.run(), p.stores(), p.window, p.preferences(),
                    std::forward<Extra>(extra)...);
+}
+
+// How the menus rewrite the profile once a start-up default is stored.
+inline std::function<bool()> profileSaver(Program &program)
+{
+    return [&program] { return ActiveProfile(program).SaveProfile(); };
 }

@@ -150,7 +150,7 @@ const Dialog dialogs[] = {
     {"main window in edit mode",
      [](StartedInstall &t, MainWindow &window, const Check &check) {
          // The delivered database takes no edits; the edit controls are what counts here.
-         t.program.stores().EditingDatabase = true;
+         t.program.stores().setEditingDatabase(true);
          t.program.window.notify();
          check(&window);
      }},

@@ -118,7 +118,7 @@ TEST_F(DetailsWindowTest, RightClickBelowTheRowsOrOnTheHeaderOpensNothing)
     QTest::mouseClick(stations->horizontalHeader()->viewport(), Qt::RightButton, {}, QPoint(20, 5));
     EXPECT_FALSE(dialog());
     // In edit mode the database grid is for editing.
-    f.program.stores().EditingDatabase = true;
+    f.program.stores().setEditingDatabase(true);
     f.program.window.notify();
     rightClick(stations, 1);
     EXPECT_FALSE(dialog());
@@ -173,7 +173,7 @@ TEST_F(DetailsWindowTest, DuplicatesWalkLocksTheWindowAgainstOtherCommands)
 
     EXPECT_TRUE(locked);
     EXPECT_FALSE(dialog());
-    EXPECT_FALSE(f.program.stores().EditingDatabase);
+    EXPECT_FALSE(f.program.stores().editingDatabase());
     EXPECT_EQ(queryColumn(f.stations, "SELECT group_concat(Frequency) FROM DefaultTable"),
               QStringList{"0155.0000"});
     EXPECT_EQ(f.program.stores().frequencySource.RecordSource(), "DefaultTable");

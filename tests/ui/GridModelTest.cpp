@@ -23,7 +23,7 @@ QStringList headers(const QAbstractItemModel &model)
 TEST(GridModel, StationGridReadsEveryRecordByPosition)
 {
     WindowFixture f;
-    StationTableModel model(f.program);
+    StationTableModel model(f.program.stores(), f.program.prompts());
     Tester tester(&model, Tester::FailureReportingMode::Fatal);
     model.sync();
 
@@ -65,14 +65,14 @@ TEST(GridModel, StationGridReadsEveryRecordByPosition)
 TEST(GridModel, StationGridAcceptsEditsOnlyInEditMode)
 {
     WindowFixture f;
-    StationTableModel model(f.program);
+    StationTableModel model(f.program.stores(), f.program.prompts());
     Tester tester(&model, Tester::FailureReportingMode::Fatal);
     model.sync();
     const QModelIndex city = model.index(1, StationTableModel::City);
     EXPECT_FALSE(model.flags(city) & Qt::ItemIsEditable);
     EXPECT_TRUE(model.flags(city) & Qt::ItemIsDragEnabled);
 
-    f.program.stores().EditingDatabase = true;
+    f.program.stores().setEditingDatabase(true);
     EXPECT_TRUE(model.flags(city) & Qt::ItemIsEditable);
     EXPECT_FALSE(model.flags(city) & Qt::ItemIsDragEnabled);
     EXPECT_FALSE(model.flags(model.index(1, StationTableModel::Channel)) & Qt::ItemIsEditable);
@@ -107,7 +107,7 @@ TEST(GridModel, ChannelGridShowsThePageOfTheSelectedBank)
         {200, 5, 7, 1, 201, 1},
     };
     WindowFixture f;
-    ChannelTableModel model(f.program);
+    ChannelTableModel model(f.program.stores(), f.program.window, f.program.profile(), f.program.prompts());
     Tester tester(&model, Tester::FailureReportingMode::Fatal);
     EXPECT_EQ(headers(model),
               QString("Channel Frequency DBA_Name City County State Latitude Longitude Radio_Stat Class_Stat "
@@ -132,7 +132,7 @@ TEST(GridModel, ChannelGridEditsFollowTheMapAndTheLockedColumn)
 {
     WindowFixture f;
     f.showPage(200, 10, 1, 1);
-    ChannelTableModel model(f.program);
+    ChannelTableModel model(f.program.stores(), f.program.window, f.program.profile(), f.program.prompts());
     Tester tester(&model, Tester::FailureReportingMode::Fatal);
     model.sync();
     EXPECT_FALSE(model.flags(model.index(0, ChannelTableModel::ChannelNumber)) & Qt::ItemIsEditable);

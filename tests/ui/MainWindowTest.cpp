@@ -194,7 +194,7 @@ TEST_F(MainWindowTest, EditModeShowsTheRecordControlsInPlaceOfTheMap)
 
     execOnStore(f.stations, "UPDATE DefaultTable SET Mode = 2, Delay = -1 WHERE Callsign = 'KA1'");
     f.program.stores().frequencySource.Refresh();
-    f.program.stores().EditingDatabase = true;
+    f.program.stores().setEditingDatabase(true);
     f.program.window.notify();
     for (const char *name : mapElements)
         EXPECT_FALSE(child(name)->isVisibleTo(&window)) << name;
@@ -218,7 +218,7 @@ TEST_F(MainWindowTest, EditModeShowsTheRecordControlsInPlaceOfTheMap)
     EXPECT_EQ(stations()->currentIndex().row(), 1);
 
     child<QAbstractButton>("DoneEditing")->click();
-    EXPECT_FALSE(f.program.stores().EditingDatabase);
+    EXPECT_FALSE(f.program.stores().editingDatabase());
     for (const char *name : mapElements)
         EXPECT_TRUE(child(name)->isVisibleTo(&window)) << name;
     for (const char *name : editElements)
@@ -306,7 +306,7 @@ TEST_F(MainWindowTest, KeysWarnOnArrowsSetEscAndAppendInEditMode)
     EXPECT_TRUE(f.program.run().EscPressed);
 
     QTest::keyClick(stations(), Qt::Key_Return); // outside edit mode: nothing appended
-    f.program.stores().EditingDatabase = true;
+    f.program.stores().setEditingDatabase(true);
     f.program.window.notify();
     QTest::keyClick(stations(), Qt::Key_Return);
     EXPECT_EQ(queryColumn(f.stations, "SELECT count(*) FROM DefaultTable"), QStringList{"6"});

@@ -204,7 +204,7 @@ TEST_F(SearchDialogTest, TransferHidesTheDialogAndIsOffInEditMode)
 
     choose("mnu_byfreq");
     choose("mnu_other");
-    f.program.stores().EditingDatabase = true;
+    f.program.stores().setEditingDatabase(true);
     f.program.window.notify();
     for (SearchDialog *d : open()) {
         EXPECT_FALSE(child(d, "Transfer")->isEnabled()) << d->objectName().toStdString();

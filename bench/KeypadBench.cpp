@@ -144,7 +144,7 @@ void BM_KeypadChannelSequence20(benchmark::State &state)
     for (auto _ : state) {
         const double start = rig.clock.now();
         for (const ChannelRecord &channel : channels)
-            player.PlayBankChannel(channel);
+            player.playBankChannel(channel);
         elapsed += rig.clock.now() - start;
     }
     report(state, rig, elapsed, rig.clock.requested);

@@ -55,7 +55,7 @@ void BM_SearchRangesDownloadAll(benchmark::State &state)
     double elapsed = 0;
     for (auto _ : state) {
         const double start = PtyReader::nowMs();
-        ranges.DownloadAll();
+        ranges.downloadAll();
         elapsed += PtyReader::nowMs() - start;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

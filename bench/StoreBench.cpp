@@ -60,8 +60,8 @@ void BM_ReadPage(benchmark::State &state)
     for (auto _ : state) {
         rs.setAbsolutePosition(int(random() % unsigned(rs.RecordCount() - 20)));
         for (int row = 0; row < 20; ++row) {
-            for (int field = 0; field < rs.FieldCount(); ++field)
-                benchmark::DoNotOptimize(rs.Field(field));
+            for (int field = 0; field < rs.fieldCount(); ++field)
+                benchmark::DoNotOptimize(rs.field(field));
             rs.MoveNext();
         }
     }

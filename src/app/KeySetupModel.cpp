@@ -268,7 +268,7 @@ QString KeySetupModel::badEntry() const
     for (const QString *label : {&modeKey, &priorityKey, &lockoutKey, &delayKey})
         if (unreadable(*label))
             return QStringLiteral("The special key \"%1\" cannot be stored.").arg(*label) + rule;
-    const QString sequence = SequenceFault(*this);
+    const QString sequence = sequenceFault(*this);
     if (!sequence.isEmpty())
         return sequence + QStringLiteral(" Nothing was saved.");
     if (!isCount(numberOfBanks))

@@ -121,24 +121,24 @@ void DataSource::CommitTrans()
     m_connection->commitTransaction();
 }
 
-void DataSource::Rollback()
+void DataSource::rollback()
 {
     if (!m_connection)
         throw StoreError::rollbackWithoutBegin();
     m_connection->rollbackTransaction();
 }
 
-bool DataSource::InTransaction() const
+bool DataSource::inTransaction() const
 {
     return m_connection && m_connection->transactionDepth() > 0;
 }
 
-void DataSource::RollbackAfterFailure()
+void DataSource::rollbackAfterFailure()
 {
-    if (!InTransaction())
+    if (!inTransaction())
         return;
     try {
-        Rollback();
+        rollback();
     } catch (const RunError &) {
         // The failure that brought us here is the one to report.
     }

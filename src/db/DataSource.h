@@ -57,12 +57,12 @@ public:
 
     void BeginTrans();
     void CommitTrans();
-    void Rollback();
+    void rollback();
     // False also when the engine has ended a transaction by itself after a failure.
-    bool InTransaction() const;
+    bool inTransaction() const;
     // Undoes the innermost transaction after a failure inside it; quiet when
     // the engine has already ended it.
-    void RollbackAfterFailure();
+    void rollbackAfterFailure();
 
     // Closes the record set and the store.
     void Close();

@@ -85,7 +85,7 @@ void DbaseRecordSet::MoveLast()
 void DbaseRecordSet::MoveNext()
 {
     requireOpen();
-    if (IsEOF())
+    if (isEOF())
         throw StoreError::pastLastRecord();
     ++m_position;
 }
@@ -93,17 +93,17 @@ void DbaseRecordSet::MoveNext()
 void DbaseRecordSet::MovePrevious()
 {
     requireOpen();
-    if (IsBOF())
+    if (isBOF())
         throw StoreError::beforeFirstRecord();
     --m_position;
 }
 
-bool DbaseRecordSet::IsBOF() const
+bool DbaseRecordSet::isBOF() const
 {
     return m_count == 0 || m_position < 0;
 }
 
-bool DbaseRecordSet::IsEOF() const
+bool DbaseRecordSet::isEOF() const
 {
     return m_count == 0 || m_position >= m_count;
 }
@@ -128,19 +128,19 @@ void DbaseRecordSet::setAbsolutePosition(int position)
     m_position = position;
 }
 
-int DbaseRecordSet::FieldCount() const
+int DbaseRecordSet::fieldCount() const
 {
     requireOpen();
     return int(m_names.size());
 }
 
-QString DbaseRecordSet::FieldName(int ordinal) const
+QString DbaseRecordSet::fieldName(int ordinal) const
 {
     requireField(ordinal);
     return m_names[ordinal];
 }
 
-int DbaseRecordSet::FieldOrdinal(const QString &name) const
+int DbaseRecordSet::fieldOrdinal(const QString &name) const
 {
     requireOpen();
     for (int i = 0; i < m_names.size(); ++i)
@@ -162,7 +162,7 @@ const char *DbaseRecordSet::rawAt(int position) const
     return m_cachedRow.constData();
 }
 
-QVariant DbaseRecordSet::Field(int ordinal) const
+QVariant DbaseRecordSet::field(int ordinal) const
 {
     requireField(ordinal);
     requireCurrent();

@@ -23,26 +23,26 @@ public:
     void MoveLast() override;
     void MoveNext() override;
     void MovePrevious() override;
-    bool IsBOF() const override;
-    bool IsEOF() const override;
+    bool isBOF() const override;
+    bool isEOF() const override;
 
     int RecordCount() const override;
     int AbsolutePosition() const override;
     void setAbsolutePosition(int position) override;
 
-    int FieldCount() const override;
-    QString FieldName(int ordinal) const override;
-    int FieldOrdinal(const QString &name) const override;
+    int fieldCount() const override;
+    QString fieldName(int ordinal) const override;
+    int fieldOrdinal(const QString &name) const override;
 
-    using RecordSet::Field;
+    using RecordSet::field;
     using RecordSet::setField;
-    QVariant Field(int ordinal) const override;
+    QVariant field(int ordinal) const override;
     void setField(int ordinal, const QVariant &value) override;
 
     void AddNew() override;
     void Edit() override;
     void Update() override;
-    void CancelUpdate() override {}
+    void cancelUpdate() override {}
     void Delete() override;
 
     void FindFirst(const QString &criteria) override;
@@ -51,7 +51,7 @@ public:
 
     QVariant Bookmark() const override;
     void setBookmark(const QVariant &bookmark) override;
-    QVariant LastModified() const override { return QVariant(); }
+    QVariant lastModified() const override { return QVariant(); }
 
     QVariant valueAt(int position, int ordinal) const override;
     bool isReadOnly() const override { return true; }

@@ -223,7 +223,7 @@ void KeysetRecordSet::MoveLast()
 void KeysetRecordSet::MoveNext()
 {
     requireOpen();
-    if (IsEOF())
+    if (isEOF())
         throw StoreError::pastLastRecord();
     m_edit = EditMode::None;
     const int next = m_keys.nextLive(m_where == Where::Bof ? -1 : m_slot);
@@ -238,7 +238,7 @@ void KeysetRecordSet::MoveNext()
 void KeysetRecordSet::MovePrevious()
 {
     requireOpen();
-    if (IsBOF())
+    if (isBOF())
         throw StoreError::beforeFirstRecord();
     m_edit = EditMode::None;
     const int previous = m_keys.previousLive(m_where == Where::Eof ? m_keys.slotCount() : m_slot);
@@ -251,12 +251,12 @@ void KeysetRecordSet::MovePrevious()
 }
 
 // An empty set is at both ends, except while the cursor stands on the row just deleted.
-bool KeysetRecordSet::IsBOF() const
+bool KeysetRecordSet::isBOF() const
 {
     return m_where == Where::Bof || (m_where != Where::Row && m_keys.count() == 0);
 }
 
-bool KeysetRecordSet::IsEOF() const
+bool KeysetRecordSet::isEOF() const
 {
     return m_where == Where::Eof || (m_where != Where::Row && m_keys.count() == 0);
 }
@@ -283,25 +283,25 @@ void KeysetRecordSet::setAbsolutePosition(int position)
     m_slot = m_keys.slotAt(position);
 }
 
-int KeysetRecordSet::FieldCount() const
+int KeysetRecordSet::fieldCount() const
 {
     requireOpen();
     return m_source.table.fields.size();
 }
 
-QString KeysetRecordSet::FieldName(int ordinal) const
+QString KeysetRecordSet::fieldName(int ordinal) const
 {
     requireField(ordinal);
     return m_source.table.fields[ordinal].name;
 }
 
-int KeysetRecordSet::FieldOrdinal(const QString &name) const
+int KeysetRecordSet::fieldOrdinal(const QString &name) const
 {
     requireOpen();
     return m_source.table.fieldIndex(name);
 }
 
-QVariant KeysetRecordSet::Field(int ordinal) const
+QVariant KeysetRecordSet::field(int ordinal) const
 {
     requireField(ordinal);
     if (m_edit != EditMode::None)
@@ -499,7 +499,7 @@ void KeysetRecordSet::Update()
     m_edit = EditMode::None;
 }
 
-void KeysetRecordSet::CancelUpdate()
+void KeysetRecordSet::cancelUpdate()
 {
     requireOpen();
     m_edit = EditMode::None;

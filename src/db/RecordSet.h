@@ -19,8 +19,8 @@ public:
     virtual void MoveLast() = 0;
     virtual void MoveNext() = 0;
     virtual void MovePrevious() = 0;
-    virtual bool IsBOF() const = 0;
-    virtual bool IsEOF() const = 0;
+    virtual bool isBOF() const = 0;
+    virtual bool isEOF() const = 0;
 
     virtual int RecordCount() const = 0;
     // -1 at BOF, EOF or on a deleted row.
@@ -28,15 +28,15 @@ public:
     // Throws RunError 3001 for a position outside the set.
     virtual void setAbsolutePosition(int position) = 0;
 
-    virtual int FieldCount() const = 0;
-    virtual QString FieldName(int ordinal) const = 0;
+    virtual int fieldCount() const = 0;
+    virtual QString fieldName(int ordinal) const = 0;
     // Ordinal of a field name (compared without case), -1 when unknown.
-    virtual int FieldOrdinal(const QString &name) const = 0;
+    virtual int fieldOrdinal(const QString &name) const = 0;
 
     // The current record's field; during AddNew/Edit the value being edited.
     // Throws RunError 3021 with no current record, 3265 for an unknown field.
-    virtual QVariant Field(int ordinal) const = 0;
-    QVariant Field(const QString &name) const;
+    virtual QVariant field(int ordinal) const = 0;
+    QVariant field(const QString &name) const;
     // Only between AddNew/Edit and Update; throws 3020 otherwise.
     virtual void setField(int ordinal, const QVariant &value) = 0;
     void setField(const QString &name, const QVariant &value);
@@ -46,7 +46,7 @@ public:
     // Writes the edit or the new record (appended to the keyset; the record
     // that was current before AddNew stays current).
     virtual void Update() = 0;
-    virtual void CancelUpdate() = 0;
+    virtual void cancelUpdate() = 0;
     // Removes the current row; the cursor stays on the deleted position until moved.
     virtual void Delete() = 0;
 
@@ -58,7 +58,7 @@ public:
     virtual QVariant Bookmark() const = 0;
     virtual void setBookmark(const QVariant &bookmark) = 0;
     // Bookmark of the row written last by Update.
-    virtual QVariant LastModified() const = 0;
+    virtual QVariant lastModified() const = 0;
 
     // Reads a field of any row without moving the cursor (for grids).
     virtual QVariant valueAt(int position, int ordinal) const = 0;

@@ -21,7 +21,7 @@ ErrorExplanation::ErrorExplanation(const QString &installPath, int errorNumber) 
         if (entries.NoMatch())
             m_text = QStringLiteral("There is no explanation for this error in the file %1.").arg(file);
         else
-            m_text = entries.Field(QStringLiteral("Description")).toString();
+            m_text = entries.field(QStringLiteral("Description")).toString();
         const QLatin1String mark(dataDirectoryMark);
         if (m_text.contains(mark))
             m_text.replace(mark, InstallDirectory::installedDataDirectory());

@@ -110,7 +110,7 @@ bool DatabaseImport::convert()
         int done = 0;
         try {
             for (;;) {
-                if (source.IsEOF()) {
+                if (source.isEOF()) {
                     outcome = Outcome::Complete;
                     break;
                 }
@@ -121,14 +121,14 @@ bool DatabaseImport::convert()
                     mapping->apply(source, destination);
                     destination.Update();
                 } catch (const RunError &) {
-                    destination.CancelUpdate();
+                    destination.cancelUpdate();
                     throw;
                 }
                 ++done;
                 source.MoveNext();
                 if (probe)
                     destination.MoveLast();
-                if (done % EventStride == 0 || source.IsEOF()) {
+                if (done % EventStride == 0 || source.isEOF()) {
                     prompts.conversionStatus(countLine, done, total);
                     prompts.processEvents();
                 }

@@ -4,9 +4,9 @@
 
 class MainWindowModel;
 class Options;
-class Preferences;
+struct Preferences;
 class RunState;
-class ScannerProfile;
+struct ScannerProfile;
 class Stores;
 class UserPrompts;
 

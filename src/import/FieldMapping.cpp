@@ -94,7 +94,7 @@ int FieldMapping::modeOf(const QVariant &letter)
 
 QVariant FieldMapping::sourceValue(const RecordSet &source, int position)
 {
-    QVariant value = source.Field(position);
+    QVariant value = source.field(position);
     if (value.typeId() != QMetaType::QString)
         return value;
     const QString text = value.toString();

@@ -4,10 +4,10 @@
 #include <functional>
 
 class Options;
-class Preferences;
+struct Preferences;
 class RecordSet;
 class RunError;
-class ScannerProfile;
+struct ScannerProfile;
 class Stores;
 class UserPrompts;
 

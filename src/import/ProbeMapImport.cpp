@@ -26,7 +26,7 @@ constexpr int importedBanks = 10;
 // The BANK value of the source's current record; a blank counts as no bank.
 double bankOf(const RecordSet &source)
 {
-    const QVariant value = source.Field(0);
+    const QVariant value = source.field(0);
     if (value.isNull())
         return 0;
     if (value.typeId() == QMetaType::QString)
@@ -102,7 +102,7 @@ bool ProbeMapImport::ProbeToChannelMap()
                 break;
             }
             prompts.conversionStatus(countLine,
-                                     source.IsEOF() ? total : std::max(0, source.AbsolutePosition()), total);
+                                     source.isEOF() ? total : std::max(0, source.AbsolutePosition()), total);
         }
     } catch (const RunError &e) {
         failure = e;
@@ -165,25 +165,25 @@ ProbeMapImport::Step ProbeMapImport::fillBank(int bank, RecordSet &source, bool 
     };
 
     // Stations without a bank, and banks before this one, are passed over.
-    while (!source.IsEOF() && bankOf(source) < bank)
+    while (!source.isEOF() && bankOf(source) < bank)
         source.MoveNext();
 
     int written = 0;
     bool atBankEnd = false;
-    while (!source.IsEOF() && bankOf(source) == bank) {
+    while (!source.isEOF() && bankOf(source) == bank) {
         map.Edit();
         try {
             mapping.apply(source, map);
             map.Update();
         } catch (const RunError &) {
-            map.CancelUpdate();
+            map.cancelUpdate();
             throw;
         }
         ++written;
         source.MoveNext();
         atBankEnd = !nextChannel(bank, end);
         prompts.processEvents();
-        if (source.IsEOF() && !*sourceRanOut) {
+        if (source.isEOF() && !*sourceRanOut) {
             *sourceRanOut = true;
             prompts.beep();
         }
@@ -191,7 +191,7 @@ ProbeMapImport::Step ProbeMapImport::fillBank(int bank, RecordSet &source, bool 
             return Step::Escaped;
         if (atBankEnd) {
             // The bank is full: its other stations are left out.
-            while (!source.IsEOF() && bankOf(source) == bank)
+            while (!source.isEOF() && bankOf(source) == bank)
                 source.MoveNext();
             break;
         }

@@ -2,10 +2,10 @@
 
 class MainWindowModel;
 class Options;
-class Preferences;
+struct Preferences;
 class RecordSet;
 class RunState;
-class ScannerProfile;
+struct ScannerProfile;
 class Stores;
 class UserPrompts;
 

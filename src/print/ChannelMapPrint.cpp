@@ -144,14 +144,14 @@ void ChannelMapPrint::printHeadings(QPainter &painter, int y, double size)
 void ChannelMapPrint::printRow(QPainter &painter, int y)
 {
     const RecordSet &records = m_stores.channelMapSource.Recordset();
-    text(painter, chX, y, storedText(records.Field(QStringLiteral("Channel"))));
-    text(painter, frequencyX, y, storedText(records.Field(QStringLiteral("Frequency"))),
+    text(painter, chX, y, storedText(records.field(QStringLiteral("Channel"))));
+    text(painter, frequencyX, y, storedText(records.field(QStringLiteral("Frequency"))),
          nameX - frequencyX - 50);
-    text(painter, nameX, y, storedText(records.Field(QStringLiteral("DBA_Name"))), cityX - nameX - 100);
-    text(painter, cityX, y, storedText(records.Field(QStringLiteral("City"))), delayX - cityX - 100);
-    text(painter, delayX, y, onOff(records.Field(QStringLiteral("Delay"))));
-    text(painter, lockoutX, y, onOff(records.Field(QStringLiteral("Lockout"))));
-    text(painter, modeX, y, modeName(records.Field(QStringLiteral("Mode"))));
+    text(painter, nameX, y, storedText(records.field(QStringLiteral("DBA_Name"))), cityX - nameX - 100);
+    text(painter, cityX, y, storedText(records.field(QStringLiteral("City"))), delayX - cityX - 100);
+    text(painter, delayX, y, onOff(records.field(QStringLiteral("Delay"))));
+    text(painter, lockoutX, y, onOff(records.field(QStringLiteral("Lockout"))));
+    text(painter, modeX, y, modeName(records.field(QStringLiteral("Mode"))));
 }
 
 void ChannelMapPrint::PrintBank(QPainter &painter, int bank, int startHeight)
@@ -164,7 +164,7 @@ void ChannelMapPrint::PrintBank(QPainter &painter, int bank, int startHeight)
         return;
     records.setAbsolutePosition(first);
     int base = startHeight;
-    for (int k = 1; k <= m_perBank && !records.IsEOF(); ++k) {
+    for (int k = 1; k <= m_perBank && !records.isEOF(); ++k) {
         int y = base + k * rowH;
         // A bank longer than the page goes on over the next page rather than off its edge.
         if (y + rowH > m_pageHeight && k > 1) {

@@ -9,7 +9,7 @@ class MainWindowModel;
 class QPaintDevice;
 class QPainter;
 class RunState;
-class ScannerProfile;
+struct ScannerProfile;
 class Stores;
 class UserPrompts;
 

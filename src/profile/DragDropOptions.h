@@ -13,6 +13,10 @@ class DragDropOptions
 {
 public:
     enum Frame { Delay, Lockout, Mode };
+    // The stored values of the delay and lockout frames' options.
+    enum FlagOption : int { ForceOff = 0, ForceOn = 1, FlagFromDatabase = 2 };
+    // The stored values of the mode frame's options.
+    enum ModeOption : int { ScannerDefault = 0, NoModeSwitching = 1, ModeFromDatabase = 2 };
 
     explicit DragDropOptions(Preferences &preferences);
 

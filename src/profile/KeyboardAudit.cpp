@@ -30,7 +30,7 @@ QString listFault(const QStringList &steps, const SequenceNames &names)
 
 } // namespace
 
-QString SequenceFault(const KeyboardMap &editor)
+QString sequenceFault(const KeyboardMap &editor)
 {
     const QStringList *lists[] = {&editor.channelSequence, &editor.scanSequence, &editor.prioritySequence};
     for (std::size_t s = 0; s < std::size(lists); ++s) {

@@ -34,4 +34,4 @@ bool AuditKeyboardMap(KeyboardMap &editor, const ScannerProfile &profile, const 
 
 // Why one of the editor's sequences cannot be saved: more than 24 steps, or
 // an empty step. Empty when all three can.
-QString SequenceFault(const KeyboardMap &editor);
+QString sequenceFault(const KeyboardMap &editor);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ChannelMode.h"
+
 #include <QString>
 #include <QVariant>
 #include <array>
@@ -10,7 +12,7 @@ struct ModeRange
 {
     QVariant lower; // number in MHz as typed, or null when unused
     QVariant upper;
-    int mode = 0; // 0 none, 1 AM, 2 NFM, 3 WFM
+    int mode = ChannelMode::None;
 };
 
 // The active scanner's profile as its file holds it: the reader fills it, the

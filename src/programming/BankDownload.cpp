@@ -45,7 +45,7 @@ BankDownload::Result BankDownload::DownLoadBank(int bank)
         }
         SequencePlayer player(m_profile, m_devices, m_run, m_stores, m_window);
         for (int c = 0; c <= perBank - 1; ++c) {
-            const PlayResult played = player.PlayBankChannel(currentChannelRecord(m_stores));
+            const PlayResult played = player.playBankChannel(currentChannelRecord(m_stores));
             if (m_run.endRequested())
                 return Result::Failed;
             if (played == PlayResult::Failed) {

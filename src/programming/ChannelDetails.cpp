@@ -27,7 +27,7 @@ void writeField(RecordSet &records, int field, const QVariant &value)
         records.setField(field, value);
         records.Update();
     } catch (const RunError &) {
-        records.CancelUpdate();
+        records.cancelUpdate();
         throw;
     }
 }
@@ -64,17 +64,17 @@ bool ChannelDetails::readRecord()
         RecordSet &records = source.Recordset();
         if (records.AbsolutePosition() < 0)
             return false;
-        for (int row = 0; row < shownRows && row < records.FieldCount(); ++row) {
-            m_names[size_t(row)] = records.FieldName(row);
-            const QString text = records.Field(row).toString();
+        for (int row = 0; row < shownRows && row < records.fieldCount(); ++row) {
+            m_names[size_t(row)] = records.fieldName(row);
+            const QString text = records.field(row).toString();
             m_values[size_t(row)] = text.isEmpty() ? QStringLiteral("Not Available") : text;
         }
         if (m_view == View::Channel) {
             m_mapEditable = ChannelMap::isMapOpen(m_stores, m_preferences);
-            priority = records.Field(Priority).toBool();
-            lockout = records.Field(Lockout).toBool();
-            delay = records.Field(Delay).toBool();
-            mode = records.Field(Mode).toInt();
+            priority = records.field(Priority).toBool();
+            lockout = records.field(Lockout).toBool();
+            delay = records.field(Delay).toBool();
+            mode = records.field(Mode).toInt();
         }
     } catch (const RunError &) {
         return false;
@@ -109,7 +109,7 @@ bool ChannelDetails::Done()
             records.setField(Mode, mode >= 1 && mode <= 3 ? mode : 0);
             records.Update();
         } catch (const RunError &) {
-            records.CancelUpdate();
+            records.cancelUpdate();
             throw;
         }
     } catch (const RunError &e) {
@@ -146,7 +146,7 @@ void ChannelDetails::PriorityClicked(bool ticked)
         inTransaction = true;
         if (records.RecordCount() > 0) {
             records.MoveFirst();
-            if (records.Field(Priority).toBool())
+            if (records.field(Priority).toBool())
                 writeField(records, Priority, false);
             for (;;) {
                 records.FindNext(priorityCriteria);
@@ -162,7 +162,7 @@ void ChannelDetails::PriorityClicked(bool ticked)
         map.CommitTrans();
     } catch (const RunError &e) {
         if (inTransaction)
-            map.RollbackAfterFailure();
+            map.rollbackAfterFailure();
         tellError(e.number());
     }
     m_doneEnabled = true;
@@ -187,7 +187,7 @@ bool ChannelDetails::Skip()
                 writeField(records, field, 0);
             writeField(records, Lockout, true);
         } catch (const RunError &) {
-            map.RollbackAfterFailure();
+            map.rollbackAfterFailure();
             throw;
         }
         map.CommitTrans();
@@ -222,5 +222,5 @@ void ChannelDetails::Preview()
     m_run.EscPressed = false;
     const bool boxes = m_view == View::Channel;
     SequencePlayer(m_profile, m_devices, m_run, m_stores, m_window)
-        .PlayPreview(value(Frequency), lockout && boxes, delay && boxes);
+        .playPreview(value(Frequency), lockout && boxes, delay && boxes);
 }

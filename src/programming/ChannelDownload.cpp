@@ -37,7 +37,7 @@ void ChannelDownload::SelectedChannelToScanner()
     }
     try {
         SequencePlayer(m_profile, m_devices, m_run, m_stores, m_window)
-            .PlaySelectedChannel(currentChannelRecord(m_stores));
+            .playSelectedChannel(currentChannelRecord(m_stores));
     } catch (const RunError &) {
         m_devices.prompts().show(downloadFailedMessage());
     }

@@ -13,11 +13,11 @@ ChannelRecord currentChannelRecord(Stores &stores)
 {
     RecordSet &records = stores.channelMapSource.Recordset();
     ChannelRecord record;
-    record.frequency = records.Field(QStringLiteral("Frequency"));
-    record.lockout = records.Field(QStringLiteral("Lockout")).toBool();
-    record.delay = records.Field(QStringLiteral("Delay")).toBool();
-    record.priority = records.Field(QStringLiteral("Priority")).toBool();
-    record.mode = records.Field(QStringLiteral("Mode")).toInt();
+    record.frequency = records.field(QStringLiteral("Frequency"));
+    record.lockout = records.field(QStringLiteral("Lockout")).toBool();
+    record.delay = records.field(QStringLiteral("Delay")).toBool();
+    record.priority = records.field(QStringLiteral("Priority")).toBool();
+    record.mode = records.field(QStringLiteral("Mode")).toInt();
     record.position = records.AbsolutePosition();
     return record;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ChannelMode.h"
+
 #include <QVariant>
 
 class Stores;
@@ -12,7 +14,7 @@ struct ChannelRecord
     bool lockout = false;
     bool delay = false;
     bool priority = false;
-    int mode = 0;      // 0 none, 1 AM, 2 NFM, 3 WFM
+    int mode = ChannelMode::None;
     int position = -1; // 0-based place in the whole channel map
 
     // True for "Empty" and for no text at all: a channel without frequency.

@@ -4,6 +4,6 @@
 
 SearchRange searchRangeOf(const RecordSet &records)
 {
-    return {records.Field(QStringLiteral("Description")), records.Field(QStringLiteral("Lower")),
-            records.Field(QStringLiteral("Upper"))};
+    return {records.field(QStringLiteral("Description")), records.field(QStringLiteral("Lower")),
+            records.field(QStringLiteral("Upper"))};
 }

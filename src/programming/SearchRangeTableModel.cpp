@@ -27,7 +27,7 @@ void SearchRangeTableModel::reload()
         if (m_source.hasRecordset()) {
             RecordSet &records = m_source.Recordset();
             for (int c = 0; c < ColumnCount; ++c)
-                m_ordinals[c] = records.FieldOrdinal(fields[c]);
+                m_ordinals[c] = records.fieldOrdinal(fields[c]);
             m_records = records.RecordCount();
         }
     } catch (const RunError &) {
@@ -127,7 +127,7 @@ bool SearchRangeTableModel::setData(const QModelIndex &index, const QVariant &va
             records->setAbsolutePosition(index.row());
     } catch (const RunError &e) {
         if (records)
-            records->CancelUpdate();
+            records->cancelUpdate();
         m_prompts.show(e.description());
         return false;
     }

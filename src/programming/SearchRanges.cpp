@@ -44,7 +44,7 @@ void SearchRanges::tellDownloadError(const RunError &error)
         QStringLiteral("Set Search Memories Error"), UserPrompts::Icon::Question);
 }
 
-void SearchRanges::DownloadSelection()
+void SearchRanges::downloadSelection()
 {
     if (m_running)
         return;
@@ -55,7 +55,7 @@ void SearchRanges::DownloadSelection()
         try {
             // A key the port could not take has been told by the port.
             SequencePlayer(m_profile, m_devices, m_run, m_stores, m_window)
-                .PlaySearchRange(searchRangeOf(m_source.Recordset()));
+                .playSearchRange(searchRangeOf(m_source.Recordset()));
         } catch (const RunError &e) {
             error = e;
         }
@@ -65,7 +65,7 @@ void SearchRanges::DownloadSelection()
         tellDownloadError(*error);
 }
 
-void SearchRanges::DownloadAll()
+void SearchRanges::downloadAll()
 {
     if (m_running)
         return;
@@ -81,9 +81,9 @@ void SearchRanges::DownloadAll()
             RecordSet &records = m_source.Recordset();
             if (records.RecordCount() > 0) {
                 records.MoveFirst();
-                while (!records.IsEOF()) {
+                while (!records.isEOF()) {
                     // A key the port could not take will not be taken for the next range either.
-                    if (!player.PlaySearchRange(searchRangeOf(records)) || m_run.endRequested()) {
+                    if (!player.playSearchRange(searchRangeOf(records)) || m_run.endRequested()) {
                         stopped = true;
                         break;
                     }

@@ -30,9 +30,9 @@ public:
     std::function<void()> closeWindow;
 
     // "DOWNLOAD SELECTION": the current record.
-    void DownloadSelection();
+    void downloadSelection();
     // "DOWNLOAD ALL": every record, first to last.
-    void DownloadAll();
+    void downloadAll();
     bool running() const { return m_running; }
 
 private:

@@ -120,9 +120,9 @@ private:
         switch (m_rules.number) {
         case PlayerRules::Number::LastChannel: return QString::number(m_profile.NumberOfChannels);
         case PlayerRules::Number::CurrentMapRecord:
-            return ChannelNumberText(m_profile, m_player.m_window.selectedBankTab,
+            return channelNumberText(m_profile, m_player.m_window.selectedBankTab,
                                      m_player.m_stores.channelMapSource.Recordset().AbsolutePosition());
-        default: return ChannelNumberText(m_profile, m_player.m_window.selectedBankTab, m_record.position);
+        default: return channelNumberText(m_profile, m_player.m_window.selectedBankTab, m_record.position);
         }
     }
 
@@ -237,7 +237,7 @@ PlayResult channelResult(Outcome o)
 
 } // namespace
 
-QString ChannelNumberText(const ScannerProfile &profile, int selectedBankTab, int position)
+QString channelNumberText(const ScannerProfile &profile, int selectedBankTab, int position)
 {
     if (!profile.bankPrefixedChannels())
         return QString::number(std::int64_t(position) + 1);
@@ -254,7 +254,7 @@ SequencePlayer::SequencePlayer(const ScannerProfile &profile, Devices &devices, 
     : m_keys(profile, devices, run), m_stores(stores), m_window(window)
 {}
 
-PlayResult SequencePlayer::PlaySelectedChannel(const ChannelRecord &record)
+PlayResult SequencePlayer::playSelectedChannel(const ChannelRecord &record)
 {
     return channelResult(Walker(*this, selectedChannelRules, record, {record.frequency}).play());
 }
@@ -264,17 +264,17 @@ QString downloadFailedMessage()
     return QStringLiteral("Could not download to scanner");
 }
 
-PlayResult SequencePlayer::PlayBankChannel(const ChannelRecord &record)
+PlayResult SequencePlayer::playBankChannel(const ChannelRecord &record)
 {
     return channelResult(Walker(*this, bankChannelRules, record, {record.frequency}).play());
 }
 
-bool SequencePlayer::PlayPrioritySequence(const ChannelRecord &record)
+bool SequencePlayer::playPrioritySequence(const ChannelRecord &record)
 {
     return Walker(*this, priorityRules, record, {record.frequency}).play() != Outcome::KeyFailed;
 }
 
-bool SequencePlayer::PlayPreview(const QString &frequency, bool lockout, bool delay)
+bool SequencePlayer::playPreview(const QString &frequency, bool lockout, bool delay)
 {
     if (frequency.isEmpty() || frequency == QLatin1String("Empty"))
         return true;
@@ -285,7 +285,7 @@ bool SequencePlayer::PlayPreview(const QString &frequency, bool lockout, bool de
     return Walker(*this, previewRules, shown, {shown.frequency}).play() != Outcome::KeyFailed;
 }
 
-bool SequencePlayer::PlaySearchRange(const SearchRange &range)
+bool SequencePlayer::playSearchRange(const SearchRange &range)
 {
     if (range.description.toString().isEmpty())
         return true;

@@ -15,7 +15,7 @@ struct SearchRange;
 // "Enter Channel" for a channel at a 0-based map position: position + 1, or on
 // bank-prefixed models the selected bank tab's index followed by the place in
 // that bank, at least two digits.
-QString ChannelNumberText(const ScannerProfile &profile, int selectedBankTab, int position);
+QString channelNumberText(const ScannerProfile &profile, int selectedBankTab, int position);
 
 // How a channel player's run for one record ended.
 enum class PlayResult {
@@ -48,27 +48,27 @@ public:
     // message, and follows the port's message about a failed key with "Could not
     // download to scanner"; plays the priority sequence afterwards when the
     // scanner has a priority key.
-    PlayResult PlaySelectedChannel(const ChannelRecord &record);
+    PlayResult playSelectedChannel(const ChannelRecord &record);
 
     // One channel of a bank download: a non-numeric frequency silently skips the
     // rest of the channel; a failed key adds no message of its own.
-    PlayResult PlayBankChannel(const ChannelRecord &record);
+    PlayResult playBankChannel(const ChannelRecord &record);
 
     // The priority sequence for a record, whatever its Priority (SetPriority
     // decides). False when a key failed.
-    bool PlayPrioritySequence(const ChannelRecord &record);
+    bool playPrioritySequence(const ChannelRecord &record);
 
     // The details dialog's preview: the shown frequency into the scanner's last
     // channel, lockout and delay from the dialog's boxes. Does nothing for a
     // frequency of "" or "Empty"; Esc ends it before its next step. False when a
     // key failed.
-    bool PlayPreview(const QString &frequency, bool lockout, bool delay);
+    bool playPreview(const QString &frequency, bool lockout, bool delay);
 
     // One search range through the scan sequence: the first "Enter Frequency"
     // types the lower limit, every later one the upper limit. A range without a
     // description stores nothing. "Enter Channel" types the number of the channel
     // map's current record. False when a key failed.
-    bool PlaySearchRange(const SearchRange &range);
+    bool playSearchRange(const SearchRange &range);
 
 private:
     class Walker;

@@ -25,7 +25,7 @@ std::int64_t channelOf(const QVariant &value)
 
 QString frequencyOf(RecordSet &records)
 {
-    return records.Field(QStringLiteral("Frequency")).toString();
+    return records.field(QStringLiteral("Frequency")).toString();
 }
 
 } // namespace
@@ -45,7 +45,7 @@ bool SerialDownload::SendSerialDownload(DownloadKind kind)
         switch (kind) {
         case DownloadKind::Channel: {
             RecordSet &records = m_stores.channelMapSource.Recordset();
-            const std::int64_t n = channelOf(records.Field(QStringLiteral("Channel")));
+            const std::int64_t n = channelOf(records.field(QStringLiteral("Channel")));
             lines.SendChannel(n, frequencyOf(records));
             break;
         }
@@ -74,7 +74,7 @@ bool SerialDownload::sendBank()
     const double perBank = m_window.channelsPerBank();
     const int first = int(roundHalfEven(perBank * m_window.selectedBankTab));
     records.setAbsolutePosition(first);
-    std::int64_t n = channelOf(records.Field(QStringLiteral("Channel")));
+    std::int64_t n = channelOf(records.field(QStringLiteral("Channel")));
     for (int i = 1; i <= perBank; ++i) {
         m_devices.prompts().processEvents();
         if (m_run.EscPressed) {

@@ -1,5 +1,6 @@
 #include "programming/SetMode.h"
 
+#include "base/ChannelMode.h"
 #include "base/NumberRules.h"
 #include "base/UserPrompts.h"
 #include "keypad/Devices.h"
@@ -35,15 +36,17 @@ std::optional<int> defaultMode(const ScannerProfile &profile, double frequency)
 
 int pressesFor(int wanted, int scannerMode)
 {
-    if (wanted == 0 || wanted == scannerMode)
+    using namespace ChannelMode;
+    if (wanted == None || wanted == scannerMode)
         return 0;
     if (wanted > scannerMode)
         return wanted - scannerMode;
-    if (wanted == 1 && scannerMode == 2)
+    // The mode key cycles AM -> NFM -> WFM -> AM.
+    if (wanted == AM && scannerMode == NFM)
         return 2;
-    if (wanted == 1 && scannerMode == 3)
+    if (wanted == AM && scannerMode == WFM)
         return 1;
-    if (wanted == 2 && scannerMode == 3)
+    if (wanted == NFM && scannerMode == WFM)
         return 2;
     return 0;
 }

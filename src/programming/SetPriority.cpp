@@ -5,7 +5,7 @@
 
 bool SetPriority(SequencePlayer &player, const ChannelRecord &record)
 {
-    return !record.priority || player.PlayPrioritySequence(record);
+    return !record.priority || player.playPrioritySequence(record);
 }
 
 bool SetPriority(SequencePlayer &player, Stores &stores)

@@ -64,7 +64,7 @@ void ChannelMap::ClearChannel(Stores &stores, int code)
         writeBlankChannel(records, code);
         records.Update();
     } catch (const RunError &) {
-        records.CancelUpdate(); // no half-written edit is left pending
+        records.cancelUpdate(); // no half-written edit is left pending
         throw;
     }
 }
@@ -112,7 +112,7 @@ void ChannelMap::addBlankChannels(int count)
         }
         map.CommitTrans();
     } catch (const RunError &) {
-        map.RollbackAfterFailure();
+        map.rollbackAfterFailure();
         try {
             map.Refresh(); // the record set must forget the rows rolled back
         } catch (const RunError &) {

@@ -5,11 +5,11 @@
 
 class MainWindowModel;
 class Options;
-class Preferences;
+struct Preferences;
 class RecordSet;
 class RunError;
 class RunState;
-class ScannerProfile;
+struct ScannerProfile;
 class Stores;
 class UserPrompts;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 class MainWindowModel;
-class ScannerProfile;
+struct ScannerProfile;
 class Stores;
 
 // The page of the selected bank that the channel grid shows: its first

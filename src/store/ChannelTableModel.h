@@ -3,7 +3,7 @@
 #include "store/RecordSetTableModel.h"
 
 class MainWindowModel;
-class ScannerProfile;
+struct ScannerProfile;
 class Stores;
 
 // The channel-map grid: the page of the selected bank that the window shows.

@@ -31,7 +31,7 @@ void DatabaseEditor::Done()
     DataSource &data = m_stores.frequencySource;
     try {
         // A grid left on the empty row past the end gets the whole table back.
-        if (data.Recordset().IsEOF()) {
+        if (data.Recordset().isEOF()) {
             data.setRecordSource(m_stores.FreqRecordSource);
             data.Refresh();
             ShowDatabaseCaption(m_stores, m_window, m_preferences);
@@ -83,12 +83,12 @@ void DatabaseEditor::Delete()
         } else {
             rs->Delete();
             rs->MoveNext();
-            if (rs->IsEOF() && rs->RecordCount() > 0)
+            if (rs->isEOF() && rs->RecordCount() > 0)
                 rs->MovePrevious();
         }
     } catch (const RunError &e) {
         if (rs)
-            rs->CancelUpdate();
+            rs->cancelUpdate();
         askInitializationError(
             e,
             QStringLiteral(
@@ -97,7 +97,7 @@ void DatabaseEditor::Delete()
     Q_EMIT m_stores.frequencyDatabaseChanged();
 }
 
-void DatabaseEditor::AppendRecord()
+void DatabaseEditor::appendRecord()
 {
     try {
         RecordSet &rs = m_stores.frequencySource.Recordset();
@@ -105,10 +105,10 @@ void DatabaseEditor::AppendRecord()
         try {
             rs.Update();
         } catch (const RunError &) {
-            rs.CancelUpdate();
+            rs.cancelUpdate();
             throw;
         }
-        rs.setBookmark(rs.LastModified());
+        rs.setBookmark(rs.lastModified());
     } catch (const RunError &e) {
         m_prompts.show(e.description());
     }
@@ -125,7 +125,7 @@ void DatabaseEditor::writeField(int ordinal, const QVariant &value)
         rs->Update();
     } catch (const RunError &e) {
         if (rs)
-            rs->CancelUpdate();
+            rs->cancelUpdate();
         m_prompts.show(e.description());
     }
     Q_EMIT m_stores.frequencyDatabaseChanged();
@@ -136,17 +136,17 @@ void DatabaseEditor::SetMode(int k)
     writeField(Mode, k);
 }
 
-void DatabaseEditor::SetDelay(bool on)
+void DatabaseEditor::setDelay(bool on)
 {
     writeField(Delay, on);
 }
 
-void DatabaseEditor::SetLockout(bool on)
+void DatabaseEditor::setLockout(bool on)
 {
     writeField(Lockout, on);
 }
 
-void DatabaseEditor::RowChanged(int position)
+void DatabaseEditor::rowChanged(int position)
 {
     bool moved = false;
     try {
@@ -162,7 +162,7 @@ void DatabaseEditor::RowChanged(int position)
     Q_EMIT m_stores.frequencyDatabaseChanged();
 }
 
-void DatabaseEditor::Navigate(Move move)
+void DatabaseEditor::navigate(Move move)
 {
     try {
         RecordSet &rs = m_stores.frequencySource.Recordset();
@@ -171,12 +171,12 @@ void DatabaseEditor::Navigate(Move move)
         case Move::First: rs.MoveFirst(); break;
         case Move::Previous:
             rs.MovePrevious();
-            if (rs.IsBOF())
+            if (rs.isBOF())
                 rs.MoveFirst();
             break;
         case Move::Next:
             rs.MoveNext();
-            if (rs.IsEOF())
+            if (rs.isEOF())
                 rs.MoveLast();
             break;
         case Move::Last: rs.MoveLast(); break;
@@ -190,7 +190,7 @@ void DatabaseEditor::Navigate(Move move)
 bool DatabaseEditor::hasCurrentRecord() const
 {
     try {
-        m_stores.frequencySource.Recordset().Field(Frequency);
+        m_stores.frequencySource.Recordset().field(Frequency);
         return true;
     } catch (const RunError &) {
         return false;
@@ -214,7 +214,7 @@ QString DatabaseEditor::navigatorCaption() const
 int DatabaseEditor::currentMode() const
 {
     try {
-        return m_stores.frequencySource.Recordset().Field(Mode).toInt();
+        return m_stores.frequencySource.Recordset().field(Mode).toInt();
     } catch (const RunError &) {
         return 0;
     }
@@ -223,7 +223,7 @@ int DatabaseEditor::currentMode() const
 bool DatabaseEditor::readFlag(int ordinal) const
 {
     try {
-        return m_stores.frequencySource.Recordset().Field(ordinal).toBool();
+        return m_stores.frequencySource.Recordset().field(ordinal).toBool();
     } catch (const RunError &) {
         return false;
     }

@@ -3,7 +3,7 @@
 #include <QString>
 
 class MainWindowModel;
-class Preferences;
+struct Preferences;
 class RunError;
 class Stores;
 class UserPrompts;
@@ -23,17 +23,17 @@ public:
     // record of the table.
     void Delete();
     // Enter in the database grid: appends an empty record, saves it and makes it current.
-    void AppendRecord();
+    void appendRecord();
     // Mode option k (1 AM, 2 FM, 3 WFM).
     void SetMode(int k);
-    void SetDelay(bool on);
-    void SetLockout(bool on);
+    void setDelay(bool on);
+    void setLockout(bool on);
 
     // The database grid's current row changed to position.
-    void RowChanged(int position);
+    void rowChanged(int position);
     enum class Move { First, Previous, Next, Last };
     // A navigator button.
-    void Navigate(Move move);
+    void navigate(Move move);
 
     // State of the controls, read from the current record.
     int currentPosition() const;

@@ -66,7 +66,7 @@ const QString duplicatesTitle = QStringLiteral("Remove Duplicates");
 
 bool atEnd(const RecordSet &records)
 {
-    return records.IsEOF() || records.RecordCount() == 0;
+    return records.isEOF() || records.RecordCount() == 0;
 }
 
 // Digits with at most one point between digits, as nearly every stored
@@ -172,7 +172,7 @@ int DatabaseMaintenance::NonNumericOptions()
     default: return 0;
     }
     records.MoveNext();
-    if (!records.IsEOF())
+    if (!records.isEOF())
         return 1;
     records.MovePrevious();
     return -1;
@@ -194,7 +194,7 @@ void DatabaseMaintenance::walkDuplicates(RecordSet &records, BatchedWrites &batc
             prompts.beep();
             return;
         }
-        if (!known && !frequencyValue(records.Field(0), &value)) {
+        if (!known && !frequencyValue(records.field(0), &value)) {
             if (ask() == 1)
                 continue;
             return;
@@ -202,8 +202,8 @@ void DatabaseMaintenance::walkDuplicates(RecordSet &records, BatchedWrites &batc
         known = false;
         const double kept = value;
         records.MoveNext();
-        while (!records.IsEOF()) {
-            if (!frequencyValue(records.Field(0), &value)) {
+        while (!records.isEOF()) {
+            if (!frequencyValue(records.field(0), &value)) {
                 if (ask() == 1)
                     continue;
                 return;
@@ -218,7 +218,7 @@ void DatabaseMaintenance::walkDuplicates(RecordSet &records, BatchedWrites &batc
             if (atEnd(records))
                 return;
             records.MoveNext();
-            if (records.IsEOF()) {
+            if (records.isEOF()) {
                 records.MovePrevious();
                 return;
             }
@@ -274,7 +274,7 @@ void DatabaseMaintenance::stripZeroes(RecordSet &records, BatchedWrites &batch)
 {
     UserPrompts &prompts = m_prompts;
     while (!atEnd(records)) {
-        QString s = records.Field(0).toString();
+        QString s = records.field(0).toString();
         // Only a digit converts to a number; the record is left as it was.
         for (;;) {
             if (s.isEmpty() || s[0] < u'0' || s[0] > u'9')
@@ -282,7 +282,7 @@ void DatabaseMaintenance::stripZeroes(RecordSet &records, BatchedWrites &batch)
                     RunError::TypeMismatch,
                     QStringLiteral(
                         "Type mismatch: the frequency '%1' does not begin with a number once its leading zeroes are removed.")
-                        .arg(records.Field(0).toString()));
+                        .arg(records.field(0).toString()));
             if (s[0] != u'0')
                 break;
             s.remove(0, 1);
@@ -293,7 +293,7 @@ void DatabaseMaintenance::stripZeroes(RecordSet &records, BatchedWrites &batch)
             records.setField(0, s);
             records.Update();
         } catch (const RunError &) {
-            records.CancelUpdate();
+            records.cancelUpdate();
             throw;
         }
         batch.wrote();

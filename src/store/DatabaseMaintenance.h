@@ -5,7 +5,7 @@
 class BatchedWrites;
 class DataSource;
 class MainWindowModel;
-class Preferences;
+struct Preferences;
 class RecordSet;
 class RunError;
 class RunState;

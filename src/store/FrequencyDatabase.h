@@ -7,9 +7,9 @@
 
 class MainWindowModel;
 class Options;
-class Preferences;
+struct Preferences;
 class RunError;
-class ScannerProfile;
+struct ScannerProfile;
 class Stores;
 class UserPrompts;
 

@@ -3,8 +3,8 @@
 #include <QString>
 
 class Options;
-class Preferences;
-class ScannerProfile;
+struct Preferences;
+struct ScannerProfile;
 class UserPrompts;
 
 // The file-open chooser by kind: "map", "mdb", "dbf" or "bnk" give the filter

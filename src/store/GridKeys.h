@@ -8,7 +8,7 @@ class GridKeys
 {
 public:
     // Esc anywhere in the window: long operations stop at their next check.
-    static void Escape(RunState &run);
+    static void escape(RunState &run);
     // Up or Down arrow in either grid; the key still acts on the grid afterwards.
-    static void Arrow(UserPrompts &prompts);
+    static void arrow(UserPrompts &prompts);
 };

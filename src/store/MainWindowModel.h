@@ -5,9 +5,9 @@
 #include <QStringList>
 #include <optional>
 
-class Preferences;
+struct Preferences;
 class RunError;
-class ScannerProfile;
+struct ScannerProfile;
 class Stores;
 class UserPrompts;
 

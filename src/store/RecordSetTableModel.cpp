@@ -67,7 +67,7 @@ QVector<int> RecordSetTableModel::resolveOrdinals() const
     try {
         RecordSet &rs = m_source.Recordset();
         for (int c = 0; c < m_fields.size(); ++c)
-            ordinals[c] = rs.FieldOrdinal(m_fields[c]);
+            ordinals[c] = rs.fieldOrdinal(m_fields[c]);
     } catch (const RunError &) {
         ordinals.fill(-1);
     }
@@ -166,7 +166,7 @@ bool RecordSetTableModel::setData(const QModelIndex &index, const QVariant &valu
         rs->Update();
     } catch (const RunError &e) {
         if (rs)
-            rs->CancelUpdate();
+            rs->cancelUpdate();
         m_prompts.show(e.description());
         return false;
     }

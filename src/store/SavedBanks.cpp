@@ -46,7 +46,7 @@ const char *const channelFieldNames[] = {
 void copyFields(const RecordSet &from, RecordSet &to)
 {
     for (const int field : bankFields)
-        to.setField(field, from.Field(field));
+        to.setField(field, from.field(field));
 }
 
 // Swaps the finished file in: the old bank stays whole until this instant.
@@ -103,9 +103,9 @@ void SavedBanks::openBankFile(const QString &path)
 void SavedBanks::checkBankLayout()
 {
     RecordSet &records = m_stores.importSource.Recordset();
-    bool fits = records.FieldCount() >= int(std::size(channelFieldNames));
+    bool fits = records.fieldCount() >= int(std::size(channelFieldNames));
     for (int i = 0; fits && i < int(std::size(channelFieldNames)); ++i)
-        fits = records.FieldName(i).compare(QLatin1String(channelFieldNames[i]), Qt::CaseInsensitive) == 0;
+        fits = records.fieldName(i).compare(QLatin1String(channelFieldNames[i]), Qt::CaseInsensitive) == 0;
     if (!fits)
         throw RunError(StoreError::UnrecognizedFormat,
                        QStringLiteral("The table DefaultTable of %1 does not have the channel layout.")
@@ -209,7 +209,7 @@ bool SavedBanks::SaveCurrentBank()
             copyFields(map, bank);
             bank.Update();
         } catch (const RunError &) {
-            bank.CancelUpdate();
+            bank.cancelUpdate();
             throw;
         }
         prompts.processEvents();
@@ -297,7 +297,7 @@ bool SavedBanks::LoadBankToCurrent()
                 copyFields(bank, map);
                 map.Update();
             } catch (const RunError &) {
-                map.CancelUpdate();
+                map.cancelUpdate();
                 throw;
             }
             if (i < range.count) {
@@ -370,7 +370,7 @@ bool SavedBanks::pasteBank()
         m_run.EscPressed = false;
         for (auto &entry : buffer) {
             for (size_t f = 0; f < pasteFields.size(); ++f)
-                entry[f] = map.Field(pasteFields[f]);
+                entry[f] = map.field(pasteFields[f]);
             map.MoveNext();
         }
 
@@ -386,7 +386,7 @@ bool SavedBanks::pasteBank()
                     map.setField(pasteFields[f], buffer[size_t(i)][f]);
                 map.Update();
             } catch (const RunError &) {
-                map.CancelUpdate();
+                map.cancelUpdate();
                 throw;
             }
             map.MoveNext();

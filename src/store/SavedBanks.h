@@ -4,10 +4,10 @@
 
 class MainWindowModel;
 class Options;
-class Preferences;
+struct Preferences;
 class RunError;
 class RunState;
-class ScannerProfile;
+struct ScannerProfile;
 class Stores;
 class UserPrompts;
 

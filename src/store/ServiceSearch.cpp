@@ -61,7 +61,7 @@ bool ServiceSearch::search()
     }
     try {
         // "Code" is the list's second field.
-        m_serviceCode = m_codes.Recordset().Field(1).toString();
+        m_serviceCode = m_codes.Recordset().field(1).toString();
     } catch (const RunError &e) {
         askAboutSearchError(e);
         return false;

@@ -75,7 +75,7 @@ bool StationSearch::search()
         else
             m_window.databaseGridCaption = q.caption;
         RecordSet &records = source.Recordset();
-        if (records.IsBOF() && records.IsEOF()) {
+        if (records.isBOF() && records.isEOF()) {
             m_countText = noMatchText();
         } else {
             // To the end and back, so that the count is exact.
@@ -110,7 +110,7 @@ bool StationSearch::cancel()
         }
         m_stores.FreqRecordSource = source.RecordSource();
         RecordSet &records = source.Recordset();
-        if (!(records.IsBOF() && records.IsEOF()))
+        if (!(records.isBOF() && records.isEOF()))
             records.MoveFirst();
     } catch (const RunError &e) {
         m_window.notify();

@@ -4,7 +4,7 @@
 #include <functional>
 
 class MainWindowModel;
-class Preferences;
+struct Preferences;
 class RunError;
 class Stores;
 class UserPrompts;

@@ -6,6 +6,7 @@
 #include "base/RunState.h"
 #include "base/UserPrompts.h"
 #include "db/RecordSet.h"
+#include "profile/DragDropOptions.h"
 #include "profile/Preferences.h"
 #include "profile/ScannerProfile.h"
 #include "store/CommandLock.h"
@@ -33,7 +34,7 @@ double boundValue(const QVariant &bound)
 // channel's mode is left alone when every range is filled and none holds it.
 void lookUpMode(const ScannerProfile &profile, UserPrompts &prompts, RecordSet &channel)
 {
-    const double f = val(channel.Field(Frequency).toString());
+    const double f = val(channel.field(Frequency).toString());
     for (int i = 0; i < 24; ++i) {
         const ModeRange &range = profile.ModeRanges[size_t(i)];
         if (isEmptyBound(range.lower)) {
@@ -54,9 +55,9 @@ void setFlag(UserPrompts &prompts, RecordSet &channel, const RecordSet &station,
              const QString &unknownMessage)
 {
     switch (option) {
-    case 0: channel.setField(ordinal, false); break;
-    case 1: channel.setField(ordinal, true); break;
-    case 2: channel.setField(ordinal, station.Field(ordinal)); break;
+    case DragDropOptions::ForceOff: channel.setField(ordinal, false); break;
+    case DragDropOptions::ForceOn: channel.setField(ordinal, true); break;
+    case DragDropOptions::FlagFromDatabase: channel.setField(ordinal, station.field(ordinal)); break;
     default:
         prompts.show(unknownMessage);
         channel.setField(ordinal, false);
@@ -69,7 +70,7 @@ void writeChannel(const ScannerProfile &profile, const Preferences &preferences,
 {
     channel.Edit();
     for (int i = Frequency; i <= Class_Stat; ++i) {
-        const QVariant value = station.Field(i);
+        const QVariant value = station.field(i);
         // Exact test: the same words in other letter case are copied unchanged.
         if (value.typeId() == QMetaType::QString && value.toString() == QLatin1String("Not Available"))
             channel.setField(i, QStringLiteral("NA"));
@@ -85,16 +86,16 @@ void writeChannel(const ScannerProfile &profile, const Preferences &preferences,
         prompts, channel, station, Delay, preferences.DelayDefault,
         QStringLiteral(
             "Unknown Value For Download Delay Option. Delay will be set to \"Force to OFF\". Please check your download options."));
-    if (profile.ModeKey.isEmpty() || preferences.ModeDefault == 1) {
-        channel.setField(Mode, 0);
-    } else if (preferences.ModeDefault == 2) {
-        channel.setField(Mode, station.Field(Mode));
-    } else if (preferences.ModeDefault == 0) {
+    if (profile.ModeKey.isEmpty() || preferences.ModeDefault == DragDropOptions::NoModeSwitching) {
+        channel.setField(Mode, ChannelMode::None);
+    } else if (preferences.ModeDefault == DragDropOptions::ModeFromDatabase) {
+        channel.setField(Mode, station.field(Mode));
+    } else if (preferences.ModeDefault == DragDropOptions::ScannerDefault) {
         lookUpMode(profile, prompts, channel);
     } else {
         prompts.show(QStringLiteral(
             "Unknown Value For Download Mode Option. The scanner's default mode will be used. Please check your download options."));
-        channel.setField(Mode, 0);
+        channel.setField(Mode, ChannelMode::None);
     }
     channel.Update();
 }
@@ -128,13 +129,13 @@ bool TransferRecord(Stores &stores, const ScannerProfile &profile, const Prefere
         try {
             writeChannel(profile, preferences, prompts, channel, station);
         } catch (const RunError &) {
-            channel.CancelUpdate();
+            channel.cancelUpdate();
             throw;
         }
         map.CommitTrans();
     } catch (const RunError &e) {
         if (inTransaction)
-            map.RollbackAfterFailure();
+            map.rollbackAfterFailure();
         askAboutTransferError(prompts, e);
         return false;
     }
@@ -198,7 +199,7 @@ public:
             return;
         m_open = false;
         // After a failure the engine may have rolled the walk back by itself.
-        if (m_stores.channelMapSource.InTransaction())
+        if (m_stores.channelMapSource.inTransaction())
             m_stores.channelMapSource.CommitTrans();
     }
 
@@ -250,25 +251,25 @@ WalkEnd walk(const WalkParts &parts, int count, WalkTransaction &transaction)
     const int end = int(roundHalfEven(perBank * bank + perBank));
     int transferred = 0;
     for (;;) {
-        if (stations.IsEOF() || stations.IsBOF())
+        if (stations.isEOF() || stations.isBOF())
             return WalkEnd::NoStations;
         if (TransferRecord(parts.stores, parts.profile, parts.preferences, parts.prompts)) {
             ++transferred;
             if (transferred == count)
                 return WalkEnd::Count;
             if (channels.AbsolutePosition() == end - 1)
-                return count == -2 ? WalkEnd::BankFullQuiet : WalkEnd::BankFull;
+                return count == TransferCount::RestOfBankQuietly ? WalkEnd::BankFullQuiet : WalkEnd::BankFull;
             channels.MoveNext();
             Q_EMIT parts.stores.channelMapChanged();
             parts.prompts.processEvents();
-            if (channels.IsEOF())
+            if (channels.isEOF())
                 return WalkEnd::BeyondMap;
             // The grid follows the walk onto the bank's next 20-row page.
             const int position = channels.AbsolutePosition();
             if (perBank > 20 && position > bankFirst && (position - bankFirst) % 20 == 0)
                 parts.window.NextRows();
             stations.MoveNext();
-            if (stations.IsEOF())
+            if (stations.isEOF())
                 return WalkEnd::AllTransferred;
         } else {
             transaction.commit();

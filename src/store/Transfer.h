@@ -3,9 +3,9 @@
 #include <QString>
 
 class MainWindowModel;
-class Preferences;
+struct Preferences;
 class RunState;
-class ScannerProfile;
+struct ScannerProfile;
 class Stores;
 class UserPrompts;
 
@@ -17,10 +17,17 @@ class UserPrompts;
 bool TransferRecord(Stores &stores, const ScannerProfile &profile, const Preferences &preferences,
                     UserPrompts &prompts);
 
+// The counts of a transfer walk that are not a number of records.
+namespace TransferCount {
+enum : int {
+    RestOfBank = -1,
+    RestOfBankQuietly = -2, // no "no more room" message: the caller goes on to the next bank
+};
+} // namespace TransferCount
+
 // Walks the stations of the grid's current record source from the current
 // one into the channels of the selected bank from the current one on. Count
-// n > 0 stops after n records, -1 fills the rest of the bank, -2 does the same
-// without the "no more room" message (the caller goes on to the next bank).
+// n > 0 stops after n records, or a TransferCount.
 // Holds the window's command lock; Esc stops it after the current record.
 // True when it ended by itself (count reached, bank full, last station
 // transferred); false when refused or stopped by Esc or a "No". An engine

@@ -57,7 +57,8 @@ void TransferOptions::Transfer()
     try {
         switch (m_option) {
         case FillBank:
-            TransferRecords(m_stores, m_window, m_profile, m_preferences, m_prompts, m_run, -1);
+            TransferRecords(m_stores, m_window, m_profile, m_preferences, m_prompts, m_run,
+                            TransferCount::RestOfBank);
             break;
         case ThisMany: {
             const int count = typedCount(countText);
@@ -83,10 +84,11 @@ void TransferOptions::fillBanks()
     const double perBank = window.channelsPerBank();
     for (int tab = window.selectedBankTab; tab <= m_profile.NumberOfBanks - 1; ++tab) {
         RecordSet &stations = m_stores.frequencySource.Recordset();
-        if (stations.IsEOF() || m_stores.channelMapSource.Recordset().IsEOF())
+        if (stations.isEOF() || m_stores.channelMapSource.Recordset().isEOF())
             break;
         // Esc, a "No" or a refusal ends the whole fill, not just this bank.
-        if (!TransferRecords(m_stores, m_window, m_profile, m_preferences, m_prompts, m_run, -2))
+        if (!TransferRecords(m_stores, m_window, m_profile, m_preferences, m_prompts, m_run,
+                             TransferCount::RestOfBankQuietly))
             break;
         if (window.selectedBankTab >= m_profile.NumberOfBanks - 1) {
             const int last = int(roundHalfEven(perBank * (window.selectedBankTab + 1))) - 1;
@@ -106,9 +108,9 @@ void TransferOptions::fillBanks()
         }
         // The bank ended on a station already written: the next bank starts
         // with the one after it.
-        if (!stations.IsEOF()) {
+        if (!stations.isEOF()) {
             stations.MoveNext();
-            if (stations.IsEOF()) {
+            if (stations.isEOF()) {
                 m_prompts.show(allTransferredMessage());
                 break;
             }

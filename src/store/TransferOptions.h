@@ -3,9 +3,9 @@
 #include <QString>
 
 class MainWindowModel;
-class Preferences;
+struct Preferences;
 class RunState;
-class ScannerProfile;
+struct ScannerProfile;
 class Stores;
 class UserPrompts;
 

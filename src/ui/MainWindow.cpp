@@ -156,7 +156,7 @@ void MainWindow::buildGrids(QWidget *central)
     connect(m_stationGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 if (!m_rendering && current.isValid())
-                    m_editor->RowChanged(current.row());
+                    m_editor->rowChanged(current.row());
             });
     connect(m_channelGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
@@ -171,10 +171,10 @@ void MainWindow::buildGrids(QWidget *central)
                                         m_channelModel->positionOf(index.row()));
     });
     connect(m_stationGrid, &StationGridView::arrowKeyPressed, this,
-            [this] { GridKeys::Arrow(m_program.prompts()); });
+            [this] { GridKeys::arrow(m_program.prompts()); });
     connect(m_channelGrid, &ChannelGridView::arrowKeyPressed, this,
-            [this] { GridKeys::Arrow(m_program.prompts()); });
-    connect(m_stationGrid, &StationGridView::enterPressed, this, [this] { m_editor->AppendRecord(); });
+            [this] { GridKeys::arrow(m_program.prompts()); });
+    connect(m_stationGrid, &StationGridView::enterPressed, this, [this] { m_editor->appendRecord(); });
     connect(m_channelGrid, &ChannelGridView::stationDropped, this, &MainWindow::dropStationOnChannelRow);
     connect(m_channelGrid, &ChannelGridView::rightClicked, this, [this](int row) { showDetails(true, row); });
     connect(m_stationGrid, &StationGridView::rightClicked, this,
@@ -240,15 +240,15 @@ void MainWindow::buildEditControls(QWidget *central)
 
     connect(m_done, &QPushButton::clicked, this, [this] { m_editor->Done(); });
     connect(m_delete, &QPushButton::clicked, this, [this] { m_editor->Delete(); });
-    connect(m_delay, &QCheckBox::clicked, this, [this](bool on) { m_editor->SetDelay(on); });
-    connect(m_lockout, &QCheckBox::clicked, this, [this](bool on) { m_editor->SetLockout(on); });
+    connect(m_delay, &QCheckBox::clicked, this, [this](bool on) { m_editor->setDelay(on); });
+    connect(m_lockout, &QCheckBox::clicked, this, [this](bool on) { m_editor->setLockout(on); });
     connect(m_modes, &QButtonGroup::idClicked, this, [this](int k) { m_editor->SetMode(k); });
     using Move = DatabaseEditor::Move;
-    connect(m_navigator, &RecordNavigator::firstClicked, this, [this] { m_editor->Navigate(Move::First); });
+    connect(m_navigator, &RecordNavigator::firstClicked, this, [this] { m_editor->navigate(Move::First); });
     connect(m_navigator, &RecordNavigator::previousClicked, this,
-            [this] { m_editor->Navigate(Move::Previous); });
-    connect(m_navigator, &RecordNavigator::nextClicked, this, [this] { m_editor->Navigate(Move::Next); });
-    connect(m_navigator, &RecordNavigator::lastClicked, this, [this] { m_editor->Navigate(Move::Last); });
+            [this] { m_editor->navigate(Move::Previous); });
+    connect(m_navigator, &RecordNavigator::nextClicked, this, [this] { m_editor->navigate(Move::Next); });
+    connect(m_navigator, &RecordNavigator::lastClicked, this, [this] { m_editor->navigate(Move::Last); });
     m_editPanel->hide();
 }
 
@@ -605,7 +605,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         // This window, its children, and dialogs opened over it.
         for (auto *w = qobject_cast<QWidget *>(watched); w; w = w->parentWidget()) {
             if (w == this) {
-                GridKeys::Escape(m_program.run());
+                GridKeys::escape(m_program.run());
                 break;
             }
         }

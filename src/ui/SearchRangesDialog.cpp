@@ -50,8 +50,8 @@ SearchRangesDialog::SearchRangesDialog(Program &program, SearchRanges &ranges, Q
     layout->addLayout(buttons);
     resize(560, 360);
 
-    connect(m_selection, &QPushButton::clicked, this, [this] { run(&SearchRanges::DownloadSelection); });
-    connect(m_all, &QPushButton::clicked, this, [this] { run(&SearchRanges::DownloadAll); });
+    connect(m_selection, &QPushButton::clicked, this, [this] { run(&SearchRanges::downloadSelection); });
+    connect(m_all, &QPushButton::clicked, this, [this] { run(&SearchRanges::downloadAll); });
     connect(m_done, &QPushButton::clicked, this, &SearchRangesDialog::done);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {

@@ -104,7 +104,7 @@ TEST_F(DataSourceTest, RefreshRerunsTheSourceAndFollowsAChangedStore)
     execOnStore(path, QStringLiteral("INSERT INTO DefaultTable (Frequency) VALUES ('460.0000')"));
     data.Refresh();
     EXPECT_EQ(data.Recordset().RecordCount(), 3);
-    EXPECT_EQ(data.Recordset().Field(0).toString(), "460.0000");
+    EXPECT_EQ(data.Recordset().field(0).toString(), "460.0000");
 
     // A failed refresh keeps the record set that was open.
     data.setRecordSource(QStringLiteral("SELECT * From Missing;"));
@@ -117,7 +117,7 @@ TEST_F(DataSourceTest, RefreshRerunsTheSourceAndFollowsAChangedStore)
     data.setDatabaseName(other);
     data.setRecordSource(QStringLiteral("DefaultTable"));
     data.Refresh();
-    EXPECT_EQ(data.Recordset().Field(1).toString(), "AIR");
+    EXPECT_EQ(data.Recordset().field(1).toString(), "AIR");
     copyStoreFile(path, other);
     data.Refresh();
     EXPECT_EQ(data.Recordset().RecordCount(), 3);
@@ -147,7 +147,7 @@ TEST_F(DataSourceTest, TransactionsCoverEveryDataSourceOnTheStore)
     add(source, "146.5500");
     source.Refresh();
     EXPECT_EQ(source.Recordset().RecordCount(), 4);
-    map.Rollback();
+    map.rollback();
     map.Refresh();
     source.Refresh();
     EXPECT_EQ(source.Recordset().RecordCount(), 2);
@@ -164,7 +164,7 @@ TEST_F(DataSourceTest, TransactionsCoverEveryDataSourceOnTheStore)
         (QStringList{"146.5200", "146.5500"}));
 
     EXPECT_EQ(errorOf([&] { map.CommitTrans(); }), 3000);
-    EXPECT_EQ(errorOf([&] { map.Rollback(); }), 3000);
+    EXPECT_EQ(errorOf([&] { map.rollback(); }), 3000);
 }
 
 } // namespace

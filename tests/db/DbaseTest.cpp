@@ -90,7 +90,7 @@ protected:
     {
         QStringList values;
         for (int i = 0; i < rs.RecordCount(); ++i)
-            values.append(rs.valueAt(i, rs.FieldOrdinal(QString::fromLatin1(field))).toString());
+            values.append(rs.valueAt(i, rs.fieldOrdinal(QString::fromLatin1(field))).toString());
         return values;
     }
 
@@ -102,32 +102,32 @@ TEST_F(DbaseTest, ReadsFieldsByTheirTypeAndSkipsDeletedRecords)
 {
     RecordSet &rs = open(QStringLiteral("PROBE"));
     EXPECT_TRUE(rs.isReadOnly());
-    ASSERT_EQ(rs.FieldCount(), 6);
-    EXPECT_EQ(rs.FieldName(1), "FREQUENCY");
+    ASSERT_EQ(rs.fieldCount(), 6);
+    EXPECT_EQ(rs.fieldName(1), "FREQUENCY");
     EXPECT_EQ(rs.RecordCount(), 5);
     EXPECT_EQ(column(rs, "CALLSIGN"),
               (QStringList{"KA1     ", "KB2     ", "KD4     ", "KE5     ", "KF6     "}));
 
-    const QVariant bank = rs.Field(0);
+    const QVariant bank = rs.field(0);
     EXPECT_EQ(bank.typeId(), QMetaType::Int);
     EXPECT_EQ(bank.toInt(), 2);
-    const QVariant frequency = rs.Field(QStringLiteral("FREQUENCY"));
+    const QVariant frequency = rs.field(QStringLiteral("FREQUENCY"));
     EXPECT_EQ(frequency.typeId(), QMetaType::Double);
     EXPECT_EQ(frequency.toDouble(), 154.43);
-    EXPECT_EQ(rs.Field(QStringLiteral("XMIT_CITY")).toString(), "Boston      "); // blanks as stored
-    EXPECT_EQ(rs.Field(QStringLiteral("ACTIVE")), QVariant(true));
-    EXPECT_EQ(rs.Field(QStringLiteral("SINCE")).toString(), "19990131");
+    EXPECT_EQ(rs.field(QStringLiteral("XMIT_CITY")).toString(), "Boston      "); // blanks as stored
+    EXPECT_EQ(rs.field(QStringLiteral("ACTIVE")), QVariant(true));
+    EXPECT_EQ(rs.field(QStringLiteral("SINCE")).toString(), "19990131");
 
     rs.MoveNext();
-    EXPECT_EQ(rs.Field(QStringLiteral("ACTIVE")), QVariant(false));
-    EXPECT_TRUE(rs.Field(QStringLiteral("SINCE")).isNull());
+    EXPECT_EQ(rs.field(QStringLiteral("ACTIVE")), QVariant(false));
+    EXPECT_TRUE(rs.field(QStringLiteral("SINCE")).isNull());
     rs.MoveNext();
-    EXPECT_TRUE(rs.Field(QStringLiteral("ACTIVE")).isNull());
+    EXPECT_TRUE(rs.field(QStringLiteral("ACTIVE")).isNull());
     rs.MoveNext();
-    EXPECT_EQ(rs.Field(QStringLiteral("XMIT_CITY")).toString(), " Quincy     ");
+    EXPECT_EQ(rs.field(QStringLiteral("XMIT_CITY")).toString(), " Quincy     ");
     rs.MoveLast();
-    EXPECT_TRUE(rs.Field(QStringLiteral("FREQUENCY")).isNull());
-    EXPECT_EQ(rs.Field(QStringLiteral("XMIT_CITY")).toString(), "            ");
+    EXPECT_TRUE(rs.field(QStringLiteral("FREQUENCY")).isNull());
+    EXPECT_EQ(rs.field(QStringLiteral("XMIT_CITY")).toString(), "            ");
 }
 
 TEST_F(DbaseTest, ProbeOrderingsSortByBankAndKeepTheSourceOrderWithinABank)

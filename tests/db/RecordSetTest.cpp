@@ -36,7 +36,7 @@ protected:
     }
 
     RecordSet &rs() { return data.Recordset(); }
-    QString callsign() { return rs().Field(QStringLiteral("Callsign")).toString(); }
+    QString callsign() { return rs().field(QStringLiteral("Callsign")).toString(); }
     QStringList stored(const QString &sql) { return queryColumn(path, sql); }
 
     QTemporaryDir dir;
@@ -49,13 +49,13 @@ TEST_F(RecordSetTest, MovesFollowTheBeginningAndEndRules)
     RecordSet &r = rs();
     EXPECT_EQ(r.RecordCount(), 4);
     EXPECT_EQ(r.AbsolutePosition(), 0);
-    EXPECT_FALSE(r.IsBOF());
-    EXPECT_FALSE(r.IsEOF());
+    EXPECT_FALSE(r.isBOF());
+    EXPECT_FALSE(r.isEOF());
 
     r.MovePrevious();
-    EXPECT_TRUE(r.IsBOF());
+    EXPECT_TRUE(r.isBOF());
     EXPECT_EQ(r.AbsolutePosition(), -1);
-    EXPECT_EQ(errorOf([&] { r.Field(0); }), 3021);
+    EXPECT_EQ(errorOf([&] { r.field(0); }), 3021);
     EXPECT_EQ(errorOf([&] { r.MovePrevious(); }), 3021);
     r.MoveNext();
     EXPECT_EQ(callsign(), "KA1");
@@ -64,8 +64,8 @@ TEST_F(RecordSetTest, MovesFollowTheBeginningAndEndRules)
     EXPECT_EQ(callsign(), "KC3");
     EXPECT_EQ(r.AbsolutePosition(), 3);
     r.MoveNext();
-    EXPECT_TRUE(r.IsEOF());
-    EXPECT_FALSE(r.IsBOF());
+    EXPECT_TRUE(r.isEOF());
+    EXPECT_FALSE(r.isBOF());
     EXPECT_EQ(errorOf([&] { r.MoveNext(); }), 3021);
     r.MovePrevious();
     EXPECT_EQ(callsign(), "KC3");
@@ -77,8 +77,8 @@ TEST_F(RecordSetTest, MovesFollowTheBeginningAndEndRules)
     EXPECT_EQ(callsign(), "WXJ39");
 
     RecordSet &empty = open(QStringLiteral("SELECT * From DefaultTable WHERE State = 'TX';"));
-    EXPECT_TRUE(empty.IsBOF());
-    EXPECT_TRUE(empty.IsEOF());
+    EXPECT_TRUE(empty.isBOF());
+    EXPECT_TRUE(empty.isEOF());
     EXPECT_EQ(empty.RecordCount(), 0);
     for (const auto &move :
          std::vector<std::function<void()>>{[&] { empty.MoveFirst(); }, [&] { empty.MoveLast(); },
@@ -90,30 +90,30 @@ TEST_F(RecordSetTest, FieldsReadBackWithTheKindOfTheirColumn)
 {
     RecordSet &r = rs();
     r.setAbsolutePosition(1);
-    EXPECT_EQ(r.FieldCount(), 22);
-    EXPECT_EQ(r.FieldName(0), "Frequency");
-    EXPECT_EQ(r.FieldOrdinal(QStringLiteral("dba_name")), 2);
-    EXPECT_EQ(r.FieldOrdinal(QStringLiteral("NumFreq")), -1);
+    EXPECT_EQ(r.fieldCount(), 22);
+    EXPECT_EQ(r.fieldName(0), "Frequency");
+    EXPECT_EQ(r.fieldOrdinal(QStringLiteral("dba_name")), 2);
+    EXPECT_EQ(r.fieldOrdinal(QStringLiteral("NumFreq")), -1);
 
-    const QVariant frequency = r.Field(QStringLiteral("Frequency"));
+    const QVariant frequency = r.field(QStringLiteral("Frequency"));
     EXPECT_EQ(frequency.typeId(), QMetaType::QString);
     EXPECT_EQ(frequency.toString(), "155.4750");
-    const QVariant priority = r.Field(QStringLiteral("Priority"));
+    const QVariant priority = r.field(QStringLiteral("Priority"));
     EXPECT_EQ(priority.typeId(), QMetaType::Bool);
     EXPECT_FALSE(priority.toBool());
     r.MovePrevious();
-    EXPECT_TRUE(r.Field(QStringLiteral("Priority")).toBool());
+    EXPECT_TRUE(r.field(QStringLiteral("Priority")).toBool());
     r.MoveNext();
-    const QVariant mode = r.Field(QStringLiteral("Mode"));
+    const QVariant mode = r.field(QStringLiteral("Mode"));
     EXPECT_EQ(mode.typeId(), QMetaType::Int);
     EXPECT_EQ(mode.toInt(), 0);
-    EXPECT_EQ(r.Field(QStringLiteral("Channel")).typeId(), QMetaType::Int);
-    EXPECT_TRUE(r.Field(QStringLiteral("County")).isNull());
-    EXPECT_TRUE(r.Field(QStringLiteral("PLTone")).isNull());
+    EXPECT_EQ(r.field(QStringLiteral("Channel")).typeId(), QMetaType::Int);
+    EXPECT_TRUE(r.field(QStringLiteral("County")).isNull());
+    EXPECT_TRUE(r.field(QStringLiteral("PLTone")).isNull());
 
-    EXPECT_EQ(errorOf([&] { r.Field(QStringLiteral("NumFreq")); }), 3265);
-    EXPECT_EQ(errorOf([&] { r.Field(22); }), 3265);
-    EXPECT_EQ(errorOf([&] { r.FieldName(-1); }), 3265);
+    EXPECT_EQ(errorOf([&] { r.field(QStringLiteral("NumFreq")); }), 3265);
+    EXPECT_EQ(errorOf([&] { r.field(22); }), 3265);
+    EXPECT_EQ(errorOf([&] { r.fieldName(-1); }), 3265);
 }
 
 TEST_F(RecordSetTest, AddNewAppendsTheRecordAndKeepsTheCurrentOne)
@@ -122,9 +122,9 @@ TEST_F(RecordSetTest, AddNewAppendsTheRecordAndKeepsTheCurrentOne)
     r.setAbsolutePosition(1);
     r.AddNew();
     // A new record shows the table's defaults until it is written.
-    EXPECT_EQ(r.Field(QStringLiteral("Lockout")), QVariant(false));
-    EXPECT_EQ(r.Field(QStringLiteral("Mode")), QVariant(0));
-    EXPECT_TRUE(r.Field(QStringLiteral("Channel")).isNull());
+    EXPECT_EQ(r.field(QStringLiteral("Lockout")), QVariant(false));
+    EXPECT_EQ(r.field(QStringLiteral("Mode")), QVariant(0));
+    EXPECT_TRUE(r.field(QStringLiteral("Channel")).isNull());
     r.setField(QStringLiteral("Frequency"), QStringLiteral("146.5200"));
     r.setField(QStringLiteral("Priority"), true);
     r.setField(QStringLiteral("Delay"), -1);
@@ -136,14 +136,14 @@ TEST_F(RecordSetTest, AddNewAppendsTheRecordAndKeepsTheCurrentOne)
     EXPECT_EQ(r.AbsolutePosition(), 1);
     EXPECT_EQ(callsign(), "KB2");
     EXPECT_EQ(r.RecordCount(), 5);
-    r.setBookmark(r.LastModified());
+    r.setBookmark(r.lastModified());
     EXPECT_EQ(r.AbsolutePosition(), 4);
-    EXPECT_EQ(r.Field(QStringLiteral("Frequency")).toString(), "146.5200");
-    EXPECT_EQ(r.Field(QStringLiteral("Priority")), QVariant(true));
-    EXPECT_EQ(r.Field(QStringLiteral("Mode")), QVariant(2));
-    EXPECT_EQ(r.Field(QStringLiteral("Spare5")), QVariant(2)); // halves go to the even neighbour
-    EXPECT_EQ(r.Field(QStringLiteral("City")), QVariant(QStringLiteral("162.55")));
-    EXPECT_EQ(r.Field(QStringLiteral("Channel")).toInt(), 5);
+    EXPECT_EQ(r.field(QStringLiteral("Frequency")).toString(), "146.5200");
+    EXPECT_EQ(r.field(QStringLiteral("Priority")), QVariant(true));
+    EXPECT_EQ(r.field(QStringLiteral("Mode")), QVariant(2));
+    EXPECT_EQ(r.field(QStringLiteral("Spare5")), QVariant(2)); // halves go to the even neighbour
+    EXPECT_EQ(r.field(QStringLiteral("City")), QVariant(QStringLiteral("162.55")));
+    EXPECT_EQ(r.field(QStringLiteral("Channel")).toInt(), 5);
 
     // Yes/no fields hold -1 for yes in the file.
     EXPECT_EQ(stored(QStringLiteral("SELECT Priority || ',' || Delay || ',' || Lockout FROM DefaultTable "
@@ -156,9 +156,9 @@ TEST_F(RecordSetTest, AddNewAppendsTheRecordAndKeepsTheCurrentOne)
     empty.setField(0, QStringLiteral("121.5000"));
     empty.Update();
     EXPECT_EQ(empty.RecordCount(), 1);
-    EXPECT_TRUE(empty.IsBOF());
+    EXPECT_TRUE(empty.isBOF());
     empty.MoveFirst();
-    EXPECT_EQ(empty.Field(0).toString(), "121.5000");
+    EXPECT_EQ(empty.field(0).toString(), "121.5000");
 }
 
 TEST_F(RecordSetTest, EditUpdateWritesOnlyTheCurrentRow)
@@ -167,9 +167,9 @@ TEST_F(RecordSetTest, EditUpdateWritesOnlyTheCurrentRow)
     r.setAbsolutePosition(2);
     r.Edit();
     r.setField(QStringLiteral("City"), QStringLiteral("Quincy"));
-    EXPECT_EQ(r.Field(QStringLiteral("City")).toString(), "Quincy");
+    EXPECT_EQ(r.field(QStringLiteral("City")).toString(), "Quincy");
     r.Update();
-    EXPECT_EQ(r.LastModified(), r.Bookmark());
+    EXPECT_EQ(r.lastModified(), r.Bookmark());
     EXPECT_EQ(stored(QStringLiteral("SELECT City FROM DefaultTable ORDER BY rowid")),
               (QStringList{"Boston", "Newton", "Quincy", "Princeton"}));
 
@@ -178,7 +178,7 @@ TEST_F(RecordSetTest, EditUpdateWritesOnlyTheCurrentRow)
     r.setField(QStringLiteral("City"), QStringLiteral("Lost"));
     r.MoveFirst();
     r.setAbsolutePosition(2);
-    EXPECT_EQ(r.Field(QStringLiteral("City")).toString(), "Quincy");
+    EXPECT_EQ(r.field(QStringLiteral("City")).toString(), "Quincy");
     EXPECT_EQ(errorOf([&] { r.Update(); }), 3020);
 }
 
@@ -243,7 +243,7 @@ TEST_F(RecordSetTest, RefusedWritesRaiseTheirNumbersAndWriteNothing)
         SCOPED_TRACE(c.what);
         r.MoveFirst();
         EXPECT_EQ(errorOf(c.action), c.number);
-        r.CancelUpdate();
+        r.cancelUpdate();
     }
     EXPECT_EQ(stored(QStringLiteral(
                   "SELECT count(*) || ',' || min(Frequency) || ',' || max(Mode) FROM DefaultTable")),
@@ -256,12 +256,12 @@ TEST_F(RecordSetTest, DeleteLeavesTheCursorOnTheDeletedPositionUntilItMoves)
     r.setAbsolutePosition(1);
     const QVariant deleted = r.Bookmark();
     r.Delete();
-    EXPECT_EQ(errorOf([&] { r.Field(0); }), 3167);
+    EXPECT_EQ(errorOf([&] { r.field(0); }), 3167);
     EXPECT_EQ(errorOf([&] { r.Edit(); }), 3167);
     EXPECT_EQ(errorOf([&] { r.Delete(); }), 3167);
     EXPECT_EQ(r.AbsolutePosition(), -1);
-    EXPECT_FALSE(r.IsBOF());
-    EXPECT_FALSE(r.IsEOF());
+    EXPECT_FALSE(r.isBOF());
+    EXPECT_FALSE(r.isEOF());
     EXPECT_EQ(r.RecordCount(), 3);
     EXPECT_EQ(errorOf([&] { r.setBookmark(deleted); }), 3167);
     r.MoveNext();
@@ -273,7 +273,7 @@ TEST_F(RecordSetTest, DeleteLeavesTheCursorOnTheDeletedPositionUntilItMoves)
     r.MoveLast();
     r.Delete();
     r.MoveNext();
-    EXPECT_TRUE(r.IsEOF());
+    EXPECT_TRUE(r.isEOF());
     r.MovePrevious();
     EXPECT_EQ(callsign(), "WXJ39");
 
@@ -283,8 +283,8 @@ TEST_F(RecordSetTest, DeleteLeavesTheCursorOnTheDeletedPositionUntilItMoves)
     r.MoveNext();
     r.Delete();
     r.MoveNext();
-    EXPECT_TRUE(r.IsBOF());
-    EXPECT_TRUE(r.IsEOF());
+    EXPECT_TRUE(r.isBOF());
+    EXPECT_TRUE(r.isEOF());
     EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM DefaultTable")), QStringList{"0"});
 }
 
@@ -295,10 +295,10 @@ TEST_F(RecordSetTest, DeletingEveryOtherRowKeepsPositionsInStep)
                                "INSERT INTO DefaultTable (Frequency, Callsign) SELECT i, 'C' || i FROM n"));
     RecordSet &r = open(QStringLiteral("SELECT * From DefaultTable Order by val(Frequency) DESC;"));
     ASSERT_EQ(r.RecordCount(), 100);
-    while (!r.IsEOF()) {
+    while (!r.isEOF()) {
         r.Delete();
         r.MoveNext();
-        if (!r.IsEOF())
+        if (!r.isEOF())
             r.MoveNext();
     }
     ASSERT_EQ(r.RecordCount(), 50);
@@ -308,12 +308,12 @@ TEST_F(RecordSetTest, DeletingEveryOtherRowKeepsPositionsInStep)
     r.MoveFirst();
     for (int p = 0; p < 50; ++p) {
         EXPECT_EQ(r.AbsolutePosition(), p);
-        EXPECT_EQ(r.Field(0).toString(), all[p]);
+        EXPECT_EQ(r.field(0).toString(), all[p]);
         EXPECT_EQ(r.valueAt(p, 0).toString(), all[p]);
         r.MoveNext();
     }
     r.setAbsolutePosition(37);
-    EXPECT_EQ(r.Field(0).toString(), all[37]);
+    EXPECT_EQ(r.field(0).toString(), all[37]);
 }
 
 TEST_F(RecordSetTest, FindFirstAndFindNextVisitTheMatchesInOrder)
@@ -361,10 +361,10 @@ TEST_F(RecordSetTest, FindsAnErrorExplanationByNumber)
     r.MoveFirst();
     r.FindFirst(QStringLiteral("ErrorNum = 3021"));
     EXPECT_FALSE(r.NoMatch());
-    EXPECT_EQ(r.Field(QStringLiteral("Description")).toString(), "No current record.");
+    EXPECT_EQ(r.field(QStringLiteral("Description")).toString(), "No current record.");
     r.FindFirst(QStringLiteral("ErrorNum = 99"));
     EXPECT_TRUE(r.NoMatch());
-    EXPECT_EQ(r.Field(QStringLiteral("ErrorNum")).toInt(), 3021);
+    EXPECT_EQ(r.field(QStringLiteral("ErrorNum")).toInt(), 3021);
 }
 
 TEST_F(RecordSetTest, BookmarksReturnToTheirRecords)
@@ -400,7 +400,7 @@ TEST_F(RecordSetTest, GridReadsSeeWritesMadeThroughAnotherDataSource)
     other.Recordset().Delete();
     EXPECT_TRUE(grid.valueAt(3, 3).isNull());
     grid.MoveLast();
-    EXPECT_EQ(errorOf([&] { grid.Field(0); }), 3167);
+    EXPECT_EQ(errorOf([&] { grid.field(0); }), 3167);
 }
 
 TEST_F(RecordSetTest, RefreshKeepsTheSameRecordSetObject)
@@ -429,57 +429,57 @@ TEST_F(RecordSetTest, OneFieldReadsMatchWholeRowReads)
     RecordSet &r = rs();
     const auto sameAsWholeRows = [&](const char *when) {
         // Field by field across the rows (each read alone), then row by row (all fields).
-        for (int f = 0; f < r.FieldCount(); ++f) {
+        for (int f = 0; f < r.fieldCount(); ++f) {
             r.MoveFirst();
-            for (int p = 0; !r.IsEOF(); ++p, r.MoveNext()) {
-                const QVariant one = r.Field(f);
+            for (int p = 0; !r.isEOF(); ++p, r.MoveNext()) {
+                const QVariant one = r.field(f);
                 EXPECT_EQ(one.typeId(), whole.valueAt(p, f).typeId())
                     << when << " field " << f << " row " << p;
                 EXPECT_EQ(one, whole.valueAt(p, f)) << when << " field " << f << " row " << p;
             }
         }
         r.MoveFirst();
-        for (int p = 0; !r.IsEOF(); ++p, r.MoveNext())
-            for (int f = 0; f < r.FieldCount(); ++f)
-                EXPECT_EQ(r.Field(f), whole.valueAt(p, f)) << when << " field " << f << " row " << p;
+        for (int p = 0; !r.isEOF(); ++p, r.MoveNext())
+            for (int f = 0; f < r.fieldCount(); ++f)
+                EXPECT_EQ(r.field(f), whole.valueAt(p, f)) << when << " field " << f << " row " << p;
     };
     sameAsWholeRows("as stored");
 
     // Edited here, right after a lone read of the same field.
     r.setAbsolutePosition(1);
-    EXPECT_EQ(r.Field(0).toString(), "155.4750");
+    EXPECT_EQ(r.field(0).toString(), "155.4750");
     r.Edit();
     r.setField(0, QStringLiteral("155.5000"));
     r.setField(QStringLiteral("Mode"), 2);
     r.Update();
-    EXPECT_EQ(r.Field(0).toString(), "155.5000");
-    EXPECT_EQ(r.Field(QStringLiteral("Mode")), QVariant(2));
+    EXPECT_EQ(r.field(0).toString(), "155.5000");
+    EXPECT_EQ(r.field(QStringLiteral("Mode")), QVariant(2));
 
     // Edited and deleted through another data source.
-    EXPECT_EQ(r.Field(QStringLiteral("City")).toString(), "Newton");
+    EXPECT_EQ(r.field(QStringLiteral("City")).toString(), "Newton");
     whole.setAbsolutePosition(1);
     whole.Edit();
     whole.setField(QStringLiteral("City"), QStringLiteral("Waltham"));
     whole.Update();
-    EXPECT_EQ(r.Field(QStringLiteral("City")).toString(), "Waltham");
+    EXPECT_EQ(r.field(QStringLiteral("City")).toString(), "Waltham");
     r.setAbsolutePosition(3);
-    EXPECT_EQ(r.Field(0).toString(), "50.0");
+    EXPECT_EQ(r.field(0).toString(), "50.0");
     whole.MoveLast();
     whole.Delete();
-    EXPECT_EQ(errorOf([&] { r.Field(0); }), 3167);
-    EXPECT_EQ(errorOf([&] { r.Field(1); }), 3167);
+    EXPECT_EQ(errorOf([&] { r.field(0); }), 3167);
+    EXPECT_EQ(errorOf([&] { r.field(1); }), 3167);
 
     // Deleted here: the rows around it still read right.
     r.setAbsolutePosition(0);
     r.Delete();
-    EXPECT_EQ(errorOf([&] { r.Field(0); }), 3167);
+    EXPECT_EQ(errorOf([&] { r.field(0); }), 3167);
     open(QStringLiteral("DefaultTable"));
     other.Refresh();
     ASSERT_EQ(r.RecordCount(), 2);
     sameAsWholeRows("after the writes");
     r.MoveFirst();
-    EXPECT_EQ(r.Field(0).toString(), "155.5000");
-    EXPECT_EQ(r.Field(QStringLiteral("City")).toString(), "Waltham");
+    EXPECT_EQ(r.field(0).toString(), "155.5000");
+    EXPECT_EQ(r.field(QStringLiteral("City")).toString(), "Waltham");
 }
 
 } // namespace

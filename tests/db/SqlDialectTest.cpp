@@ -47,7 +47,7 @@ protected:
         RecordSet &rs = data.Recordset();
         QStringList found;
         for (int i = 0; i < rs.RecordCount(); ++i)
-            found.append(rs.valueAt(i, rs.FieldOrdinal(QStringLiteral("Callsign"))).toString());
+            found.append(rs.valueAt(i, rs.fieldOrdinal(QStringLiteral("Callsign"))).toString());
         return found;
     }
 

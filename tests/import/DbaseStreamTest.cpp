@@ -26,11 +26,11 @@ TEST(DbaseStream, PositionsLeaveOutDeletedRecordsAndFindsWork)
     source.Refresh();
     RecordSet &rs = source.Recordset();
     ASSERT_EQ(rs.RecordCount(), 4);
-    EXPECT_EQ(rs.FieldName(2), "CALL_2");
-    EXPECT_EQ(rs.FieldOrdinal("call_2"), 2);
+    EXPECT_EQ(rs.fieldName(2), "CALL_2");
+    EXPECT_EQ(rs.fieldOrdinal("call_2"), 2);
     QStringList walked;
-    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
-        walked << rs.Field(0).toString().trimmed() + "/" + rs.Field("FREQ").toString();
+    for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
+        walked << rs.field(0).toString().trimmed() + "/" + rs.field("FREQ").toString();
     EXPECT_EQ(walked, (QStringList{"K1/151", "K2/152", "K4/154", "K5/155"}));
     EXPECT_EQ(rs.AbsolutePosition(), -1);
     EXPECT_EQ(errorOf([&] { rs.MoveNext(); }), 3021);
@@ -44,7 +44,7 @@ TEST(DbaseStream, PositionsLeaveOutDeletedRecordsAndFindsWork)
     rs.FindNext("FREQ > 151.5");
     EXPECT_EQ(rs.AbsolutePosition(), 2);
     rs.setBookmark(mark);
-    EXPECT_EQ(rs.Field(0).toString().trimmed(), "K2");
+    EXPECT_EQ(rs.field(0).toString().trimmed(), "K2");
     rs.FindFirst("CALL = 'none'");
     EXPECT_TRUE(rs.NoMatch());
     EXPECT_EQ(rs.AbsolutePosition(), 1);

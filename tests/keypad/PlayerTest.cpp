@@ -345,13 +345,13 @@ TEST_P(PlayerTable, KeysAndMessages)
     const auto sent = [](bool ok) { return ok ? PlayResult::Completed : PlayResult::Failed; };
     PlayResult result = PlayResult::Completed;
     switch (c.player) {
-    case Player::Selected: result = playerOf(t.program).PlaySelectedChannel(record); break;
-    case Player::Bank: result = playerOf(t.program).PlayBankChannel(record); break;
+    case Player::Selected: result = playerOf(t.program).playSelectedChannel(record); break;
+    case Player::Bank: result = playerOf(t.program).playBankChannel(record); break;
     case Player::Preview:
-        result = sent(playerOf(t.program).PlayPreview(in.frequency.toString(), in.lockout, in.delay));
+        result = sent(playerOf(t.program).playPreview(in.frequency.toString(), in.lockout, in.delay));
         break;
     case Player::SearchRange:
-        result = sent(playerOf(t.program).PlaySearchRange({in.description, in.lower, in.upper}));
+        result = sent(playerOf(t.program).playSearchRange({in.description, in.lower, in.upper}));
         break;
     }
     // A port that refuses one write works again after it, so a player that
@@ -379,7 +379,7 @@ TEST(Player, LeadingBlankWithoutSuchKeyEndsTheProgramAndTheRunStopsQuietly)
     record.frequency = QStringLiteral(" 1");
     record.priority = true;
     record.position = 0;
-    EXPECT_EQ(playerOf(t.program).PlaySelectedChannel(record), PlayResult::Failed);
+    EXPECT_EQ(playerOf(t.program).playSelectedChannel(record), PlayResult::Failed);
     EXPECT_TRUE(t.program.run().endRequested());
     EXPECT_EQ(t.prompts.messages(),
               QStringList({"There must be an error in PRO2032.dat for the key  . The program will abort."}));

@@ -36,7 +36,7 @@ TEST(Sequence, ChannelNumbers)
         t.program.profile().NumberOfChannels = std::int16_t(c.channels);
         t.program.profile().NumberOfBanks = std::int16_t(c.banks);
         t.program.window.selectedBankTab = c.tab;
-        EXPECT_EQ(ChannelNumberText(t.program.profile(), t.program.window.selectedBankTab, c.position),
+        EXPECT_EQ(channelNumberText(t.program.profile(), t.program.window.selectedBankTab, c.position),
                   c.text)
             << c.position << " on tab " << c.tab;
     }
@@ -84,6 +84,6 @@ TEST(Sequence, RecordsComeFromTheChannelMapsCurrentRow)
         t.program.profile().KeyName[i] = names[i];
     t.program.profile().ScanSequence = {QStringLiteral("LIMIT"), QStringLiteral("Enter Channel"),
                                         QStringLiteral(";")};
-    playerOf(t.program).PlaySearchRange({QStringLiteral("Air"), 118.0, 137.0});
+    playerOf(t.program).playSearchRange({QStringLiteral("Air"), 118.0, 137.0});
     EXPECT_EQ(pressedNames(t.log, 888, t.program.profile().KeyName), QStringList({"LIMIT", "4"}));
 }

@@ -77,7 +77,7 @@ TEST(SearchRanges, EachEnterFrequencyTypesTheNextLimitAndTheUpperOneStays)
         // "Enter Channel" types the channel map's current record.
         f.program.stores().channelMapSource.Recordset().setAbsolutePosition(1);
         f.records().MoveFirst();
-        f.ranges.DownloadSelection();
+        f.ranges.downloadSelection();
         EXPECT_EQ(f.pressed(), keys(c.pressed));
         EXPECT_TRUE(f.prompts.messages().isEmpty());
         EXPECT_EQ(f.windowClosed, 0);
@@ -102,7 +102,7 @@ TEST(SearchRanges, ALimitThatIsNoNumberIsReplacedWithTheMessageTheOldProgramShow
         f.log.clear();
         f.prompts.clear();
         f.records().setAbsolutePosition(row);
-        f.ranges.DownloadSelection();
+        f.ranges.downloadSelection();
         EXPECT_EQ(f.pressed(),
                   keys(row == 1 ? "PGM 0 0 0 . 0 0 0 0 E 1 5 2 E" : "PGM 0 0 0 . 0 0 0 0 E 1 6 0 E"));
         ASSERT_EQ(f.prompts.messageBoxes().size(), 1u);
@@ -113,7 +113,7 @@ TEST(SearchRanges, ALimitThatIsNoNumberIsReplacedWithTheMessageTheOldProgramShow
     // A whole number is typed without a decimal part.
     f.log.clear();
     f.records().MoveFirst();
-    f.ranges.DownloadSelection();
+    f.ranges.downloadSelection();
     EXPECT_EQ(f.pressed(), keys("PGM 1 1 8 E 1 3 7 E"));
 }
 
@@ -122,7 +122,7 @@ TEST(SearchRanges, DownloadAllStoresEveryRangeWithADescriptionAndReportsCompleti
     RangesFixture f(QStringLiteral("(1, 'NOAA', 162.4, 162.55), (2, '', 30, 50), (3, NULL, 30, 50), "
                                    "(4, 'Air', 118, 137)"));
     f.records().setAbsolutePosition(2);
-    f.ranges.DownloadAll();
+    f.ranges.downloadAll();
     EXPECT_EQ(f.pressed(), keys("PGM 1 6 2 . 4 E 1 6 2 . 5 5 E PGM 1 1 8 E 1 3 7 E"));
     const auto boxes = f.prompts.messageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
@@ -141,7 +141,7 @@ TEST(SearchRanges, DownloadAllStoresEveryRangeWithADescriptionAndReportsCompleti
 TEST(SearchRanges, AnEmptyTableStoresNothingAndStillReportsCompletion)
 {
     RangesFixture f{QString()};
-    f.ranges.DownloadAll();
+    f.ranges.downloadAll();
     EXPECT_TRUE(f.log.entries.empty());
     EXPECT_EQ(f.prompts.messages(), QStringList{completeMessage});
     EXPECT_EQ(f.prompts.count(ScriptedPrompts::Kind::Beep), 1);
@@ -152,7 +152,7 @@ TEST(SearchRanges, EscStopsDownloadAllAfterTheRangeBeingStored)
     RangesFixture f(QStringLiteral("(1, 'A', 151, 152), (2, 'B', 153, 154), (3, 'C', 155, 156)"));
     f.program.run().EscPressed = true; // left over from an earlier command
     f.prompts.setFlagAtEvents(2, &f.program.run().EscPressed);
-    f.ranges.DownloadAll();
+    f.ranges.downloadAll();
     EXPECT_EQ(f.pressed(), keys("PGM 1 5 1 E 1 5 2 E PGM 1 5 3 E 1 5 4 E"));
     EXPECT_TRUE(f.prompts.messages().isEmpty());
     EXPECT_EQ(f.prompts.count(ScriptedPrompts::Kind::Beep), 1);
@@ -167,7 +167,7 @@ TEST(SearchRanges, AnErrorClosesTheWindowAsksAboutItAndSendsNothingMore)
     // The channel map goes away during the walk: "Enter Channel" has no record to number.
     f.prompts.atEvents(1, [&] { f.program.stores().channelMapSource.Close(); });
     f.prompts.answer(UserPrompts::Answer::Yes);
-    f.ranges.DownloadAll();
+    f.ranges.downloadAll();
     EXPECT_EQ(f.pressed(), keys("SCAN 1 1 5 1 E SCAN"));
     EXPECT_EQ(f.windowClosed, 1);
     const auto boxes = f.prompts.messageBoxes();
@@ -186,7 +186,7 @@ TEST(SearchRanges, AKeyThePortCannotTakeEndsDownloadAllWithoutCompletion)
 {
     RangesFixture f(QStringLiteral("(1, 'A', 151, 152), (2, 'B', 153, 154)"));
     f.parallel.failWrites = true;
-    f.ranges.DownloadAll();
+    f.ranges.downloadAll();
     EXPECT_TRUE(f.prompts.messages().isEmpty()); // the recording port tells nothing of its own
     EXPECT_EQ(f.prompts.count(ScriptedPrompts::Kind::Events), 0);
     EXPECT_EQ(f.prompts.count(ScriptedPrompts::Kind::Beep), 0);
@@ -258,7 +258,7 @@ TEST(SearchRanges, DownloadSelectionReachesAPseudoTerminal)
     auto ranges = commandOf<SearchRanges>(t.program);
     ASSERT_TRUE(ranges.open());
     ranges.source().Recordset().MoveFirst();
-    ranges.DownloadSelection();
+    ranges.downloadSelection();
     t.clock.collect(50);
 
     const DecodedTraffic traffic = decodeSerial(serialBytes(t.log));

@@ -34,7 +34,7 @@ protected:
 
     DataSource &data() { return t.program.stores().frequencySource; }
     RecordSet &rs() { return data().Recordset(); }
-    QString current() { return rs().Field("Callsign").toString(); }
+    QString current() { return rs().field("Callsign").toString(); }
     QStringList stored(const QString &sql) { return queryColumn(path, sql); }
 
     TestProgram t;
@@ -111,7 +111,7 @@ TEST_F(DatabaseEditorTest, DeleteFailureKeepsTheRecordAndAsks)
 
 TEST_F(DatabaseEditorTest, EnterAppendsAnEmptyRecordAndSavesIt)
 {
-    editor.AppendRecord();
+    editor.appendRecord();
     EXPECT_EQ(rs().RecordCount(), 5);
     EXPECT_EQ(editor.currentPosition(), 4);
     EXPECT_EQ(editor.navigatorCaption(), "Record: 5");
@@ -123,22 +123,22 @@ TEST_F(DatabaseEditorTest, ModeAndScanSettingsWriteTheCurrentRecord)
 {
     rs().setAbsolutePosition(2);
     editor.SetMode(3);
-    editor.SetDelay(true);
-    editor.SetLockout(true);
+    editor.setDelay(true);
+    editor.setLockout(true);
     EXPECT_EQ(
         stored("SELECT Mode || ',' || Delay || ',' || Lockout FROM DefaultTable WHERE Callsign = 'WXJ39'"),
         QStringList{"3,-1,-1"});
     EXPECT_EQ(editor.currentMode(), 3);
     EXPECT_TRUE(editor.currentDelay());
     EXPECT_TRUE(editor.currentLockout());
-    editor.SetLockout(false);
+    editor.setLockout(false);
     EXPECT_EQ(stored("SELECT Lockout FROM DefaultTable WHERE Callsign = 'WXJ39'"), QStringList{"0"});
     EXPECT_EQ(stored("SELECT count(*) FROM DefaultTable WHERE Mode = 3"), QStringList{"1"});
 }
 
 TEST_F(DatabaseEditorTest, RowChangesAndTheNavigatorMoveTheRecord)
 {
-    editor.RowChanged(3);
+    editor.rowChanged(3);
     EXPECT_EQ(current(), "KC3");
     EXPECT_EQ(editor.navigatorCaption(), "Record: 4");
 
@@ -149,16 +149,16 @@ TEST_F(DatabaseEditorTest, RowChangesAndTheNavigatorMoveTheRecord)
         {Move::Next, "Record: 2"},  {Move::Last, "Record: 4"},
     };
     for (const auto &[move, caption] : moves) {
-        editor.Navigate(move);
+        editor.navigate(move);
         EXPECT_EQ(editor.navigatorCaption(), caption);
     }
     EXPECT_TRUE(t.prompts.messages().isEmpty());
 
-    editor.RowChanged(4);
+    editor.rowChanged(4);
     EXPECT_EQ(t.prompts.messages(), QStringList{"You probably selected an empty row."});
     t.program.stores().setEditingDatabase(false);
-    editor.RowChanged(4);
-    editor.RowChanged(1);
+    editor.rowChanged(4);
+    editor.rowChanged(1);
     EXPECT_EQ(current(), "KB2");
     EXPECT_EQ(t.prompts.messages().size(), 1);
 }

@@ -42,7 +42,7 @@ struct Started : InstallFixture
     {
         QStringList values;
         RecordSet &rs = records();
-        const int ordinal = rs.FieldOrdinal(field);
+        const int ordinal = rs.fieldOrdinal(field);
         for (int i = 0; i < rs.RecordCount(); ++i)
             values << rs.valueAt(i, ordinal).toString();
         return values;

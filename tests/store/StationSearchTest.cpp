@@ -34,7 +34,7 @@ struct Searching : TestProgram
     QStringList shown(const QString &field = QStringLiteral("Frequency"))
     {
         QStringList values;
-        const int ordinal = records().FieldOrdinal(field);
+        const int ordinal = records().fieldOrdinal(field);
         for (int i = 0; i < records().RecordCount(); ++i)
             values << records().valueAt(i, ordinal).toString();
         return values;
@@ -371,8 +371,8 @@ TEST(ServiceSearch, FindsTheStationsOfTheSelectedCode)
     RecordSet &codes = search.codes().Recordset();
     ASSERT_GT(codes.RecordCount(), 10);
     EXPECT_EQ(codes.AbsolutePosition(), 0);
-    EXPECT_EQ(codes.FieldName(0), "Description");
-    EXPECT_EQ(codes.FieldName(1), "Code");
+    EXPECT_EQ(codes.fieldName(0), "Description");
+    EXPECT_EQ(codes.fieldName(1), "Code");
     int fire = -1;
     for (int row = 0; row < codes.RecordCount(); ++row)
         if (codes.valueAt(row, 1).toString() == "PF")

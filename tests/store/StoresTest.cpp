@@ -71,7 +71,7 @@ TEST(Stores, AChannelMapIsAnnouncedOnlyWhenItOpens)
     stores.showChannelMap(map);
     EXPECT_EQ(heard.channelMap, 1);
     EXPECT_EQ(stores.channelMapSource.Recordset().AbsolutePosition(), 0);
-    EXPECT_EQ(stores.channelMapSource.Recordset().Field(0).toString(), "154.4300");
+    EXPECT_EQ(stores.channelMapSource.Recordset().field(0).toString(), "154.4300");
 
     EXPECT_THROW(stores.showChannelMap(notAStore(dir)), RunError);
     EXPECT_EQ(stores.channelMapSource.DatabaseName(), map);

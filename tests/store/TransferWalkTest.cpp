@@ -130,7 +130,7 @@ TEST(TransferWalk, CountsAndBankEnds)
         EXPECT_EQ(t.program.stores().frequencySource.Recordset().AbsolutePosition(), c.stationAfter);
         EXPECT_EQ(t.program.stores().channelMapSource.Recordset().AbsolutePosition(), c.channelAfter);
         EXPECT_FALSE(t.program.window.commandsLocked);
-        EXPECT_FALSE(t.program.stores().channelMapSource.InTransaction());
+        EXPECT_FALSE(t.program.stores().channelMapSource.inTransaction());
     }
 }
 
@@ -200,7 +200,7 @@ TEST_F(TransferWalkTest, FailedRecordAsksToContinueAndRetriesTheSameChannel)
                            "Transfer Error: An error occurred while", "Transfer Error: Do you want to"}));
     EXPECT_EQ(t.program.stores().channelMapSource.Recordset().AbsolutePosition(), 2);
     EXPECT_EQ(t.program.stores().frequencySource.Recordset().AbsolutePosition(), 2);
-    EXPECT_FALSE(t.program.stores().channelMapSource.InTransaction());
+    EXPECT_FALSE(t.program.stores().channelMapSource.inTransaction());
 }
 
 // A bank of more than 20 channels: the grid follows the walk page by page.

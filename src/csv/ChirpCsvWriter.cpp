@@ -24,16 +24,7 @@ bool ChirpCsvWriter::writeHeader()
 
 bool ChirpCsvWriter::writeLine(const QStringList &fields)
 {
-    QStringList line;
-    line.reserve(fields.size());
-    for (const QString &field : fields)
-        line << CsvValues::quoted(field);
-    const QByteArray bytes = (line.join(u',') + QStringLiteral("\r\n")).toUtf8();
-    if (m_device.write(bytes) != bytes.size()) {
-        m_error = QStringLiteral("The file could not be written: %1").arg(m_device.errorString());
-        return false;
-    }
-    return true;
+    return CsvValues::writeLine(m_device, fields, m_error);
 }
 
 bool ChirpCsvWriter::writeChannel(int location, const QVariantMap &station)

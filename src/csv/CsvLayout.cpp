@@ -243,25 +243,40 @@ CsvLayout::Result CsvLayout::map(const CsvRow &row, bool decimalComma) const
     return result;
 }
 
-CsvLayout::Result CsvLayout::mapChirp(const CsvRow &row, bool decimalComma) const
+// The opening of a memory row in CHIRP and Uniden files: an empty or zero
+// frequency is an unused memory, text that is not a frequency or a channel
+// that is not a number skips the row. False when the row ends there.
+bool CsvLayout::startMemory(const CsvRow &row, bool decimalComma, const QString &channelWord,
+                            Result &result) const
 {
     const QString frequency = value(row, Frequency);
-    if (frequency.isEmpty())
-        return unused();
-    const auto mhz = CsvValues::frequencyMhz(frequency, decimalComma);
-    if (!mhz)
-        return skipped(notAFrequency(frequency));
-    if (*mhz == 0.0)
-        return unused();
+    const auto mhz =
+        frequency.isEmpty() ? std::optional<double>(0.0) : CsvValues::frequencyMhz(frequency, decimalComma);
+    if (!mhz) {
+        result = skipped(notAFrequency(frequency));
+        return false;
+    }
+    if (*mhz == 0.0) {
+        result = unused();
+        return false;
+    }
     bool ok = true;
-    const QString location = value(row, Location);
-    Result result;
-    result.record.channel = channelNumber(location, &ok);
-    if (!ok)
-        return skipped(QStringLiteral("The location \"%1\" is not a channel number.").arg(location));
+    const QString channel = value(row, Location);
+    result.record.channel = channelNumber(channel, &ok);
+    if (!ok) {
+        result = skipped(QStringLiteral("The %1 \"%2\" is not a channel number.").arg(channelWord, channel));
+        return false;
+    }
+    result.record.fields.insert(QStringLiteral("Frequency"), CsvValues::frequencyText(*mhz, 4));
+    return true;
+}
 
+CsvLayout::Result CsvLayout::mapChirp(const CsvRow &row, bool decimalComma) const
+{
+    Result result;
+    if (!startMemory(row, decimalComma, QStringLiteral("location"), result))
+        return result;
     QVariantMap &fields = result.record.fields;
-    fields.insert(QStringLiteral("Frequency"), CsvValues::frequencyText(*mhz, 4));
     if (has(Name))
         fields.insert(QStringLiteral("DBA_Name"), value(row, Name));
     if (has(Comment))
@@ -328,23 +343,10 @@ CsvLayout::Result CsvLayout::mapRadioReference(const CsvRow &row, bool decimalCo
 
 CsvLayout::Result CsvLayout::mapUniden(const CsvRow &row, bool decimalComma) const
 {
-    const QString frequency = value(row, Frequency);
-    if (frequency.isEmpty())
-        return unused();
-    const auto mhz = CsvValues::frequencyMhz(frequency, decimalComma);
-    if (!mhz)
-        return skipped(notAFrequency(frequency));
-    if (*mhz == 0.0)
-        return unused();
-    bool ok = true;
-    const QString channel = value(row, Location);
     Result result;
-    result.record.channel = channelNumber(channel, &ok);
-    if (!ok)
-        return skipped(QStringLiteral("The channel \"%1\" is not a channel number.").arg(channel));
-
+    if (!startMemory(row, decimalComma, QStringLiteral("channel"), result))
+        return result;
     QVariantMap &fields = result.record.fields;
-    fields.insert(QStringLiteral("Frequency"), CsvValues::frequencyText(*mhz, 4));
     if (has(Name))
         fields.insert(QStringLiteral("DBA_Name"), value(row, Name));
     fields.insert(QStringLiteral("Mode"), modeNumber(value(row, Mode)));

@@ -75,6 +75,7 @@ private:
 
     CsvLayout(Format format, qsizetype columns) : m_format(format), m_columns(columns) { m_index.fill(-1); }
 
+    bool startMemory(const CsvRow &row, bool decimalComma, const QString &channelWord, Result &result) const;
     Result mapChirp(const CsvRow &row, bool decimalComma) const;
     Result mapRadioReference(const CsvRow &row, bool decimalComma) const;
     Result mapUniden(const CsvRow &row, bool decimalComma) const;

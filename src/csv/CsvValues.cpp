@@ -1,5 +1,7 @@
 #include "csv/CsvValues.h"
 
+#include <QIODevice>
+
 #include <QRegularExpression>
 #include <charconv>
 #include <cmath>
@@ -115,6 +117,20 @@ QString quoted(const QString &field, QChar separator)
     QString text = field;
     text.replace(u'"', QStringLiteral("\"\""));
     return u'"' + text + u'"';
+}
+
+bool writeLine(QIODevice &device, const QStringList &fields, QString &error)
+{
+    QStringList line;
+    line.reserve(fields.size());
+    for (const QString &field : fields)
+        line << quoted(field);
+    const QByteArray bytes = (line.join(u',') + QStringLiteral("\r\n")).toUtf8();
+    if (device.write(bytes) != bytes.size()) {
+        error = QStringLiteral("The file could not be written: %1").arg(device.errorString());
+        return false;
+    }
+    return true;
 }
 
 } // namespace CsvValues

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <optional>
+
+class QIODevice;
 
 // The value rules every CSV layout and writer shares.
 namespace CsvValues {
@@ -35,5 +38,9 @@ std::optional<bool> yesNo(QStringView text);
 // The field as a CSV line holds it: quoted when it holds the separator, a
 // quote, a line break, blanks at either end or a leading '#'.
 QString quoted(const QString &field, QChar separator = u',');
+
+// One CRLF-ended line of quoted fields in UTF-8. False with the reason in
+// `error` when the device took less than the whole line.
+bool writeLine(QIODevice &device, const QStringList &fields, QString &error);
 
 } // namespace CsvValues

@@ -170,7 +170,8 @@ bool ChannelMap::createMap()
     bool mapChanged = false; // the data source left the map it showed
     try {
         copyStoreFile(m_preferences.InstallPath + QStringLiteral("template.map"), created);
-        m_stores.showChannelMap(created);
+        // The window keeps the map it shows until the new one is whole.
+        m_stores.showChannelMap(created, false);
         mapChanged = true;
         progressShown = true;
         addBlankChannels(m_profile.NumberOfChannels);
@@ -184,7 +185,7 @@ bool ChannelMap::createMap()
                 QStringLiteral("Dialoom"), UserPrompts::Buttons::YesNo,
                 UserPrompts::Icon::Question) == UserPrompts::Answer::Yes) {
             // Closes the new file before it is copied.
-            m_stores.showChannelMap(m_preferences.InstallPath + QStringLiteral("default.map"));
+            m_stores.showChannelMap(m_preferences.InstallPath + QStringLiteral("default.map"), false);
             const QString another = askMapName();
             if (another.isEmpty()) {
                 rebuildWindow();

@@ -17,7 +17,7 @@ void Stores::showFrequencyRecords(const QString &recordSource)
     Q_EMIT frequencyDatabaseChanged();
 }
 
-void Stores::showChannelMap(const QString &path)
+void Stores::showChannelMap(const QString &path, bool announce)
 {
     DataSource &map = channelMapSource;
     const QString keptPath = map.DatabaseName();
@@ -34,7 +34,8 @@ void Stores::showChannelMap(const QString &path)
     RecordSet &records = map.Recordset();
     if (records.RecordCount() > 0)
         records.MoveFirst();
-    Q_EMIT channelMapChanged();
+    if (announce)
+        Q_EMIT channelMapChanged();
 }
 
 void Stores::setEditingDatabase(bool editing)

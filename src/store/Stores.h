@@ -35,7 +35,8 @@ public:
     void showFrequencyRecords(const QString &recordSource);
     // Shows the map file `path` (its DefaultTable) at its first channel. When
     // it cannot be read the previous map stays and the RunError is thrown.
-    void showChannelMap(const QString &path);
+    // `announce` false leaves the window on what it shows until a later signal.
+    void showChannelMap(const QString &path, bool announce = true);
 
     bool editingDatabase() const { return m_editingDatabase; }
     void setEditingDatabase(bool editing);

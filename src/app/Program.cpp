@@ -2,8 +2,8 @@
 
 Program::Program(UserPrompts &prompts, SerialPort &serial, ParallelPort &parallel, Clock &clock,
                  const QString &settingsDirectory)
-    : window(m_profile, m_preferences, m_stores, m_endAware), m_prompts(prompts), m_serial(serial),
-      m_parallel(parallel), m_clock(clock), m_settings(settingsDirectory)
+    : m_prompts(prompts), m_serial(serial), m_parallel(parallel), m_clock(clock),
+      m_settings(settingsDirectory), window(m_profile, m_preferences, m_stores, m_endAware)
 {}
 
 QString Program::startupSetting(const QString &key, const QString &defaultValue) const

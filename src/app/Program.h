@@ -25,6 +25,20 @@ class SerialPort;
 // lies below them takes only the parts it uses.
 class Program
 {
+    // Declared first: the window model below is built on these parts.
+    UserPrompts &m_prompts;
+    SerialPort &m_serial;
+    ParallelPort &m_parallel;
+    Clock &m_clock;
+    SettingsStore m_settings;
+    Options m_options{m_settings};
+    RunState m_run;
+    EndAwarePrompts m_endAware{m_prompts, m_run};
+    Devices m_devices{m_endAware, m_serial, m_parallel, m_clock};
+    ScannerProfile m_profile;
+    Preferences m_preferences;
+    Stores m_stores;
+
 public:
     Program(UserPrompts &prompts, SerialPort &serial, ParallelPort &parallel, Clock &clock,
             const QString &settingsDirectory = SettingsStore::defaultDirectory());
@@ -61,18 +75,4 @@ public:
     // The Esc flag and the end request; once the end is requested prompts() asks nothing more.
     RunState &run() { return m_run; }
     const RunState &run() const { return m_run; }
-
-private:
-    UserPrompts &m_prompts;
-    SerialPort &m_serial;
-    ParallelPort &m_parallel;
-    Clock &m_clock;
-    SettingsStore m_settings;
-    Options m_options{m_settings};
-    RunState m_run;
-    EndAwarePrompts m_endAware{m_prompts, m_run};
-    Devices m_devices{m_endAware, m_serial, m_parallel, m_clock};
-    ScannerProfile m_profile;
-    Preferences m_preferences;
-    Stores m_stores;
 };

@@ -66,13 +66,17 @@ bool DatabaseImport::importEntry(Entry entry)
     return convert();
 }
 
-bool DatabaseImport::destinationReady() const
+bool DatabaseImport::destinationReady(const Stores &stores, const Preferences &preferences)
 {
-    const QString database = m_stores.frequencySource.DatabaseName();
-    return !m_stores.importSource.DatabaseName().isEmpty() && !database.isEmpty() &&
-           m_stores.frequencySource.hasRecordset() &&
-           database.compare(m_preferences.InstallPath + QStringLiteral("default.mdb"), Qt::CaseInsensitive) !=
+    const QString database = stores.frequencySource.DatabaseName();
+    return !database.isEmpty() && stores.frequencySource.hasRecordset() && !stores.editingDatabase() &&
+           database.compare(preferences.InstallPath + QStringLiteral("default.mdb"), Qt::CaseInsensitive) !=
                0;
+}
+
+QString DatabaseImport::destinationMessage()
+{
+    return QStringLiteral("You must first create or open a Destination Database");
 }
 
 bool DatabaseImport::convert()
@@ -84,8 +88,8 @@ bool DatabaseImport::convert()
     try {
         RecordSet &source = m_stores.importSource.Recordset();
         const int total = ImportSource::showCount(m_prompts, source, &countLine);
-        if (!destinationReady()) {
-            prompts.show(QStringLiteral("You must first create or open a Destination Database"));
+        if (m_stores.importSource.DatabaseName().isEmpty() || !destinationReady(m_stores, m_preferences)) {
+            prompts.show(destinationMessage());
             ImportSource::finish(m_stores, m_prompts);
             return false;
         }

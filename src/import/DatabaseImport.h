@@ -33,9 +33,13 @@ public:
     // source at the end whatever the outcome. True when every record was added.
     bool convert();
 
-private:
-    bool destinationReady() const;
+    // Whether the open frequency database may take imported records: a table
+    // is open, it is not the default database and it is not being edited.
+    static bool destinationReady(const Stores &stores, const Preferences &preferences);
+    // What the user is told when it may not.
+    static QString destinationMessage();
 
+private:
     Stores &m_stores;
     MainWindowModel &m_window;
     const ScannerProfile &m_profile;

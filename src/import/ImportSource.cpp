@@ -73,9 +73,14 @@ int showCount(UserPrompts &prompts, RecordSet &source, QString *countLine)
         source.MoveFirst();
     }
     const int total = source.RecordCount();
-    *countLine = QString::number(total) + QStringLiteral(" Records to convert.");
+    *countLine = ImportSource::countLine(total);
     prompts.conversionStatus(*countLine, 0, total);
     return total;
+}
+
+QString countLine(int total)
+{
+    return QString::number(total) + QStringLiteral(" Records to convert.");
 }
 
 void finish(Stores &stores, UserPrompts &prompts)

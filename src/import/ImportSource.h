@@ -35,6 +35,8 @@ QString tableReference(const QString &table);
 // Counts the source records (to its last record and back to its first) and
 // shows the status window with the count; returns the count.
 int showCount(UserPrompts &prompts, RecordSet &source, QString *countLine);
+// The status window's line that tells how many records are to come.
+QString countLine(int total);
 
 // Closes the source and its database and the status window.
 void finish(Stores &stores, UserPrompts &prompts);

@@ -2,6 +2,7 @@
 
 #include "app/ActiveProfile.h"
 #include "app/Program.h"
+#include "import/CsvImport.h"
 #include "import/DatabaseImport.h"
 #include "profile/ProfileFile.h"
 #include "store/DatabaseMaintenance.h"
@@ -107,6 +108,11 @@ DatabaseMenu::DatabaseMenu(Program &program, QMenuBar *bar, std::function<void()
                [importer] { importer->importEntry(Entry::Frs); });
     addCommand(import, QStringLiteral("ScannerBase"), QStringLiteral("mnu_ImportScannerBase"),
                [importer] { importer->importEntry(Entry::ScannerBase); });
+    addCommand(import, QStringLiteral("CSV File"), QStringLiteral("mnu_ImportCsv"), [&program] {
+        CsvImport(program.stores(), program.window, program.profile(), program.preferences(),
+                  program.options(), program.prompts(), program.run())
+            .importEntry();
+    });
     QMenu *grove = addSubmenu(import, QStringLiteral("Grove"), QStringLiteral("mnu_Grove"));
     addCommand(grove, QStringLiteral("Help"), QStringLiteral("mnu_GroveHelp"), [bar] {
         GroveHelpWindow help(bar->window());

@@ -62,7 +62,8 @@ bool CsvImport::importEntry()
 
 bool CsvImport::importFile(const QString &path)
 {
-    if (!DatabaseImport::destinationReady(m_stores, m_preferences)) {
+    // Not while the edit panel works on the table.
+    if (!DatabaseImport::destinationReady(m_stores, m_preferences) || m_stores.editingDatabase()) {
         m_prompts.show(DatabaseImport::destinationMessage());
         return false;
     }

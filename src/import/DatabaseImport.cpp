@@ -69,7 +69,7 @@ bool DatabaseImport::importEntry(Entry entry)
 bool DatabaseImport::destinationReady(const Stores &stores, const Preferences &preferences)
 {
     const QString database = stores.frequencySource.DatabaseName();
-    return !database.isEmpty() && stores.frequencySource.hasRecordset() && !stores.editingDatabase() &&
+    return !database.isEmpty() && stores.frequencySource.hasRecordset() &&
            database.compare(preferences.InstallPath + QStringLiteral("default.mdb"), Qt::CaseInsensitive) !=
                0;
 }

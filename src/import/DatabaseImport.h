@@ -34,7 +34,7 @@ public:
     bool convert();
 
     // Whether the open frequency database may take imported records: a table
-    // is open, it is not the default database and it is not being edited.
+    // is open and it is not the default database.
     static bool destinationReady(const Stores &stores, const Preferences &preferences);
     // What the user is told when it may not.
     static QString destinationMessage();

@@ -6,6 +6,7 @@
 #include "base/UserPrompts.h"
 #include "db/RecordSet.h"
 #include "db/StoreFiles.h"
+#include "import/AppendWalk.h"
 #include "import/DatabaseImport.h"
 #include "keypad/PortLog.h"
 #include "keypad/RecordingParallelPort.h"
@@ -258,7 +259,7 @@ void BM_ConvertProbeEsc(benchmark::State &state)
     double added = 0;
     for (auto _ : state) {
         Run run;
-        convert(run, probeRecords / DatabaseImport::EventStride / 2);
+        convert(run, probeRecords / AppendWalk::EventStride / 2);
         if (run.complete)
             state.SkipWithError("Esc did not stop the conversion");
         state.SetIterationTime(run.durableMs / 1000.0);

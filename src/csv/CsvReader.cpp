@@ -1,6 +1,7 @@
 #include "csv/CsvReader.h"
 
 #include <QIODevice>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -40,6 +41,56 @@ bool isBlank(const QString &text)
     return true;
 }
 
+// Counts the rows that begin in a stretch of bytes, carrying its state from
+// one stretch to the next. Quotes open only at the start of a field, as the
+// reader has it; ';' is taken for a separator too, which only matters for
+// the rare quote after a ';' in a comma file.
+class RowCounter
+{
+public:
+    void add(QByteArrayView bytes)
+    {
+        for (const char c : bytes) {
+            if (m_quoteSeen) {
+                m_quoteSeen = false;
+                if (c == '"')
+                    continue; // a doubled quote: still inside
+                m_inQuotes = false;
+            }
+            if (m_inQuotes) {
+                if (c == '"')
+                    m_quoteSeen = true;
+                continue;
+            }
+            if (c == '\n' || c == '\r') {
+                m_lineStart = true;
+                m_fieldStart = true;
+                continue;
+            }
+            if (m_lineStart) {
+                m_lineStart = false;
+                m_comment = c == '#';
+                if (!m_comment)
+                    ++m_rows;
+            }
+            if (m_comment)
+                continue;
+            if (c == '"' && m_fieldStart)
+                m_inQuotes = true;
+            m_fieldStart = c == ',' || c == ';' || ((c == ' ' || c == '\t') && m_fieldStart);
+        }
+    }
+    qint64 rows() const { return m_rows; }
+
+private:
+    qint64 m_rows = 0;
+    bool m_lineStart = true;
+    bool m_fieldStart = true;
+    bool m_inQuotes = false;
+    bool m_quoteSeen = false;
+    bool m_comment = false;
+};
+
 QString notTextMessage()
 {
     return QStringLiteral("This file is not a text file, so it cannot be a list of stations.");
@@ -71,11 +122,14 @@ bool CsvReader::start()
         const QString decoded = probe(prefix);
     } else {
         const qint64 origin = m_device.pos();
+        RowCounter rows;
         for (QByteArray block = m_device.read(probeBlock); !block.isEmpty() && !nul;
              block = m_device.read(probeBlock)) {
             nul = holdsNul(block);
             const QString decoded = probe(block);
+            rows.add(block);
         }
+        m_rowsAfterFirst = std::max<qint64>(0, rows.rows() - 1);
         if (!m_device.seek(origin)) {
             fail(QStringLiteral("The file could not be read: %1").arg(m_device.errorString()));
             return false;

@@ -35,6 +35,11 @@ public:
     // Empty unless reading stopped on a failure.
     QString errorString() const { return m_error; }
 
+    // The rows of a file on disk after its first, counted while its encoding
+    // is checked: blank and '#' lines are left out, lines of empty fields are
+    // not. -1 for a sequential device. Known once the first row has been read.
+    qint64 rowsAfterFirst() const { return m_rowsAfterFirst; }
+
     // ',' or ';', known once the first row has been read.
     QChar separator() const { return m_separator; }
     bool decimalComma() const { return m_separator == u';'; }
@@ -61,4 +66,5 @@ private:
     QString m_text; // decoded text not yet consumed starts at m_pos
     qsizetype m_pos = 0;
     qint64 m_line = 1;
+    qint64 m_rowsAfterFirst = -1;
 };

@@ -1,5 +1,15 @@
 #include "csv/CsvStationReader.h"
 
+namespace {
+
+QString noRowsMessage()
+{
+    return QStringLiteral(
+        "This file has only the line that names the columns; there are no stations below it.");
+}
+
+} // namespace
+
 CsvStationReader::CsvStationReader(QIODevice &device) : m_reader(device) {}
 
 std::optional<CsvLayout::Format> CsvStationReader::format() const
@@ -26,6 +36,10 @@ bool CsvStationReader::open()
     case CsvRow::Problem::None: break;
     }
     m_layout = CsvLayout::recognize(m_row.fields, &m_error);
+    if (m_layout && m_reader.rowsAfterFirst() == 0) {
+        m_error = noRowsMessage();
+        return false;
+    }
     return m_layout.has_value();
 }
 
@@ -34,17 +48,19 @@ bool CsvStationReader::next(CsvRecord &record)
     if (!m_layout || !m_error.isEmpty())
         return false;
     while (m_reader.next(m_row)) {
-        m_sawRow = true;
+        ++m_rowsRead;
         CsvLayout::Result result = m_layout->map(m_row, m_reader.decimalComma());
         switch (result.outcome) {
         case CsvLayout::Result::Outcome::Record: record = std::move(result.record); return true;
         case CsvLayout::Result::Outcome::Unused: break;
-        case CsvLayout::Result::Outcome::Skipped: m_skipped.append({m_row.line, result.reason}); break;
+        case CsvLayout::Result::Outcome::Skipped:
+            if (++m_skippedCount <= keptSkips)
+                m_skipped.append({m_row.line, result.reason});
+            break;
         }
     }
     m_error = m_reader.errorString();
-    if (m_error.isEmpty() && !m_sawRow)
-        m_error = QStringLiteral(
-            "This file has only the line that names the columns; there are no stations below it.");
+    if (m_error.isEmpty() && m_rowsRead == 0)
+        m_error = noRowsMessage();
     return false;
 }

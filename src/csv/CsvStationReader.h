@@ -35,8 +35,17 @@ public:
     // that errorString() then tells.
     bool next(CsvRecord &record);
 
+    // Skipped rows named one by one; a list of a million bad rows keeps its first ones.
+    static constexpr int keptSkips = 100;
+
     QString errorString() const { return m_error; }
+    // The first keptSkips rows left out, and how many there were in all.
     const QList<CsvSkippedRow> &skippedRows() const { return m_skipped; }
+    qint64 skippedCount() const { return m_skippedCount; }
+    // Rows read below the first line so far, and about how many there are
+    // (-1 when the device cannot tell): enough for a progress bar.
+    qint64 rowsRead() const { return m_rowsRead; }
+    qint64 rowsInFile() const { return m_reader.rowsAfterFirst(); }
     // Known once open() has succeeded.
     std::optional<CsvLayout::Format> format() const;
 
@@ -45,6 +54,7 @@ private:
     std::optional<CsvLayout> m_layout;
     QList<CsvSkippedRow> m_skipped;
     QString m_error;
-    bool m_sawRow = false;
+    qint64 m_skippedCount = 0;
+    qint64 m_rowsRead = 0;
     CsvRow m_row;
 };

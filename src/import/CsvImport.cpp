@@ -2,37 +2,37 @@
 
 #include "base/ErrorQuestion.h"
 #include "base/RunError.h"
-#include "base/RunState.h"
 #include "base/UserPrompts.h"
 #include "csv/CsvStationReader.h"
-#include "db/DataSource.h"
 #include "db/RecordSet.h"
+#include "import/AppendWalk.h"
 #include "import/DatabaseImport.h"
-#include "import/ImportSource.h"
-#include "import/WriteBatch.h"
 #include "profile/Options.h"
 #include "profile/Preferences.h"
 #include "profile/ScannerProfile.h"
-#include "store/CommandLock.h"
-#include "store/MainWindowModel.h"
 #include "store/Stores.h"
 
 #include <QFile>
-#include <QList>
 #include <algorithm>
-#include <optional>
+#include <climits>
 
 namespace {
 
 const QString title = QStringLiteral("CSV Import");
 
-enum class Outcome { Complete, Escaped, Failed };
-
-QString report(int imported, const QList<CsvSkippedRow> &skipped)
+QString rowsLine(qint64 rows)
 {
-    if (skipped.isEmpty())
+    return QString::number(rows) +
+           (rows == 1 ? QStringLiteral(" Row to import.") : QStringLiteral(" Rows to import."));
+}
+
+QString report(int imported, const CsvStationReader &reader)
+{
+    const QList<CsvSkippedRow> &skipped = reader.skippedRows();
+    if (reader.skippedCount() == 0)
         return QStringLiteral("%1 Records Imported").arg(imported);
-    QString text = QStringLiteral("%1 Records Imported, %2 Rows Skipped").arg(imported).arg(skipped.size());
+    QString text =
+        QStringLiteral("%1 Records Imported, %2 Rows Skipped").arg(imported).arg(reader.skippedCount());
     for (qsizetype i = 0; i < std::min<qsizetype>(skipped.size(), CsvImport::ListedSkips); ++i)
         text += QStringLiteral("\nLine %1: %2").arg(QString::number(skipped[i].line), skipped[i].reason);
     return text;
@@ -73,96 +73,63 @@ bool CsvImport::importFile(const QString &path)
                        UserPrompts::Icon::Critical);
         return false;
     }
-    // The whole file is read before anything is written: a file that fails
-    // half-way adds nothing, and the status window knows the count.
     CsvStationReader reader(file);
-    QList<CsvRecord> records;
-    if (reader.open()) {
-        CsvRecord record;
-        while (reader.next(record)) {
-            // A Dialoom file numbers its channels; the table numbers its own rows.
-            record.fields.remove(QStringLiteral("Channel"));
-            records.append(std::move(record));
-        }
-    }
-    if (!reader.errorString().isEmpty()) {
+    if (!reader.open()) {
         m_prompts.show(reader.errorString(), title, UserPrompts::Icon::Critical);
         return false;
     }
-    file.close();
+    // Rows stream from the file into the table; a file that cannot be read to
+    // its end is rolled back whole.
+    const qint64 rows = std::max<qint64>(0, reader.rowsInFile());
+    const QString countLine = rowsLine(rows);
+    m_prompts.conversionStatus(countLine, 0, int(std::min<qint64>(rows, INT_MAX)));
 
-    const int total = int(records.size());
-    const QString countLine = ImportSource::countLine(total);
-    m_prompts.conversionStatus(countLine, 0, total);
-
-    Outcome outcome = Outcome::Failed;
-    std::optional<RunError> failure;
-    int done = 0;
-    try {
-        // The walk lets events run: nothing else may start meanwhile.
-        const CommandLock lock(m_window, m_prompts);
-        m_prompts.processEvents();
-        m_run.EscPressed = false;
-
-        RecordSet &destination = m_stores.frequencySource.Recordset();
-        // One transaction for the walk, committed however it ends.
-        WriteBatch batch(m_stores.frequencySource);
-        try {
-            outcome = Outcome::Complete;
-            for (const CsvRecord &record : std::as_const(records)) {
-                if (destination.RecordCount() > 0)
-                    destination.MoveLast();
-                destination.AddNew();
-                try {
-                    for (auto field = record.fields.cbegin(); field != record.fields.cend(); ++field)
-                        destination.setField(field.key(), field.value());
-                    destination.Update();
-                } catch (const RunError &) {
-                    destination.cancelUpdate();
-                    throw;
+    CsvRecord record;
+    AppendWalk walk(m_stores, m_window, m_prompts, m_run);
+    const AppendWalk::Outcome outcome = walk.run({
+        .next =
+            [&] {
+                if (reader.next(record)) {
+                    // A Dialoom file numbers its channels; the table numbers its own rows.
+                    record.fields.remove(QStringLiteral("Channel"));
+                    return AppendWalk::Step::Record;
                 }
-                ++done;
-                if (done % EventStride == 0 || done == total) {
-                    m_prompts.conversionStatus(countLine, done, total);
-                    m_prompts.processEvents();
-                }
-                if (m_run.EscPressed && done < total) {
-                    outcome = Outcome::Escaped;
-                    break;
-                }
-            }
-            if (destination.RecordCount() > 0)
-                destination.MoveFirst();
-            if (outcome == Outcome::Escaped)
-                m_prompts.beep();
-            batch.commit();
-        } catch (const RunError &e) {
-            failure = e;
-            outcome = Outcome::Failed;
-            // What was added before the failure is kept.
-            try {
-                batch.commit();
-            } catch (const RunError &) {
-            }
-        }
-        // The grid shows the added rows.
-        Q_EMIT m_stores.frequencyDatabaseChanged();
-    } catch (const RunError &e) {
-        failure = e;
-        outcome = Outcome::Failed;
-    }
+                return reader.errorString().isEmpty() ? AppendWalk::Step::End : AppendWalk::Step::Unreadable;
+            },
+        .fill =
+            [&](RecordSet &destination) {
+                for (auto field = record.fields.cbegin(); field != record.fields.cend(); ++field)
+                    destination.setField(field.key(), field.value());
+            },
+        .added = {},
+        .status =
+            [&](int) {
+                // The count is an estimate until the end; the bar never runs past it.
+                const qint64 read = reader.rowsRead();
+                m_prompts.conversionStatus(countLine, int(std::min<qint64>(read, INT_MAX)),
+                                           int(std::min<qint64>(std::max(read, rows), INT_MAX)));
+            },
+    });
     // The pointer is normal again before the outcome is told.
-    if (failure) {
+    switch (outcome) {
+    case AppendWalk::Outcome::Failed:
         askAboutError(
-            m_prompts, *failure,
+            m_prompts, *walk.failure(),
             QStringLiteral(
                 "The import stopped at a station the database could not take; the %1 records before it were kept. Do you want to know more about this error?")
-                .arg(done),
+                .arg(walk.added()),
             title, UserPrompts::Icon::Critical);
-    } else if (outcome == Outcome::Complete) {
+        break;
+    case AppendWalk::Outcome::Unreadable:
+        m_prompts.show(reader.errorString() + QStringLiteral("\nNothing was imported."), title,
+                       UserPrompts::Icon::Critical);
+        break;
+    case AppendWalk::Outcome::Complete:
         m_prompts.beep();
-        m_prompts.show(report(done, reader.skippedRows()), title);
+        m_prompts.show(report(walk.added(), reader), title);
+        break;
+    case AppendWalk::Outcome::Escaped: break;
     }
     m_prompts.closeConversionStatus();
-    return outcome == Outcome::Complete;
+    return outcome == AppendWalk::Outcome::Complete;
 }

@@ -16,8 +16,6 @@ class UserPrompts;
 class CsvImport
 {
 public:
-    // Records written between two looks at pending events (and Esc).
-    static constexpr int EventStride = 128;
     // Skipped rows named one by one in the closing message.
     static constexpr int ListedSkips = 10;
 
@@ -26,9 +24,9 @@ public:
 
     // Asks for the file, then imports it. True when every station was added.
     bool importEntry();
-    // Imports `path`. Nothing is written when the file is refused or cannot
-    // be read to its end, so that a corrected file can be imported again
-    // without doubling its first stations.
+    // Imports `path`, streaming it into the table. Nothing is kept when the
+    // file is refused or cannot be read to its end, so that a corrected file
+    // can be imported again without doubling its first stations.
     bool importFile(const QString &path);
 
 private:

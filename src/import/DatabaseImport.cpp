@@ -1,15 +1,13 @@
 #include "import/DatabaseImport.h"
 
 #include "base/RunError.h"
-#include "base/RunState.h"
 #include "base/UserPrompts.h"
 #include "db/DataSource.h"
 #include "db/RecordSet.h"
+#include "import/AppendWalk.h"
 #include "import/FieldMapping.h"
 #include "import/ImportSource.h"
-#include "import/WriteBatch.h"
 #include "profile/Preferences.h"
-#include "store/CommandLock.h"
 #include "store/MainWindowModel.h"
 #include "store/Stores.h"
 
@@ -36,8 +34,6 @@ EntryInfo infoOf(DatabaseImport::Entry entry)
     }
     return {"", "", "", false};
 }
-
-enum class Outcome { Complete, Escaped, Failed };
 
 } // namespace
 
@@ -82,11 +78,11 @@ QString DatabaseImport::destinationMessage()
 bool DatabaseImport::convert()
 {
     UserPrompts &prompts = m_prompts;
-    Outcome outcome = Outcome::Failed;
     std::optional<RunError> failure;
-    QString countLine;
+    AppendWalk::Outcome outcome = AppendWalk::Outcome::Failed;
     try {
         RecordSet &source = m_stores.importSource.Recordset();
+        QString countLine;
         const int total = ImportSource::showCount(m_prompts, source, &countLine);
         if (m_stores.importSource.DatabaseName().isEmpty() || !destinationReady(m_stores, m_preferences)) {
             prompts.show(destinationMessage());
@@ -99,75 +95,38 @@ bool DatabaseImport::convert()
             ImportSource::finish(m_stores, m_prompts);
             return false;
         }
-        // The walk lets events run: nothing else may start meanwhile.
-        const CommandLock lock(m_window, m_prompts);
-        prompts.processEvents();
-        m_run.EscPressed = false;
-
         const bool probe = m_stores.ImportFormat == QLatin1String("PROBE");
-        RecordSet &destination = m_stores.frequencySource.Recordset();
         if (total > 0)
             source.MoveFirst();
-        // One transaction for the walk: a commit waits for the disk, which would
-        // hold up the window; what was added is committed however the walk ends.
-        WriteBatch batch(m_stores.frequencySource);
-        int done = 0;
-        try {
-            for (;;) {
-                if (source.isEOF()) {
-                    outcome = Outcome::Complete;
-                    break;
-                }
-                if (destination.RecordCount() > 0)
-                    destination.MoveLast();
-                destination.AddNew();
-                try {
-                    mapping->apply(source, destination);
-                    destination.Update();
-                } catch (const RunError &) {
-                    destination.cancelUpdate();
-                    throw;
-                }
-                ++done;
-                source.MoveNext();
-                if (probe)
-                    destination.MoveLast();
-                if (done % EventStride == 0 || source.isEOF()) {
-                    prompts.conversionStatus(countLine, done, total);
-                    prompts.processEvents();
-                }
-                if (m_run.EscPressed) {
-                    outcome = Outcome::Escaped;
-                    break;
-                }
-            }
-            if (destination.RecordCount() > 0)
-                destination.MoveFirst();
-            // Esc has taken effect; what was added is then made durable.
-            if (outcome == Outcome::Escaped)
-                prompts.beep();
-            batch.commit();
-        } catch (const RunError &e) {
-            failure = e;
-            outcome = Outcome::Failed;
-            // What was added before the failure is kept.
-            try {
-                batch.commit();
-            } catch (const RunError &) {
-            }
-        }
-        // The grid shows the added rows.
-        Q_EMIT m_stores.frequencyDatabaseChanged();
+        bool first = true;
+        AppendWalk walk(m_stores, m_window, m_prompts, m_run);
+        outcome = walk.run({
+            .next =
+                [&] {
+                    if (!first)
+                        source.MoveNext();
+                    first = false;
+                    return source.isEOF() ? AppendWalk::Step::End : AppendWalk::Step::Record;
+                },
+            .fill = [&](RecordSet &destination) { mapping->apply(source, destination); },
+            .added =
+                [probe](RecordSet &destination) {
+                    if (probe)
+                        destination.MoveLast();
+                },
+            .status = [&](int done) { prompts.conversionStatus(countLine, done, total); },
+        });
+        failure = walk.failure();
     } catch (const RunError &e) {
         failure = e;
     }
     // The pointer is normal again before the outcome is told.
     if (failure) {
         ImportSource::askAboutConvertError(m_prompts, *failure, m_stores.ImportFormat);
-    } else if (outcome == Outcome::Complete) {
+    } else if (outcome == AppendWalk::Outcome::Complete) {
         prompts.beep();
         prompts.show(ImportSource::conversionCompleteMessage());
     }
     ImportSource::finish(m_stores, m_prompts);
-    return outcome == Outcome::Complete && !failure;
+    return outcome == AppendWalk::Outcome::Complete && !failure;
 }

@@ -18,9 +18,6 @@ class DatabaseImport
 public:
     enum class Entry { Probe, Percon, Frs, Grove, ScannerBase };
 
-    // Records converted between two looks at pending events (and Esc).
-    static constexpr int EventStride = 128;
-
     DatabaseImport(Stores &stores, MainWindowModel &window, const ScannerProfile &profile,
                    Preferences &preferences, Options &options, UserPrompts &prompts, RunState &run);
 

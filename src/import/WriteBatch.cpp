@@ -27,3 +27,11 @@ void WriteBatch::commit()
     m_open = false;
     m_destination.CommitTrans();
 }
+
+void WriteBatch::rollback()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_destination.rollback();
+}

@@ -4,7 +4,8 @@ class DataSource;
 
 // The writes of a long walk in one transaction, so that each record is not
 // waited for on the disk. Whatever was written stays: the batch is committed
-// on every way out, also when an error or Esc ends the walk.
+// on every way out, also when an error or Esc ends the walk, unless the
+// walk rolls it back.
 class WriteBatch
 {
 public:
@@ -15,6 +16,8 @@ public:
 
     // Commits what was written; throws RunError when the store refuses.
     void commit();
+    // Undoes what was written, for a walk whose source proved unreadable.
+    void rollback();
 
 private:
     DataSource &m_destination;

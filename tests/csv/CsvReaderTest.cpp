@@ -184,6 +184,42 @@ private:
     QByteArray m_tail;
 };
 
+// The count for the progress bar is made in the encoding pass, without the
+// parser; it must agree with the rows the parser finds.
+TEST(CsvReader, CountsTheRowsOfAFileAheadOfReadingThem)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        qint64 rows;
+    } cases[] = {
+        {"LF", "a,b\n1,2\n3,4\n", 2},
+        {"CRLF and no last line end", "a,b\r\n1,2\r\n3,4", 2},
+        {"CR alone", "a,b\r1,2\r", 1},
+        {"blank and comment lines", "# Bank 1\na,b\n\n# Bank 2\n1,2\n\r\n3,4\n", 2},
+        {"line breaks and commas in quotes", "a,b\n\"x\ny\",2\n3,\"p,\r\n# q\"\n", 2},
+        {"doubled quotes", "a,b\n\"say \"\"hi\"\"\n\",2\n3,4\n", 2},
+        {"a quote inside a field is text", "a,b\n12\" dish,2\n3,4\n", 2},
+        {"semicolons", "a;b\n\"1;\n\";2\n", 1},
+        {"header only", "a,b\n", 0},
+        {"empty", "", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray copy = c.bytes;
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        CsvReader reader(buffer);
+        CsvRow row;
+        qint64 parsed = -1;
+        while (reader.next(row))
+            ++parsed;
+        EXPECT_EQ(reader.rowsAfterFirst(), c.rows);
+        EXPECT_EQ(std::max<qint64>(parsed, 0), c.rows);
+    }
+}
+
 TEST(CsvReader, StreamsAMillionRows)
 {
     GeneratedCsv device("Location,Name,Frequency\r\n", 1000000);
@@ -203,6 +239,7 @@ TEST(CsvReader, StreamsAMillionRows)
     EXPECT_EQ(last.line, 1000001);
     EXPECT_EQ(last.fields, (QStringList{"999999", "Station 999999", "146.999000"}));
     EXPECT_EQ(reader.errorString(), QString());
+    EXPECT_EQ(reader.rowsAfterFirst(), -1); // a pipe cannot be counted ahead
 }
 
 TEST(CsvReader, NulBytesPastTheFirstMegabytesStillStopAPipe)

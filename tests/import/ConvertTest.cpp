@@ -2,6 +2,7 @@
 #include "db/DataSource.h"
 #include "db/RecordSet.h"
 #include "db/StoreFiles.h"
+#include "import/AppendWalk.h"
 #include "import/DatabaseImport.h"
 #include "store/FrequencyDatabase.h"
 #include "store/StationStore.h"
@@ -398,16 +399,16 @@ TEST_F(Convert, EscKeepsTheRecordsAddedSoFar)
     // Written to the file, in the source's order.
     const QStringList calls =
         queryColumn(database, "SELECT Callsign FROM DefaultTable WHERE Channel > 1 ORDER BY Channel");
-    ASSERT_EQ(calls.size(), 2 * DatabaseImport::EventStride);
+    ASSERT_EQ(calls.size(), 2 * AppendWalk::EventStride);
     EXPECT_EQ(calls.first(), "K0");
-    EXPECT_EQ(calls.last(), QStringLiteral("K%1").arg(2 * DatabaseImport::EventStride - 1));
+    EXPECT_EQ(calls.last(), QStringLiteral("K%1").arg(2 * AppendWalk::EventStride - 1));
     EXPECT_EQ(program.stores().frequencySource.Recordset().AbsolutePosition(), 0);
     EXPECT_FALSE(program.stores().importSource.hasRecordset());
     // The status window counted along.
     EXPECT_TRUE(progressTexts().contains(
         QStringLiteral(
             "Converting Database|This may take several minutes!\n300 Records to convert.\n%1 of 300")
-            .arg(DatabaseImport::EventStride)));
+            .arg(AppendWalk::EventStride)));
 }
 
 TEST_F(Convert, EscBeforeTheWalkIsForgotten)

@@ -2,6 +2,7 @@
 #include "db/DataSource.h"
 #include "db/RecordSet.h"
 #include "db/StoreFiles.h"
+#include "import/AppendWalk.h"
 #include "store/StationStore.h"
 #include "support/InstallFixture.h"
 
@@ -99,7 +100,7 @@ TEST_F(CsvImportTest, AChirpListIsAppendedAndItsSkippedRowsAreReported)
     EXPECT_EQ(prompts.messageBoxes()[0].title, "CSV Import");
     EXPECT_EQ(prompts.count(Kind::Beep), 1);
     EXPECT_EQ(progressTexts().first(),
-              "Converting Database|This may take several minutes!\n2 Records to convert.\n0 of 2");
+              "Converting Database|This may take several minutes!\n14 Rows to import.\n0 of 14");
     EXPECT_EQ(progressTexts().last(), "|"); // closed
     // The grid's record set holds the new rows, at the first.
     EXPECT_EQ(program.stores().frequencySource.Recordset().RecordCount(), 3);
@@ -162,6 +163,44 @@ TEST_F(CsvImportTest, RefusedFilesWriteNothing)
     EXPECT_EQ(count(), 1);
 }
 
+// The file streams into the table, so a fault far down is found after rows
+// were written: they are rolled back, and the grid forgets them too.
+TEST_F(CsvImportTest, AFileThatCannotBeReadToItsEndAddsNothing)
+{
+    QByteArray text = chirpHeader;
+    for (int i = 0; i < 400; ++i)
+        text += QByteArray::number(i) + ",K,150.0,,,,,FM,,\n";
+    text += "401,\"open quote,150.0,,,,,FM,,\n402,K,150.0,,,,,FM,,\n";
+    EXPECT_FALSE(importer.importFile(write(QStringLiteral("cut.csv"), text)));
+    EXPECT_EQ(prompts.messages(),
+              QStringList{
+                  "The quoted field that begins on line 402 has no closing quote, so the file cannot be read "
+                  "past it.\nNothing was imported."});
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(program.stores().frequencySource.Recordset().RecordCount(), 1);
+    EXPECT_EQ(progressTexts().last(), "|");
+    EXPECT_FALSE(program.window.commandsLocked);
+    // The corrected file goes in once.
+    text.replace("\"open quote", "open quote");
+    EXPECT_TRUE(importer.importFile(write(QStringLiteral("cut.csv"), text)));
+    EXPECT_EQ(count(), 403);
+}
+
+// Removing the file while it is read does not cut the list short: the open
+// file is still read to its end.
+TEST_F(CsvImportTest, AFileRemovedDuringTheImportIsReadToItsEnd)
+{
+    QByteArray text = chirpHeader;
+    for (int i = 0; i < 20000; ++i)
+        text += QByteArray::number(i) + ",K" + QByteArray::number(i) + ",150.0,,,,,FM,,\n";
+    const QString file = write(QStringLiteral("vanishing.csv"), text);
+    prompts.atEvents(3, [&] { EXPECT_TRUE(QFile::remove(file)); });
+    EXPECT_TRUE(importer.importFile(file));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(prompts.messages(), QStringList{"20000 Records Imported"});
+    EXPECT_EQ(count(), 20001);
+}
+
 TEST_F(CsvImportTest, OnlyAnOpenUserDatabaseOutOfEditModeTakesTheRecords)
 {
     const QString file = write(QStringLiteral("ok.csv"), QByteArray(chirpHeader) + "5,A,151.1,,,,,FM,,\n");
@@ -204,9 +243,9 @@ TEST_F(CsvImportTest, EscKeepsTheRecordsWrittenSoFar)
     EXPECT_EQ(prompts.messages(), QStringList());
     EXPECT_EQ(prompts.count(Kind::Beep), 1);
     const QStringList names = added("DBA_Name");
-    ASSERT_EQ(names.size(), 2 * CsvImport::EventStride);
+    ASSERT_EQ(names.size(), 2 * AppendWalk::EventStride);
     EXPECT_EQ(names.first(), "K0");
-    EXPECT_EQ(names.last(), QStringLiteral("K%1").arg(2 * CsvImport::EventStride - 1));
+    EXPECT_EQ(names.last(), QStringLiteral("K%1").arg(2 * AppendWalk::EventStride - 1));
     EXPECT_EQ(progressTexts().last(), "|");
     EXPECT_FALSE(program.window.commandsLocked);
 }

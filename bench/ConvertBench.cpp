@@ -2,6 +2,8 @@
 // of template.mdb through the real converter. bench/convert-compare.sh runs
 // ogr2ogr on the same file for comparison.
 
+#include "ImportPrompts.h"
+#include "PeakMemory.h"
 #include "app/Program.h"
 #include "base/UserPrompts.h"
 #include "db/RecordSet.h"
@@ -18,9 +20,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <random>
 #include <shapefil.h>
 #include <string>
@@ -135,57 +135,7 @@ const QString &probeFile()
     return file;
 }
 
-// Peak resident memory since the last reset, in MB.
-void resetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-double peakMemoryMb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
-using Clock = std::chrono::steady_clock;
-
-// Answers the file and table choosers, and keeps the longest time between
-// two looks at pending events; can press Esc at the n-th look.
-class ConvertPrompts : public UserPrompts
-{
-public:
-    Answer messageBox(const Message &) override { return Answer::No; }
-    QString inputBox(const QString &, const QString &, const QString &) override { return {}; }
-    QString chooseFile(const QString &, const QString &) override { return probeFile(); }
-    QString chooseTable(const QStringList &) override { return QStringLiteral("probe"); }
-    void explainError(int) override {}
-    void beep() override { beepTime = Clock::now(); }
-    void setBusy(bool) override {}
-    void processEvents() override
-    {
-        const Clock::time_point now = Clock::now();
-        if (events > 1) // the first look is before the walk
-            longestGap = std::max(longestGap, std::chrono::duration<double, std::milli>(now - last).count());
-        last = now;
-        if (++events == escAt) {
-            *esc = true;
-            escTime = now;
-        }
-    }
-    void progress(const QString &, const QString &) override {}
-
-    int events = 0;
-    double longestGap = 0;
-    Clock::time_point last;
-    int escAt = 0;
-    bool *esc = nullptr;
-    Clock::time_point escTime;
-    Clock::time_point beepTime;
-};
+using Clock = ImportPrompts::Clock;
 
 struct Run
 {
@@ -194,7 +144,7 @@ struct Run
     double seconds = 0;   // the whole conversion
     double stopMs = 0;    // Esc to the walk's stop (its beep)
     double durableMs = 0; // Esc to the converter's return, what was added committed
-    ConvertPrompts prompts;
+    ImportPrompts prompts{probeFile(), QStringLiteral("probe")};
 };
 
 void convert(Run &run, int escAt)
@@ -234,10 +184,10 @@ void BM_ConvertProbe(benchmark::State &state)
     double peak = 0;
     double gap = 0;
     for (auto _ : state) {
-        resetPeakMemory();
+        PeakMemory::reset();
         Run run;
         convert(run, 0);
-        peak = std::max(peak, peakMemoryMb());
+        peak = std::max(peak, PeakMemory::megabytes());
         gap = std::max(gap, run.prompts.longestGap);
         if (!run.complete || run.added != probeRecords)
             state.SkipWithError("the conversion did not add every record");

@@ -18,7 +18,7 @@ struct TagCode
 };
 
 // RadioReference service tags and the Radio_Stat codes of service.mdb they
-// stand for. README-mapping.md shows this table to users; keep the two alike.
+// stand for. The README shows this table to users; keep the two alike.
 constexpr TagCode tagCodes[] = {
     {u"Law Dispatch", u"PP"},  {u"Law Tac", u"PP"},    {u"Law Talk", u"PP"},       {u"Corrections", u"PP"},
     {u"Fire Dispatch", u"PF"}, {u"Fire-Tac", u"PF"},   {u"Fire-Talk", u"PF"},      {u"EMS Dispatch", u"PM"},

@@ -42,7 +42,7 @@ public:
     // The Radio_Stat service code for a RadioReference tag; "" for a tag that
     // has none.
     static QString serviceCodeForTag(QStringView tag);
-    // Every tag with a code, with its code, in the order README-mapping.md shows them.
+    // Every tag with a code, with its code, in the order the README shows them.
     static QList<std::pair<QString, QString>> serviceTags();
 
 private:

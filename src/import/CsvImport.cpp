@@ -13,6 +13,7 @@
 #include "store/Stores.h"
 
 #include <QFile>
+#include <QHash>
 #include <algorithm>
 #include <climits>
 
@@ -85,6 +86,7 @@ bool CsvImport::importFile(const QString &path)
     m_prompts.conversionStatus(countLine, 0, int(std::min<qint64>(rows, INT_MAX)));
 
     CsvRecord record;
+    QHash<QString, int> ordinals;
     AppendWalk walk(m_stores, m_window, m_prompts, m_run);
     const AppendWalk::Outcome outcome = walk.run({
         .next =
@@ -98,8 +100,16 @@ bool CsvImport::importFile(const QString &path)
             },
         .fill =
             [&](RecordSet &destination) {
-                for (auto field = record.fields.cbegin(); field != record.fields.cend(); ++field)
-                    destination.setField(field.key(), field.value());
+                for (auto field = record.fields.cbegin(); field != record.fields.cend(); ++field) {
+                    // Every row names the same few fields: each is looked up once.
+                    auto ordinal = ordinals.constFind(field.key());
+                    if (ordinal == ordinals.cend())
+                        ordinal = ordinals.insert(field.key(), destination.fieldOrdinal(field.key()));
+                    if (*ordinal >= 0)
+                        destination.setField(*ordinal, field.value());
+                    else
+                        destination.setField(field.key(), field.value()); // says which field is missing
+                }
             },
         .added = {},
         .status =

@@ -258,14 +258,14 @@ TEST(CsvLayout, ServiceTagsAreTheTableUsersReadAndUseDeliveredCodes)
     QFile services(QFileInfo(QStringLiteral(DIALOOM_STATION_SCHEMA)).dir().filePath("service.mdb.sql"));
     ASSERT_TRUE(services.open(QIODevice::ReadOnly)) << services.fileName().toStdString();
     const QString sql = QString::fromUtf8(services.readAll());
-    QFile readme(QStringLiteral(DIALOOM_TEST_FIXTURES "/../../src/csv/README-mapping.md"));
+    QFile readme(QStringLiteral(DIALOOM_TEST_FIXTURES "/../../README.md"));
     ASSERT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text));
     const QString text = QString::fromUtf8(readme.readAll());
 
     QList<std::pair<QString, QString>> documented;
     static const QRegularExpression row(
         QStringLiteral(R"(^\|\s*([^|]+?)\s*\|\s*([A-Z]{2})\s*\|\s*([^|]+?)\s*\|)"));
-    for (const QString &line : text.section(QStringLiteral("## Service tags"), 1).split(u'\n')) {
+    for (const QString &line : text.section(QStringLiteral("### Service tags"), 1).split(u'\n')) {
         if (const auto m = row.match(line); m.hasMatch()) {
             documented.append({m.captured(1), m.captured(2)});
             EXPECT_TRUE(sql.contains(QStringLiteral("('%1', '%2')").arg(m.captured(3), m.captured(2))))

@@ -207,6 +207,18 @@ QList<std::pair<QString, QString>> CsvLayout::serviceTags()
     return tags;
 }
 
+QList<bool> CsvLayout::columnsRead() const
+{
+    QList<bool> read(m_columns, false);
+    for (const int at : m_index)
+        if (at >= 0)
+            read[at] = true;
+    for (const int at : m_fieldIndex)
+        if (at >= 0)
+            read[at] = true;
+    return read;
+}
+
 QString CsvLayout::value(const CsvRow &row, Column column) const
 {
     const int at = m_index[column];

@@ -34,6 +34,9 @@ public:
     static std::optional<CsvLayout> recognize(const QStringList &header, QString *error);
 
     Format format() const { return m_format; }
+    // For each column the header names, whether map() reads it: the reader
+    // need not keep the text of the others.
+    QList<bool> columnsRead() const;
 
     // The row as a station. decimalComma when the file separates its fields
     // with ';' and so may write "434,42500".

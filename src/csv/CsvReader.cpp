@@ -33,14 +33,6 @@ bool holdsNul(QByteArrayView bytes)
     return !bytes.isEmpty() && std::memchr(bytes.data(), 0, size_t(bytes.size())) != nullptr;
 }
 
-bool isBlank(const QString &text)
-{
-    for (const QChar c : text)
-        if (c != u' ' && c != u'\t')
-            return false;
-    return true;
-}
-
 // Counts the rows that begin in a stretch of bytes, carrying its state from
 // one stretch to the next. Quotes open only at the start of a field, as the
 // reader has it; ';' is taken for a separator too, which only matters for
@@ -245,18 +237,16 @@ bool CsvReader::next(CsvRow &row)
         if (m_failed)
             return false;
         row.line = m_line;
-        if (!parseRow(row))
+        bool hasText = false;
+        if (!parseRow(row, hasText))
             return false;
-        if (row.problem != CsvRow::Problem::None)
+        if (row.problem != CsvRow::Problem::None || hasText)
             return true;
-        for (const QString &field : std::as_const(row.fields))
-            if (!isBlank(field))
-                return true;
         row.fields.clear();
     }
 }
 
-bool CsvReader::parseRow(CsvRow &row)
+bool CsvReader::parseRow(CsvRow &row, bool &hasText)
 {
     static constexpr QChar quote = u'"';
     static constexpr QChar lineFeed = u'\n';
@@ -267,6 +257,8 @@ bool CsvReader::parseRow(CsvRow &row)
     bool fieldBlank = true; // also known for the fields of an oversized row, which are not kept
     qint64 quoteLine = 0;
     qsizetype rowLength = 0;
+    const auto keeps = [this](qsizetype column) { return column >= m_keep.size() || m_keep[column]; };
+    bool keep = keeps(0);
 
     // An oversized row is still read to its end, so the next row starts right,
     // but nothing of it is kept.
@@ -282,9 +274,11 @@ bool CsvReader::parseRow(CsvRow &row)
             field.clear();
             return;
         }
-        field.append(from, count);
+        if (keep)
+            field.append(from, count);
     };
     const auto endField = [&] {
+        hasText = hasText || !fieldBlank;
         if (row.problem == CsvRow::Problem::None) {
             if (row.fields.size() >= maxFields) {
                 row.problem = CsvRow::Problem::TooManyFields;
@@ -296,6 +290,7 @@ bool CsvReader::parseRow(CsvRow &row)
         field = QString();
         fieldQuoted = false;
         fieldBlank = true;
+        keep = keeps(row.fields.size());
     };
 
     for (;;) {

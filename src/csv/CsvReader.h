@@ -32,6 +32,10 @@ public:
     // back marked with its problem and without its excess.
     bool next(CsvRow &row);
 
+    // Leaves the fields of the columns marked false empty, so that the text of
+    // columns nobody reads is never copied; later columns are all kept.
+    void keepOnly(QList<bool> columns) { m_keep = std::move(columns); }
+
     // Empty unless reading stopped on a failure.
     QString errorString() const { return m_error; }
 
@@ -50,7 +54,7 @@ private:
     bool available(qsizetype count);
     void skipLine();
     void chooseSeparator();
-    bool parseRow(CsvRow &row);
+    bool parseRow(CsvRow &row, bool &hasText);
     void fail(const QString &message);
 
     QIODevice &m_device;
@@ -67,4 +71,5 @@ private:
     qsizetype m_pos = 0;
     qint64 m_line = 1;
     qint64 m_rowsAfterFirst = -1;
+    QList<bool> m_keep;
 };

@@ -36,6 +36,8 @@ bool CsvStationReader::open()
     case CsvRow::Problem::None: break;
     }
     m_layout = CsvLayout::recognize(m_row.fields, &m_error);
+    if (m_layout)
+        m_reader.keepOnly(m_layout->columnsRead());
     if (m_layout && m_reader.rowsAfterFirst() == 0) {
         m_error = noRowsMessage();
         return false;

@@ -60,6 +60,20 @@ TEST(CsvStationReader, BadRowsAreListedAndTheGoodOnesAllComeThrough)
                                          "6: The row has more than a thousand fields."}));
 }
 
+// Columns no station field comes from are not kept, yet their text still
+// counts: a row with text only there is reported, an oversized one is caught.
+TEST(CsvStationReader, ColumnsThatAreNotReadStillCount)
+{
+    const QByteArray bytes = QByteArray("Frequency Output,Frequency Input,Description\n") +
+                             ",155.1,orphan\n" + ",155.2,\n" + "151.1,\"" + QByteArray(2 * 1024 * 1024, 'i') +
+                             "\",x\n" + "151.2,151.3,ok\n";
+    const StationsRead read = readStations(bytes);
+    EXPECT_EQ(read.error, QString());
+    EXPECT_EQ(read.records, (QStringList{R"(DBA_Name="ok" Frequency="151.2000")"}));
+    EXPECT_EQ(read.skipped, (QStringList{"2: The row has no frequency.", "3: The row has no frequency.",
+                                         "4: The row is longer than a million characters."}));
+}
+
 TEST(CsvStationReader, RowsBeforeAnUnclosedQuoteComeThroughWithTheFailure)
 {
     const StationsRead read =

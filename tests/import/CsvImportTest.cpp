@@ -143,6 +143,12 @@ TEST_F(CsvImportTest, RefusedFilesWriteNothing)
         {"empty.csv", "", "This file is empty."},
         {"header.csv", chirpHeader,
          "This file has only the line that names the columns; there are no stations below it."},
+        {"wide.csv", "Location,Frequency" + QByteArray(10000 * 2, ',') + "\n1,151.1\n",
+         "The first line names more than a thousand columns. This file is not a CHIRP, RadioReference, Uniden or "
+         "Dialoom CSV file."},
+        {"long.csv", "Location,Frequency," + QByteArray(10 * 1024 * 1024, 'x') + "\n1,151.1\n",
+         "The first line is longer than a million characters. This file is not a CHIRP, RadioReference, Uniden or "
+         "Dialoom CSV file."},
         // Good rows ahead of the fault are not written either.
         {"binary.csv", QByteArray(chirpHeader) + "5,A,151.1,,,,,FM,,\n" + QByteArray("\x89PNG\0\0", 6),
          "This file is not a text file, so it cannot be a list of stations."},
@@ -188,6 +194,18 @@ TEST_F(CsvImportTest, AFileThatCannotBeReadToItsEndAddsNothing)
 
 // Removing the file while it is read does not cut the list short: the open
 // file is still read to its end.
+TEST_F(CsvImportTest, OversizedRowsAreSkippedAndTheGoodRowsAllImported)
+{
+    const QByteArray text = QByteArray(chirpHeader) + "1,A,151.1,,,,,FM,,\n" + "2,\"" +
+                            QByteArray(10 * 1024 * 1024, 'n') + "\",151.2,,,,,FM,,\n" + "3,C" +
+                            QByteArray(10000 * 2, ',') + "\n" + "4,D,151.4,,,,,FM,,\n";
+    EXPECT_TRUE(importer.importFile(write(QStringLiteral("oversized.csv"), text)));
+    EXPECT_EQ(added("DBA_Name"), (QStringList{"A", "D"}));
+    EXPECT_EQ(prompts.messages(), QStringList{"2 Records Imported, 2 Rows Skipped\n"
+                                              "Line 3: The row is longer than a million characters.\n"
+                                              "Line 4: The row has more than a thousand fields."});
+}
+
 TEST_F(CsvImportTest, AFileRemovedDuringTheImportIsReadToItsEnd)
 {
     QByteArray text = chirpHeader;

@@ -295,6 +295,19 @@ TEST_F(MapCsv, RowsGoToTheirOwnChannelOrFillOnFromTheSelectedOne)
     // The selected channel stays selected.
     EXPECT_EQ(program.stores().channelMapSource.Recordset().AbsolutePosition(), 17);
 
+    // Rows beyond the map are all counted; the first ten are named.
+    QByteArray beyond = "Channel,Frequency\n";
+    QString told = "0 Channels Imported, 12 Rows Skipped";
+    for (int i = 0; i < 12; ++i) {
+        beyond += QByteArray::number(21 + i) + ",151.1\n";
+        if (i < 10)
+            told += QStringLiteral("\nLine %1: The map has no channel %2.").arg(i + 2).arg(21 + i);
+    }
+    prompts.clear();
+    ASSERT_TRUE(importer().importFile(write(QStringLiteral("beyond.csv"), beyond)));
+    EXPECT_EQ(prompts.messages(), QStringList{told});
+    EXPECT_EQ(channels(map), expected);
+
     prompts.clear();
     prompts.answer(Answer::No);
     EXPECT_FALSE(importer().importEntry());

@@ -21,6 +21,11 @@ QString EndAwarePrompts::chooseFile(const QString &filter, const QString &startD
     return ended() ? QString() : m_prompts.chooseFile(filter, startDirectory);
 }
 
+QString EndAwarePrompts::chooseSaveFile(const QString &filter, const QString &proposedPath)
+{
+    return ended() ? QString() : m_prompts.chooseSaveFile(filter, proposedPath);
+}
+
 QString EndAwarePrompts::chooseTable(const QStringList &tables)
 {
     return ended() ? QString() : m_prompts.chooseTable(tables);

@@ -19,6 +19,13 @@ UserPrompts::Answer UserPrompts::ask(const QString &text, const QString &title, 
     return messageBox(m);
 }
 
+QString UserPrompts::chooseSaveFile(const QString &, const QString &proposedPath)
+{
+    return inputBox(QStringLiteral("Enter the name of the file to write"), QStringLiteral("Dialoom"),
+                    proposedPath)
+        .trimmed();
+}
+
 void UserPrompts::conversionStatus(const QString &countLine, int done, int total)
 {
     progress(conversionTitle(),

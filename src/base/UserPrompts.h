@@ -30,6 +30,10 @@ public:
     virtual QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) = 0;
     // Filter in the "Description (*.ext)|*.ext" form; "" when the user cancels.
     virtual QString chooseFile(const QString &filter, const QString &startDirectory) = 0;
+    // The file to write, starting from `proposedPath`; "" when the user
+    // cancels. A chooser asks itself before an existing file is replaced. By
+    // default an input box holding the proposed path.
+    virtual QString chooseSaveFile(const QString &filter, const QString &proposedPath);
     // "Select the Table": the chosen name, "" when none.
     virtual QString chooseTable(const QStringList &tables) = 0;
     // Shows the explanation of an error number modally.

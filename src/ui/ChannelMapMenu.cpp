@@ -2,6 +2,8 @@
 
 #include "app/ActiveProfile.h"
 #include "app/Program.h"
+#include "import/ChannelMapCsvExport.h"
+#include "import/ChannelMapCsvImport.h"
 #include "import/ProbeMapImport.h"
 #include "profile/ProfileFile.h"
 #include "store/ChannelMap.h"
@@ -46,6 +48,15 @@ ChannelMapMenu::ChannelMapMenu(Program &program, QMenuBar *bar, std::function<vo
                    if (m_program.window.requireBanks())
                        probeImport->ImportProbe2Map(true);
                });
+    addCommand(m, QStringLiteral("Import from CSV"), QStringLiteral("mnu_MapImportCsv"), [&program] {
+        ChannelMapCsvImport(program.stores(), program.window, program.profile(), program.preferences(),
+                            program.options(), program.prompts(), program.run())
+            .importEntry();
+    });
+    addCommand(m, QStringLiteral("Export to CSV"), QStringLiteral("mnu_MapExportCsv"), [&program] {
+        ChannelMapCsvExport(program.stores(), program.window, program.profile(), program.prompts())
+            .exportEntry();
+    });
     m->addSeparator();
     addCommand(m, QStringLiteral("Save the Current Bank"), QStringLiteral("mnu_SaveBank"),
                [&banks] { banks.saveBank(); });

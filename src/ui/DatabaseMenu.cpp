@@ -3,6 +3,7 @@
 #include "app/ActiveProfile.h"
 #include "app/Program.h"
 #include "import/CsvImport.h"
+#include "import/DatabaseCsvExport.h"
 #include "import/DatabaseImport.h"
 #include "profile/ProfileFile.h"
 #include "store/DatabaseMaintenance.h"
@@ -120,6 +121,9 @@ DatabaseMenu::DatabaseMenu(Program &program, QMenuBar *bar, std::function<void()
     });
     addCommand(grove, QStringLiteral("Import Grove"), QStringLiteral("mnu_ImportGrove"),
                [importer] { importer->importEntry(Entry::Grove); });
+    addCommand(m, QStringLiteral("Export to CSV"), QStringLiteral("mnu_ExportCsv"), [&program] {
+        DatabaseCsvExport(program.stores(), program.window, program.prompts(), program.run()).exportEntry();
+    });
     m->addSeparator();
 
     addCommand(m, QStringLiteral("Load Current Database on Startup"), QStringLiteral("mnu_dbsave"),

@@ -72,6 +72,11 @@ QString QtUserPrompts::chooseFile(const QString &filter, const QString &startDir
     return QFileDialog::getOpenFileName(m_parent, QString(), startDirectory, qtFilter(filter));
 }
 
+QString QtUserPrompts::chooseSaveFile(const QString &filter, const QString &proposedPath)
+{
+    return QFileDialog::getSaveFileName(m_parent, QString(), proposedPath, qtFilter(filter));
+}
+
 QString QtUserPrompts::chooseTable(const QStringList &tables)
 {
     TableChooserDialog dialog(tables, m_parent);

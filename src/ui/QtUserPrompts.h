@@ -21,6 +21,7 @@ public:
     Answer messageBox(const Message &message) override;
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
     QString chooseFile(const QString &filter, const QString &startDirectory) override;
+    QString chooseSaveFile(const QString &filter, const QString &proposedPath) override;
     QString chooseTable(const QStringList &tables) override;
     void explainError(int errorNumber) override;
     void beep() override;

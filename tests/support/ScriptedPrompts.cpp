@@ -43,6 +43,18 @@ QString ScriptedPrompts::chooseFile(const QString &filter, const QString &startD
     return s;
 }
 
+QString ScriptedPrompts::chooseSaveFile(const QString &filter, const QString &proposedPath)
+{
+    m_calls.push_back({Kind::SaveFile, {}, filter, proposedPath, {}, 0});
+    if (m_files.empty()) {
+        ADD_FAILURE() << "unexpected save chooser: " << proposedPath.toStdString();
+        return {};
+    }
+    const QString s = m_files.front();
+    m_files.pop_front();
+    return s;
+}
+
 QString ScriptedPrompts::chooseTable(const QStringList &tables)
 {
     m_calls.push_back({Kind::Table, {}, {}, {}, tables, 0});

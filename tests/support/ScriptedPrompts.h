@@ -14,13 +14,13 @@
 class ScriptedPrompts : public UserPrompts
 {
 public:
-    enum class Kind { Message, Input, File, Table, Explain, Beep, Busy, Events, Progress };
+    enum class Kind { Message, Input, File, Table, Explain, Beep, Busy, Events, Progress, SaveFile };
     struct Call
     {
         Kind kind;
         Message message;    // Message: as shown; Input: prompt in text, title; Progress: title
         QString filter;     // File: filter; Input: default text; Progress: the text
-        QString directory;  // File: start directory
+        QString directory;  // File: start directory; SaveFile: the proposed path
         QStringList tables; // Table: the names offered
         int number = 0;     // Explain: error number; Busy: 1 on, 0 off
     };
@@ -47,6 +47,8 @@ public:
     Answer messageBox(const Message &message) override;
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
     QString chooseFile(const QString &filter, const QString &startDirectory) override;
+    // Answered from the file queue.
+    QString chooseSaveFile(const QString &filter, const QString &proposedPath) override;
     QString chooseTable(const QStringList &tables) override;
     void explainError(int errorNumber) override;
     void beep() override;

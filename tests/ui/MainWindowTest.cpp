@@ -81,6 +81,7 @@ const char *const expectedMenus = R"(DataBase [mnu_database]
     Grove [mnu_Grove]
       Help [mnu_GroveHelp]
       Import Grove [mnu_ImportGrove]
+  Export to CSV [mnu_ExportCsv]
   -
   Load Current Database on Startup [mnu_dbsave]
 Channel Map [mnu_channelmap]
@@ -89,6 +90,8 @@ Channel Map [mnu_channelmap]
   Import a Probe Channel Map [mnu_ProbeMap]
     Unsorted [mnu_ProbeUnsorted]
     Sort Banks by Frequency [mnu_ProbeSorted]
+  Import from CSV [mnu_MapImportCsv]
+  Export to CSV [mnu_MapExportCsv]
   -
   Save the Current Bank [mnu_SaveBank]
   Load a Saved Bank to the Current Bank [mnu_LoadBank]
@@ -586,10 +589,10 @@ TEST(MainWindowWithoutBanks, NewScannerShowsWhereToSetBanksAndRefusesBankCommand
     };
     const QStringList noBanks{"0: " + line->text()};
     const char *const commands[] = {
-        "mnu_selchan",  "mnu_selbank",       "mnu_allbanks",   "mnu_SaveBank",       "mnu_LoadBank",
-        "mnu_CopyBank", "mnu_PasteBank",     "mnu_Empty1",     "mnu_skip1",          "mnu_Empty2",
-        "mnu_Skip2",    "mnu_Empty3",        "mnu_Skip3",      "mnu_TransferDialog", "mnu_PrintBank",
-        "mnu_PrintAll", "mnu_ProbeUnsorted", "mnu_ProbeSorted"};
+        "mnu_selchan",  "mnu_selbank",       "mnu_allbanks",    "mnu_SaveBank",       "mnu_LoadBank",
+        "mnu_CopyBank", "mnu_PasteBank",     "mnu_Empty1",      "mnu_skip1",          "mnu_Empty2",
+        "mnu_Skip2",    "mnu_Empty3",        "mnu_Skip3",       "mnu_TransferDialog", "mnu_PrintBank",
+        "mnu_PrintAll", "mnu_ProbeUnsorted", "mnu_ProbeSorted", "mnu_MapImportCsv",   "mnu_MapExportCsv"};
     for (const char *name : commands) {
         t.prompts.clear();
         auto *action = window.findChild<QAction *>(name);

@@ -7,7 +7,7 @@
 #include "csv/CsvValues.h"
 #include "db/DataSource.h"
 #include "db/RecordSet.h"
-#include "import/CsvExportFile.h"
+#include "import/CsvCommands.h"
 #include "profile/ScannerProfile.h"
 #include "store/ChannelMap.h"
 #include "store/MainWindowModel.h"
@@ -87,7 +87,7 @@ bool ChannelMapCsvExport::exportFile(const QString &path, int firstBank, int las
         const int end = bankPositions(m_window, lastBank, map.RecordCount()).second;
 
         if (!file.open(QIODevice::WriteOnly)) {
-            CsvExportFile::tellWriteFailure(m_prompts, file, title);
+            CsvCommands::tellWriteFailure(m_prompts, file, title);
             return false;
         }
         ChirpCsvWriter writer(file);
@@ -110,7 +110,7 @@ bool ChannelMapCsvExport::exportFile(const QString &path, int firstBank, int las
             written += ok ? 1 : 0;
         }
         if (!ok || !file.commit()) {
-            CsvExportFile::tellWriteFailure(m_prompts, file, title);
+            CsvCommands::tellWriteFailure(m_prompts, file, title);
             return false;
         }
     } catch (const RunError &e) {
@@ -118,9 +118,9 @@ bool ChannelMapCsvExport::exportFile(const QString &path, int firstBank, int las
                        UserPrompts::Icon::Critical);
         return false;
     }
-    m_prompts.show(CsvExportFile::report(QStringLiteral("%1 Channels Exported"),
-                                         QStringLiteral("%1 Channels Exported, %2 Channels Left Out"),
-                                         written, leftOut),
+    m_prompts.show(CsvCommands::report(QStringLiteral("%1 Channels Exported"),
+                                       QStringLiteral("%1 Channels Exported, %2 Channels Left Out"), written,
+                                       leftOut.size(), leftOut),
                    title);
     return true;
 }

@@ -9,7 +9,7 @@
 #include "db/DataSource.h"
 #include "db/RecordSet.h"
 #include "import/ChannelMapCsvExport.h"
-#include "import/CsvExportFile.h"
+#include "import/CsvCommands.h"
 #include "import/ImportSource.h"
 #include "import/WriteBatch.h"
 #include "profile/Options.h"
@@ -66,16 +66,8 @@ bool ChannelMapCsvImport::importEntry()
                 "You have chosen to overwrite channels of the current channel map with a CSV file. Do you want to continue?"),
             title, UserPrompts::Buttons::YesNo, UserPrompts::Icon::Question) != UserPrompts::Answer::Yes)
         return false;
-    m_preferences.LastImportPath = m_options.lastImportPath.get(m_profile.DatabasePath);
-    const QString file =
-        m_prompts.chooseFile(QStringLiteral("CSV Files (*.csv)|*.csv"), m_preferences.LastImportPath);
-    if (file.isEmpty())
-        return false;
-    const qsizetype slash = file.lastIndexOf(u'/');
-    const QString directory = slash > 0 ? file.left(slash) : QStringLiteral("/");
-    m_preferences.LastImportPath = directory;
-    m_options.lastImportPath.set(directory);
-    return importFile(file);
+    const QString file = CsvCommands::chooseFileToRead(m_profile, m_preferences, m_options, m_prompts);
+    return !file.isEmpty() && importFile(file);
 }
 
 bool ChannelMapCsvImport::importFile(const QString &path)
@@ -111,6 +103,7 @@ bool ChannelMapCsvImport::importFile(const QString &path)
     Outcome outcome = Outcome::Failed;
     std::optional<RunError> failure;
     QList<CsvSkippedRow> skipped = reader.skippedRows();
+    qint64 skippedCount = reader.skippedCount();
     int done = 0;
     try {
         RecordSet &map = mapSource.Recordset();
@@ -131,15 +124,17 @@ bool ChannelMapCsvImport::importFile(const QString &path)
             record.fields.remove(QStringLiteral("Channel"));
             if (record.channel) {
                 const auto found = positionOf.constFind(*record.channel);
-                if (found == positionOf.cend())
+                if (found == positionOf.cend()) {
                     skipped.append(
                         {record.line, QStringLiteral("The map has no channel %1.").arg(*record.channel)});
-                else
+                    ++skippedCount;
+                } else
                     placed.append({*found, std::move(record.fields)});
             } else if (next < end) {
                 placed.append({next++, std::move(record.fields)});
             } else {
                 skipped.append({record.line, QStringLiteral("The map has no channel left for this row.")});
+                ++skippedCount;
             }
         }
         std::stable_sort(skipped.begin(), skipped.end(),
@@ -202,13 +197,10 @@ bool ChannelMapCsvImport::importFile(const QString &path)
                 .arg(done),
             title, UserPrompts::Icon::Critical);
     } else if (outcome == Outcome::Complete) {
-        QStringList reasons;
-        for (const CsvSkippedRow &row : std::as_const(skipped))
-            reasons << QStringLiteral("Line %1: %2").arg(QString::number(row.line), row.reason);
         m_prompts.beep();
-        m_prompts.show(CsvExportFile::report(QStringLiteral("%1 Channels Imported"),
-                                             QStringLiteral("%1 Channels Imported, %2 Rows Skipped"), done,
-                                             reasons),
+        m_prompts.show(CsvCommands::report(QStringLiteral("%1 Channels Imported"),
+                                           QStringLiteral("%1 Channels Imported, %2 Rows Skipped"), done,
+                                           skippedCount, CsvCommands::lineReasons(skipped)),
                        title);
     }
     m_prompts.closeConversionStatus();

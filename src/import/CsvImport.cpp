@@ -6,6 +6,7 @@
 #include "csv/CsvStationReader.h"
 #include "db/RecordSet.h"
 #include "import/AppendWalk.h"
+#include "import/CsvCommands.h"
 #include "import/DatabaseImport.h"
 #include "profile/Options.h"
 #include "profile/Preferences.h"
@@ -27,18 +28,6 @@ QString rowsLine(qint64 rows)
            (rows == 1 ? QStringLiteral(" Row to import.") : QStringLiteral(" Rows to import."));
 }
 
-QString report(int imported, const CsvStationReader &reader)
-{
-    const QList<CsvSkippedRow> &skipped = reader.skippedRows();
-    if (reader.skippedCount() == 0)
-        return QStringLiteral("%1 Records Imported").arg(imported);
-    QString text =
-        QStringLiteral("%1 Records Imported, %2 Rows Skipped").arg(imported).arg(reader.skippedCount());
-    for (qsizetype i = 0; i < std::min<qsizetype>(skipped.size(), CsvImport::ListedSkips); ++i)
-        text += QStringLiteral("\nLine %1: %2").arg(QString::number(skipped[i].line), skipped[i].reason);
-    return text;
-}
-
 } // namespace
 
 CsvImport::CsvImport(Stores &stores, MainWindowModel &window, const ScannerProfile &profile,
@@ -49,16 +38,8 @@ CsvImport::CsvImport(Stores &stores, MainWindowModel &window, const ScannerProfi
 
 bool CsvImport::importEntry()
 {
-    m_preferences.LastImportPath = m_options.lastImportPath.get(m_profile.DatabasePath);
-    const QString file =
-        m_prompts.chooseFile(QStringLiteral("CSV Files (*.csv)|*.csv"), m_preferences.LastImportPath);
-    if (file.isEmpty())
-        return false;
-    const qsizetype slash = file.lastIndexOf(u'/');
-    const QString directory = slash > 0 ? file.left(slash) : QStringLiteral("/");
-    m_preferences.LastImportPath = directory;
-    m_options.lastImportPath.set(directory);
-    return importFile(file);
+    const QString file = CsvCommands::chooseFileToRead(m_profile, m_preferences, m_options, m_prompts);
+    return !file.isEmpty() && importFile(file);
 }
 
 bool CsvImport::importFile(const QString &path)
@@ -136,7 +117,11 @@ bool CsvImport::importFile(const QString &path)
         break;
     case AppendWalk::Outcome::Complete:
         m_prompts.beep();
-        m_prompts.show(report(walk.added(), reader), title);
+        m_prompts.show(CsvCommands::report(QStringLiteral("%1 Records Imported"),
+                                           QStringLiteral("%1 Records Imported, %2 Rows Skipped"),
+                                           walk.added(), reader.skippedCount(),
+                                           CsvCommands::lineReasons(reader.skippedRows())),
+                       title);
         break;
     case AppendWalk::Outcome::Escaped: break;
     }

@@ -16,9 +16,6 @@ class UserPrompts;
 class CsvImport
 {
 public:
-    // Skipped rows named one by one in the closing message.
-    static constexpr int ListedSkips = 10;
-
     CsvImport(Stores &stores, MainWindowModel &window, const ScannerProfile &profile,
               Preferences &preferences, Options &options, UserPrompts &prompts, RunState &run);
 

@@ -7,7 +7,7 @@
 #include "csv/StationFields.h"
 #include "db/DataSource.h"
 #include "db/RecordSet.h"
-#include "import/CsvExportFile.h"
+#include "import/CsvCommands.h"
 #include "import/ImportSource.h"
 #include "store/CommandLock.h"
 #include "store/MainWindowModel.h"
@@ -109,7 +109,7 @@ bool DatabaseCsvExport::exportFile(const QString &path)
     }
     // The pointer is normal again before the outcome is told.
     if (writeFailed)
-        CsvExportFile::tellWriteFailure(m_prompts, file, title);
+        CsvCommands::tellWriteFailure(m_prompts, file, title);
     if (outcome == Outcome::Written) {
         m_prompts.beep();
         m_prompts.show(QStringLiteral("%1 Records Exported").arg(done), title);

@@ -441,7 +441,8 @@ void KeysetRecordSet::Update()
         return out;
     };
     sqlite3 *db = m_connection->db();
-    const QString table = quoteIdentifier(m_source.table.name);
+    // Built only with a statement's text: a kept statement needs no names.
+    const auto table = [this] { return quoteIdentifier(m_source.table.name); };
 
     if (m_edit == EditMode::Editing) {
         requireCurrent();
@@ -452,7 +453,7 @@ void KeysetRecordSet::Update()
             for (int i = 0; i < changedNames.size(); ++i)
                 sets.append(changedNames[i] + QStringLiteral(" = ?") + QString::number(i + 1));
             Statement &update = writeStatement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-                                                   .arg(table, sets.join(QStringLiteral(", ")))
+                                                   .arg(table(), sets.join(QStringLiteral(", ")))
                                                    .arg(changed.size() + 1));
             for (int i = 0; i < changed.size(); ++i)
                 update.bind(i + 1, m_buffer[changed[i]]);
@@ -478,13 +479,13 @@ void KeysetRecordSet::Update()
         } else {
             QString sql;
             if (changed.isEmpty()) {
-                sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
+                sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table());
             } else {
                 QStringList marks;
                 for (int i = 1; i <= changed.size(); ++i)
                     marks.append(u'?' + QString::number(i));
                 sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(table, names().join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                          .arg(table(), names().join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
             }
             insert =
                 keyed ? &m_inserts.emplace(mask, Statement(db, sql)).first->second : &writeStatement(sql);

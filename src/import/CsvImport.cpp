@@ -14,7 +14,7 @@
 #include "store/Stores.h"
 
 #include <QFile>
-#include <QHash>
+#include <QList>
 #include <algorithm>
 #include <climits>
 
@@ -67,7 +67,7 @@ bool CsvImport::importFile(const QString &path)
     m_prompts.conversionStatus(countLine, 0, int(std::min<qint64>(rows, INT_MAX)));
 
     CsvRecord record;
-    QHash<QString, int> ordinals;
+    QList<std::pair<QString, int>> ordinals;
     AppendWalk walk(m_stores, m_window, m_prompts, m_run);
     const AppendWalk::Outcome outcome = walk.run({
         .next =
@@ -83,13 +83,15 @@ bool CsvImport::importFile(const QString &path)
             [&](RecordSet &destination) {
                 for (auto field = record.fields.cbegin(); field != record.fields.cend(); ++field) {
                     // Every row names the same few fields: each is looked up once.
-                    auto ordinal = ordinals.constFind(field.key());
-                    if (ordinal == ordinals.cend())
-                        ordinal = ordinals.insert(field.key(), destination.fieldOrdinal(field.key()));
-                    if (*ordinal >= 0)
-                        destination.setField(*ordinal, field.value());
+                    const QString &name = field.key();
+                    auto known = std::find_if(ordinals.cbegin(), ordinals.cend(),
+                                              [&name](const auto &entry) { return entry.first == name; });
+                    if (known == ordinals.cend())
+                        known = ordinals.insert(ordinals.cend(), {name, destination.fieldOrdinal(name)});
+                    if (known->second >= 0)
+                        destination.setField(known->second, field.value());
                     else
-                        destination.setField(field.key(), field.value()); // says which field is missing
+                        destination.setField(name, field.value()); // says which field is missing
                 }
             },
         .added = {},

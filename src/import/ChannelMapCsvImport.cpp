@@ -10,7 +10,6 @@
 #include "db/RecordSet.h"
 #include "import/ChannelMapCsvExport.h"
 #include "import/CsvCommands.h"
-#include "import/ImportSource.h"
 #include "import/WriteBatch.h"
 #include "profile/Options.h"
 #include "profile/Preferences.h"
@@ -141,7 +140,7 @@ bool ChannelMapCsvImport::importFile(const QString &path)
                          [](const CsvSkippedRow &a, const CsvSkippedRow &b) { return a.line < b.line; });
 
         const int total = int(placed.size());
-        const QString countLine = ImportSource::countLine(total);
+        const QString countLine = QString::number(total) + QStringLiteral(" Channels to import.");
         m_prompts.conversionStatus(countLine, 0, total);
         // The walk lets events run: nothing else may start meanwhile.
         const CommandLock lock(m_window, m_prompts);

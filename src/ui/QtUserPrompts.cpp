@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 QtUserPrompts::QtUserPrompts(std::function<QString()> installPath) : m_installPath(std::move(installPath)) {}
 
@@ -34,6 +36,13 @@ UserPrompts::Answer QtUserPrompts::messageBox(const Message &message)
         box.addButton(b);
     if (message.defaultButton >= 0 && message.defaultButton < buttons.size())
         box.setDefaultButton(buttons[message.defaultButton]);
+    // A short text makes a narrow box whose title the window frame cuts off
+    // ("Impo...CSV"): the box is kept wide enough for its title and the frame's buttons.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        const int titleWidth = box.fontMetrics().horizontalAdvance(message.title) + 140;
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     if (message.systemModal) {
         box.setWindowModality(Qt::ApplicationModal);
         box.setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -2,7 +2,10 @@
 
 #include <QList>
 #include <QString>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace Coordinates {
@@ -72,6 +75,119 @@ std::optional<double> parse(QStringView text, char16_t positive, char16_t negati
     return sign * value;
 }
 
+// parse() over ASCII bytes for the forms station lists use. `plain` is false
+// for anything it does not take apart itself (other characters, letters inside,
+// odd number forms), which then goes to parse(); otherwise the result is the
+// one parse() gives, step for step.
+std::optional<double> parseAscii(const char *begin, const char *end, char positive, char negative,
+                                 double limit, bool &plain)
+{
+    plain = true;
+    for (const char *p = begin; p != end; ++p) {
+        if (*p < 0x20 || *p > 0x7E) { // other blanks and anything beyond ASCII
+            plain = false;
+            return std::nullopt;
+        }
+    }
+    const auto trim = [&] {
+        while (begin != end && *begin == ' ')
+            ++begin;
+        while (begin != end && end[-1] == ' ')
+            --end;
+    };
+    trim();
+    if (begin == end)
+        return std::nullopt;
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+    const auto hemisphere = [&](char c) {
+        c = upper(c);
+        return c == positive ? 1 : c == negative ? -1 : 0;
+    };
+    int sign = 0;
+    if (const int h = hemisphere(end[-1])) {
+        sign = h;
+        --end;
+    } else if (const int h = hemisphere(*begin)) {
+        sign = h;
+        ++begin;
+    }
+    trim();
+    if (begin != end && (*begin == '-' || *begin == '+')) {
+        if (sign != 0)
+            return std::nullopt;
+        sign = *begin == '-' ? -1 : 1;
+        ++begin;
+    }
+    if (sign == 0)
+        sign = 1;
+    const auto separator = [](char c) { return c == ' ' || c == '-' || c == ':' || c == '\'' || c == '"'; };
+    const char *pieces[3][2];
+    int count = 0;
+    for (const char *p = begin; p != end;) {
+        if (separator(*p)) {
+            ++p;
+            continue;
+        }
+        const char *start = p;
+        while (p != end && !separator(*p)) {
+            if (!(*p >= '0' && *p <= '9') && *p != '.') {
+                plain = false;
+                return std::nullopt;
+            }
+            ++p;
+        }
+        if (count == 3)
+            return std::nullopt;
+        pieces[count][0] = start;
+        pieces[count][1] = p;
+        ++count;
+    }
+    if (count == 0)
+        return std::nullopt;
+    double value = 0.0;
+    double scale = 1.0;
+    for (int i = 0; i < count; ++i) {
+        const char *a = pieces[i][0];
+        const char *b = pieces[i][1];
+        const char *point = std::find(a, b, '.');
+        double number = 0.0;
+        if (point == b && b - a <= 15) {
+            // Whole numbers of up to 15 digits are exact as doubles.
+            std::int64_t whole = 0;
+            for (const char *p = a; p != b; ++p)
+                whole = whole * 10 + (*p - '0');
+            number = double(whole);
+        } else if (i == count - 1 && point != b && point != a && point != b - 1 &&
+                   std::find(point + 1, b, '.') == b && b - a <= 24) {
+            if (std::from_chars(a, b, number).ptr != b) {
+                plain = false;
+                return std::nullopt;
+            }
+        } else if (i < count - 1 && point != b) {
+            return std::nullopt; // only the last piece may have a fraction
+        } else {
+            plain = false;
+            return std::nullopt;
+        }
+        if (i > 0 && number >= 60.0)
+            return std::nullopt;
+        value += number / scale;
+        scale *= 60.0;
+    }
+    if (value > limit)
+        return std::nullopt;
+    return sign * value;
+}
+
+std::optional<double> parseUtf8(const char *text, qsizetype bytes, char positive, char negative, double limit)
+{
+    bool plain = true;
+    const auto value = parseAscii(text, text + bytes, positive, negative, limit, plain);
+    if (plain)
+        return value;
+    return parse(QString::fromUtf8(text, bytes), char16_t(positive), char16_t(negative), limit);
+}
+
 } // namespace
 
 std::optional<double> parseLatitude(QStringView text)
@@ -82,6 +198,16 @@ std::optional<double> parseLatitude(QStringView text)
 std::optional<double> parseLongitude(QStringView text)
 {
     return parse(text, u'E', u'W', 180.0);
+}
+
+std::optional<double> parseLatitudeUtf8(const char *text, qsizetype bytes)
+{
+    return parseUtf8(text, bytes, 'N', 'S', 90.0);
+}
+
+std::optional<double> parseLongitudeUtf8(const char *text, qsizetype bytes)
+{
+    return parseUtf8(text, bytes, 'E', 'W', 180.0);
 }
 
 double greatCircleKm(double lat1, double lon1, double lat2, double lon2)

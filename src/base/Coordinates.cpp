@@ -75,20 +75,14 @@ std::optional<double> parse(QStringView text, char16_t positive, char16_t negati
     return sign * value;
 }
 
-// parse() over ASCII bytes for the forms station lists use. `plain` is false
-// for anything it does not take apart itself (other characters, letters inside,
-// odd number forms), which then goes to parse(); otherwise the result is the
-// one parse() gives, step for step.
+// parse() over ASCII bytes for the forms station lists use, in one pass.
+// `plain` is false for anything it does not take apart itself (other
+// characters, letters inside, odd number forms), which then goes to parse();
+// otherwise the result is the one parse() gives, step for step.
 std::optional<double> parseAscii(const char *begin, const char *end, char positive, char negative,
                                  double limit, bool &plain)
 {
     plain = true;
-    for (const char *p = begin; p != end; ++p) {
-        if (*p < 0x20 || *p > 0x7E) { // other blanks and anything beyond ASCII
-            plain = false;
-            return std::nullopt;
-        }
-    }
     const auto trim = [&] {
         while (begin != end && *begin == ' ')
             ++begin;
@@ -98,9 +92,8 @@ std::optional<double> parseAscii(const char *begin, const char *end, char positi
     trim();
     if (begin == end)
         return std::nullopt;
-    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
     const auto hemisphere = [&](char c) {
-        c = upper(c);
+        c = char(c & ~0x20); // upper case, for letters
         return c == positive ? 1 : c == negative ? -1 : 0;
     };
     int sign = 0;
@@ -120,26 +113,52 @@ std::optional<double> parseAscii(const char *begin, const char *end, char positi
     }
     if (sign == 0)
         sign = 1;
-    const auto separator = [](char c) { return c == ' ' || c == '-' || c == ':' || c == '\'' || c == '"'; };
-    const char *pieces[3][2];
+    // Up to three pieces apart by separators: whole numbers are added up as
+    // they are read; a fraction, allowed in the last piece only, is read once
+    // the pieces are known.
+    double whole[3];
+    const char *pieceBegin[3];
+    const char *pointAt[3];
+    const char *pieceEnd[3];
     int count = 0;
-    for (const char *p = begin; p != end;) {
-        if (separator(*p)) {
+    const char *p = begin;
+    while (p != end) {
+        const char c = *p;
+        if (c == ' ' || c == '-' || c == ':' || c == '\'' || c == '"') {
             ++p;
             continue;
         }
+        if (count == 3) {
+            // A fourth piece, unless what follows is something parse() trims.
+            plain = std::all_of(p, end, [](char k) { return k >= 0x20 && k <= 0x7E; });
+            return std::nullopt;
+        }
         const char *start = p;
-        while (p != end && !separator(*p)) {
-            if (!(*p >= '0' && *p <= '9') && *p != '.') {
-                plain = false;
+        const char *point = nullptr;
+        std::uint64_t digits = 0;
+        for (; p != end; ++p) {
+            const char d = *p;
+            if (d >= '0' && d <= '9') {
+                digits = digits * 10 + std::uint64_t(d - '0');
+            } else if (d == '.' && !point) {
+                point = p;
+            } else if (d == ' ' || d == '-' || d == ':' || d == '\'' || d == '"') {
+                break;
+            } else {
+                plain = false; // letters inside, a second point, other characters
                 return std::nullopt;
             }
-            ++p;
         }
-        if (count == 3)
+        // Whole numbers of up to 15 digits are exact as doubles; longer ones,
+        // a lone point or one at either end go to parse().
+        if (p - start > (point ? 24 : 15) || point == start || (point && point == p - 1)) {
+            plain = false;
             return std::nullopt;
-        pieces[count][0] = start;
-        pieces[count][1] = p;
+        }
+        whole[count] = double(digits);
+        pieceBegin[count] = start;
+        pointAt[count] = point;
+        pieceEnd[count] = p;
         ++count;
     }
     if (count == 0)
@@ -147,27 +166,14 @@ std::optional<double> parseAscii(const char *begin, const char *end, char positi
     double value = 0.0;
     double scale = 1.0;
     for (int i = 0; i < count; ++i) {
-        const char *a = pieces[i][0];
-        const char *b = pieces[i][1];
-        const char *point = std::find(a, b, '.');
-        double number = 0.0;
-        if (point == b && b - a <= 15) {
-            // Whole numbers of up to 15 digits are exact as doubles.
-            std::int64_t whole = 0;
-            for (const char *p = a; p != b; ++p)
-                whole = whole * 10 + (*p - '0');
-            number = double(whole);
-        } else if (i == count - 1 && point != b && point != a && point != b - 1 &&
-                   std::find(point + 1, b, '.') == b && b - a <= 24) {
-            if (std::from_chars(a, b, number).ptr != b) {
+        double number = whole[i];
+        if (pointAt[i]) {
+            if (i < count - 1)
+                return std::nullopt; // only the last piece may have a fraction
+            if (std::from_chars(pieceBegin[i], pieceEnd[i], number).ptr != pieceEnd[i]) {
                 plain = false;
                 return std::nullopt;
             }
-        } else if (i < count - 1 && point != b) {
-            return std::nullopt; // only the last piece may have a fraction
-        } else {
-            plain = false;
-            return std::nullopt;
         }
         if (i > 0 && number >= 60.0)
             return std::nullopt;

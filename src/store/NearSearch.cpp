@@ -87,10 +87,15 @@ bool NearSearch::search()
         return false;
     }
     try {
-        m_options.nearLatitude.set(m_latitude);
-        m_options.nearLongitude.set(m_longitude);
-        m_options.nearRadius.set(m_radius);
-        m_options.nearRadiusUnit.set(unitName(m_unit));
+        // Written only when changed: a search run again leaves the file alone.
+        const auto remember = [](Setting<QString> &setting, const QString &value) {
+            if (setting.get() != value)
+                setting.set(value);
+        };
+        remember(m_options.nearLatitude, m_latitude);
+        remember(m_options.nearLongitude, m_longitude);
+        remember(m_options.nearRadius, m_radius);
+        remember(m_options.nearRadiusUnit, unitName(m_unit));
     } catch (const RunError &) {
         // Unwritable settings cost the next run its starting values, not this search.
     }

@@ -153,6 +153,13 @@ TEST(Coordinates, ByteReadingAgreesWithTextReading)
         "32°45′12″N",
         "1e",
         "0x20",
+        "1 2 3 \u00A0",
+        "1 2 3\t",
+        "1 2 3 4\u00A0",
+        "N -32\u00A0",
+        "S\u00A0-32",
+        "1234567890123456789012345.5",
+        "123456789012345678901234567890",
         "٣٢",
     };
     // Every way of writing pieces, separators and hemisphere letters together.

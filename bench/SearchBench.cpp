@@ -14,6 +14,7 @@
 #include "keypad/VirtualClock.h"
 #include "store/FrequencySearch.h"
 #include "store/NameSearch.h"
+#include "store/NearSearch.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -102,6 +103,19 @@ void BM_SearchNameContains(benchmark::State &state)
     runSearch(state, b, search);
 }
 
+// "Near a Location": within 50 km of 37-30-00N 095-00-00W, nearest first
+void BM_SearchNear(benchmark::State &state)
+{
+    SearchProgram b;
+    NearSearch search(b.program.stores(), b.program.window, b.program.preferences(), b.program.options(),
+                      b.program.prompts());
+    search.setLatitudeText(QStringLiteral("37-30-00N"));
+    search.setLongitudeText(QStringLiteral("095-00-00W"));
+    search.setRadiusText(QStringLiteral("50"));
+    search.setUnit(NearSearch::Unit::Km);
+    runSearch(state, b, search);
+}
+
 } // namespace
 
 BENCHMARK(BM_SearchMatch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -109,3 +123,4 @@ BENCHMARK(BM_SearchBelow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SearchAbove)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SearchBetween)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SearchNameContains)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SearchNear)->Unit(benchmark::kMillisecond)->MinTime(2.0);

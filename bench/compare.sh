@@ -16,7 +16,7 @@ export DIALOOM_BENCH_DB=${DIALOOM_BENCH_DB:-/tmp/dialoom-bench/stations-1m.mdb}
 db=$DIALOOM_BENCH_DB
 
 # The benchmark generates the file on its first run.
-csv=$("$bench" --benchmark_format=csv --benchmark_filter='BM_(WholeTable|FrequenciesBetween|SortByFrequency|ReadPage|Search(Match|Below|Above|Between|Name))' 2>/dev/null)
+csv=$("$bench" --benchmark_format=csv --benchmark_filter='BM_(WholeTable|FrequenciesBetween|SortByFrequency|ReadPage|Search(Match|Below|Above|Between|Name|Near))' 2>/dev/null)
 
 # Milliseconds per iteration of one benchmark: wall time, or CPU time with "cpu".
 ours() {
@@ -72,5 +72,10 @@ row "search: frequency > 800" BM_SearchAbove "$count $freq > 800;" "<= 1.2x"
 row "search: frequency between 150-160" BM_SearchBetween \
   "$count ($freq >= 150) AND ($freq <= 160);" "<= 1.2x"
 row "search: DBA_Name contains Police" BM_SearchNameContains "$count DBA_Name LIKE '%Police%';" "<= 1.2x"
+# The shell cannot read a coordinate; its nearest full scan compares every
+# row's latitude text with the band's, as the search's first test does.
+row "search: within 50 km, nearest first" BM_SearchNear \
+  "$count Latitude BETWEEN '37-03' AND '37-57';" "<= 200 ms"
 echo "The shell has no val(); CAST(... AS REAL) stands in for it. Ties sort by row id in both."
+echo "Nor has it distance_km(); the near search is set against a full scan of the latitude texts."
 echo "A search is record source + Refresh + last row and back + count, against the shell's count(*)."

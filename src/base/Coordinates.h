@@ -12,6 +12,10 @@ namespace Coordinates {
 std::optional<double> parseLatitude(QStringView text);
 // Degrees east (negative west), as parseLatitude with E and W, up to 180 degrees.
 std::optional<double> parseLongitude(QStringView text);
+// The same from UTF-8 bytes, without building a QString for the plain forms
+// (what a search reads from every station of a table).
+std::optional<double> parseLatitudeUtf8(const char *text, qsizetype bytes);
+std::optional<double> parseLongitudeUtf8(const char *text, qsizetype bytes);
 
 // The great-circle distance in km on a sphere of the Earth's mean radius.
 double greatCircleKm(double lat1, double lon1, double lat2, double lon2);

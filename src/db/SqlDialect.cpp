@@ -2,6 +2,9 @@
 
 #include "db/StoreError.h"
 
+#include <QStringList>
+#include <algorithm>
+
 namespace {
 
 enum class TokenType { Name, Bracketed, String, Number, Symbol, End };
@@ -378,6 +381,15 @@ private:
                 advance();
                 const Expr pattern = additive();
                 left = like(left, pattern, negated);
+            } else if (isName("BETWEEN")) {
+                // The value is worked out once for both bounds.
+                advance();
+                const Expr low = additive();
+                expectName("AND");
+                const Expr high = additive();
+                left = {operand(left) + QStringLiteral(" BETWEEN ") + operand(low) + QStringLiteral(" AND ") +
+                            operand(high),
+                        CompareLevel};
             } else if (isName("IS")) {
                 advance();
                 const bool negated = isName("NOT");
@@ -522,16 +534,8 @@ private:
         }
 
         advance();
-        if (isSymbol("(")) {
-            if (t.text.compare(QLatin1String("val"), Qt::CaseInsensitive) != 0)
-                failAt(t.pos, QStringLiteral("undefined function '%1' in expression").arg(t.text));
-            advance();
-            nest();
-            const Expr argument = orExpr();
-            --m_nesting;
-            expectSymbol(")");
-            return {QStringLiteral("val(") + argument.sql + u')', Atom};
-        }
+        if (isSymbol("("))
+            return call(t);
         QString qualifier;
         QString name = t.text;
         if (isSymbol("!") || isSymbol(".")) {
@@ -559,10 +563,41 @@ private:
         return e;
     }
 
+    // A call of one of the store's functions, its name as SQLite knows it.
+    Expr call(const Token &name)
+    {
+        static const struct
+        {
+            const char *name;
+            int arguments;
+        } functions[] = {{"val", 1}, {"degrees_north", 1}, {"degrees_east", 1}, {"distance_km", 4}};
+        const auto *function = std::find_if(std::begin(functions), std::end(functions), [&](const auto &f) {
+            return name.text.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0;
+        });
+        if (function == std::end(functions))
+            failAt(name.pos, QStringLiteral("undefined function '%1' in expression").arg(name.text));
+        advance();
+        nest();
+        QStringList arguments;
+        for (;;) {
+            arguments.append(orExpr().sql);
+            if (!isSymbol(","))
+                break;
+            advance();
+        }
+        --m_nesting;
+        if (arguments.size() != function->arguments && isSymbol(")"))
+            failAt(name.pos, QStringLiteral("wrong number of arguments used with function '%1' in expression")
+                                 .arg(name.text));
+        expectSymbol(")");
+        return {QLatin1String(function->name) + u'(' + arguments.join(QStringLiteral(", ")) + u')', Atom};
+    }
+
     static bool isReserved(const QString &word)
     {
-        static const char *const words[] = {"SELECT", "FROM", "WHERE", "ORDER", "BY",   "AND",        "OR",
-                                            "NOT",    "LIKE", "IS",    "ASC",   "DESC", "DISTINCTROW"};
+        static const char *const words[] = {"SELECT", "FROM", "WHERE",       "ORDER",  "BY",
+                                            "AND",    "OR",   "NOT",         "LIKE",   "IS",
+                                            "ASC",    "DESC", "DISTINCTROW", "BETWEEN"};
         for (const char *w : words)
             if (word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0)
                 return true;

@@ -1,5 +1,6 @@
 #include "db/SqlFunctions.h"
 
+#include "base/Coordinates.h"
 #include "base/NumberRules.h"
 #include "db/StoreError.h"
 
@@ -38,6 +39,49 @@ void likeFunction(sqlite3_context *context, int, sqlite3_value **argv)
         return QString::fromUtf8(utf8, sqlite3_value_bytes(v));
     };
     sqlite3_result_int(context, SqlFunctions::classicLike(text(argv[0]), text(argv[1])) ? 1 : 0);
+}
+
+// Degrees from a stored coordinate text, or nothing for null and for text
+// that is no coordinate.
+template <auto Parse> std::optional<double> degreesOf(sqlite3_value *value)
+{
+    if (sqlite3_value_type(value) == SQLITE_NULL)
+        return std::nullopt;
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    if (!text)
+        return std::nullopt;
+    return Parse(text, sqlite3_value_bytes(value));
+}
+
+template <auto Parse> void degreesFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (const auto degrees = degreesOf<Parse>(argv[0]))
+        sqlite3_result_double(context, *degrees);
+    else
+        sqlite3_result_null(context);
+}
+
+// distance_km(latitude text, longitude text, latitude, longitude): null when
+// either text is no coordinate, so such a station matches no distance.
+void distanceFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[2]) == SQLITE_NULL || sqlite3_value_type(argv[3]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto latitude = degreesOf<Coordinates::parseLatitudeUtf8>(argv[0]);
+    if (!latitude) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto longitude = degreesOf<Coordinates::parseLongitudeUtf8>(argv[1]);
+    if (!longitude) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_result_double(context,
+                          Coordinates::greatCircleKm(*latitude, *longitude, sqlite3_value_double(argv[2]),
+                                                     sqlite3_value_double(argv[3])));
 }
 
 bool isBlank(char c)
@@ -99,6 +143,17 @@ void SqlFunctions::registerOn(sqlite3 *db)
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db, "classic_like", 2, flags, nullptr, likeFunction, nullptr, nullptr,
                                         nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "degrees_north", 1, flags, nullptr,
+                                        degreesFunction<Coordinates::parseLatitudeUtf8>, nullptr, nullptr,
+                                        nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "degrees_east", 1, flags, nullptr,
+                                        degreesFunction<Coordinates::parseLongitudeUtf8>, nullptr, nullptr,
+                                        nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "distance_km", 4, flags, nullptr, distanceFunction, nullptr,
+                                        nullptr, nullptr);
     if (rc != SQLITE_OK)
         throw StoreError::fromSqlite(db, rc, QStringLiteral("Registering the store's functions"));
 }

@@ -5,7 +5,10 @@
 struct sqlite3;
 
 // The classic functions that translated SQL calls, registered on every store
-// connection: val(text) and classic_like(value, pattern).
+// connection: val(text) and classic_like(value, pattern); and for searches by
+// place, degrees_north(text) and degrees_east(text) (degrees, or null for text
+// that is no coordinate) and distance_km(latitude text, longitude text,
+// latitude, longitude) (great-circle km, or null).
 class SqlFunctions
 {
 public:

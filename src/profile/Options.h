@@ -27,6 +27,11 @@ public:
     Setting<std::int16_t> modeDefault;
     // Where the import file chooser starts; read with the database path as default.
     Setting<QString> lastImportPath;
+    // The last "Search Near a Location": the boxes as typed and the unit ("km" or "miles").
+    Setting<QString> nearLatitude;
+    Setting<QString> nearLongitude;
+    Setting<QString> nearRadius;
+    Setting<QString> nearRadiusUnit;
     // The stores opened at start-up, with the profile writer's defaults.
     Setting<QString> defaultDatabase;
     Setting<QString> defaultDatabaseTableName;

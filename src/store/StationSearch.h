@@ -36,7 +36,7 @@ public:
     // dialog's "Search Error" question and leaves the grid as it was.
     virtual bool search();
     // "Cancel": the whole table again. True when the dialog may close.
-    bool cancel();
+    virtual bool cancel();
     // "Transfer": copies the found stations into the channel map.
     void transfer();
 

@@ -12,6 +12,7 @@
 #include "ui/OtherService.h"
 #include "ui/SearchByFreq.h"
 #include "ui/SearchByName.h"
+#include "ui/SearchNear.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -62,6 +63,8 @@ DatabaseMenu::DatabaseMenu(Program &program, QMenuBar *bar, std::function<void()
                [this] { showSearch<SearchByFreq>(m_byFreq); });
     addCommand(search, QStringLiteral("By Radio Service"), QStringLiteral("mnu_other"),
                [this] { showSearch<OtherService>(m_byService); });
+    addCommand(search, QStringLiteral("Near a Location"), QStringLiteral("mnu_near"),
+               [this] { showSearch<SearchNear>(m_byPlace); });
 
     QMenu *sort = addSubmenu(m, QStringLiteral("Sort"), QStringLiteral("mnu_sort"));
     addCommand(sort, QStringLiteral("Unsorted"), QStringLiteral("mnu_NoSort"), [&db] { db.showAll(); });

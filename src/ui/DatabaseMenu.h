@@ -27,4 +27,5 @@ private:
     QPointer<SearchDialog> m_byFreq;
     QPointer<SearchDialog> m_byName;
     QPointer<SearchDialog> m_byService;
+    QPointer<SearchDialog> m_byPlace;
 };

@@ -1,6 +1,7 @@
 #include "base/Coordinates.h"
 
 #include <QString>
+#include <QStringList>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
@@ -58,6 +59,138 @@ TEST(Coordinates, ReadsTheWaysStationListsWriteThem)
         const auto lon = Coordinates::parseLongitude(text);
         EXPECT_TRUE(near(lat, c.latitude)) << c.text << " latitude " << lat.value_or(NAN);
         EXPECT_TRUE(near(lon, c.longitude)) << c.text << " longitude " << lon.value_or(NAN);
+    }
+}
+
+// The byte reading the database functions use gives the very same double as
+// the text reading, or nothing where it gives nothing, also for odd texts.
+TEST(Coordinates, ByteReadingAgreesWithTextReading)
+{
+    QStringList texts = {
+        "32.7533",
+        "-97.3331",
+        " +45.5 ",
+        "32.7533 N",
+        "32.7533 S",
+        "97.3331 W",
+        "97.3331E",
+        "n32.5",
+        "W 97.25",
+        "32-45-12.5 N",
+        "97 19 59 W",
+        "32:45:36",
+        "32 45.6 N",
+        "32\u00B045'36\"N",
+        "40N",
+        "75W",
+        "90 S",
+        "180 E",
+        "90.0001",
+        "180.0001",
+        "-32 S",
+        "32 60 00 N",
+        "32 45 60 N",
+        "32.5 30 N",
+        "32 45 12 10",
+        "1e1",
+        "nan",
+        "inf",
+        "",
+        "N",
+        "Dallas",
+        "32.7.5",
+        "32 N 45",
+        "32-45-12N",
+        "097-19-59W",
+        "--32",
+        "- 32",
+        "32-",
+        "-",
+        "+",
+        "N -32",
+        "S32",
+        "s 32 45",
+        "NS",
+        "32NN",
+        "N32N",
+        "32\t45",
+        "\t32 N",
+        "32 45\t",
+        "32\u00A0N",
+        "\u00A032",
+        "3\u00B2",
+        "\u0662\u0663",
+        "12.",
+        ".5",
+        "12. 5",
+        "0",
+        "00-00-00",
+        "90",
+        "90-00-00.0001",
+        "89-59-59.9999 S",
+        "180-00-00 W",
+        "179-59-60",
+        "0.1 0.2",
+        "1 2.5",
+        "1 2 3.25",
+        "1.0 2",
+        "12345678901234567",
+        "12.345678901234567890123456",
+        "0.000000000000000000001",
+        "32,5",
+        "32 '45",
+        "32''45\"\"12",
+        "32::45",
+        "32+5",
+        "+-32",
+        "-+32",
+        "32 E",
+        "97 N",
+        "e97",
+        "w-97",
+        "W+97",
+        "32.7533n",
+        "32°45′12″N",
+        "1e",
+        "0x20",
+        "1 2 3 \u00A0",
+        "1 2 3\t",
+        "1 2 3 4\u00A0",
+        "N -32\u00A0",
+        "S\u00A0-32",
+        "1234567890123456789012345.5",
+        "123456789012345678901234567890",
+        "٣٢",
+    };
+    // Every way of writing pieces, separators and hemisphere letters together.
+    const char *const pieces[] = {"0", "7", "32", "097", "59", "60", "12.5", "5.", ".5", "1.2"};
+    const char *const separators[] = {" ", "-", ":", " - "};
+    const char *const affixes[][2] = {{"", ""},  {"", "N"}, {"", " s"}, {"", "W"},  {"e ", ""},
+                                      {"-", ""}, {"+", ""}, {"S", ""},  {" ", " "}, {"-", "E"}};
+    for (const char *a : pieces)
+        for (const char *sep : separators)
+            for (const auto &affix : affixes) {
+                texts << QString::fromUtf8(affix[0]) + a + affix[1];
+                for (const char *b : pieces) {
+                    texts << QString::fromUtf8(affix[0]) + a + sep + b + affix[1];
+                    for (const char *c : {"0", "30.25", "60", "7"})
+                        texts << QString::fromUtf8(affix[0]) + a + sep + b + sep + c + affix[1];
+                }
+            }
+    const auto same = [](std::optional<double> a, std::optional<double> b) {
+        return a.has_value() == b.has_value() && (!a || *a == *b);
+    };
+    for (const QString &text : std::as_const(texts)) {
+        const QByteArray utf8 = text.toUtf8();
+        const auto latitude = Coordinates::parseLatitude(text);
+        const auto longitude = Coordinates::parseLongitude(text);
+        const auto latitudeBytes = Coordinates::parseLatitudeUtf8(utf8.constData(), utf8.size());
+        const auto longitudeBytes = Coordinates::parseLongitudeUtf8(utf8.constData(), utf8.size());
+        EXPECT_TRUE(same(latitudeBytes, latitude)) << utf8.constData() << ": " << latitudeBytes.value_or(NAN)
+                                                   << " against " << latitude.value_or(NAN);
+        EXPECT_TRUE(same(longitudeBytes, longitude))
+            << utf8.constData() << ": " << longitudeBytes.value_or(NAN) << " against "
+            << longitude.value_or(NAN);
     }
 }
 

@@ -36,6 +36,13 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         createStationStore(path, stations());
+        // Four stations have a place, written as station lists write it.
+        execOnStore(path, QStringLiteral(
+                              "UPDATE DefaultTable SET Latitude = CASE Callsign WHEN 'KA1' THEN '42-21-29N' "
+                              "WHEN 'KB2' THEN '42 20 13 N' WHEN 'WXJ39' THEN '42.2626' WHEN 'KC3' THEN "
+                              "'40-20-57N' END, Longitude = CASE Callsign WHEN 'KA1' THEN '071-03-49W' WHEN "
+                              "'KB2' THEN '71 12 33 W' WHEN 'WXJ39' THEN '-71.8023' WHEN 'KC3' THEN "
+                              "'074-39-33W' END"));
     }
 
     QStringList callsigns(const QString &source)
@@ -169,6 +176,16 @@ TEST_F(SqlDialectTest, EveryRecordSourceTheProgramBuildsFindsAndOrdersRows)
         {"Select * From DefaultTable WHERE (([DefaultTable]![Frequency] Like '0*'));",
          R"(SELECT rowid FROM "DefaultTable" WHERE (("Frequency" LIKE '0%')) ORDER BY rowid)",
          {"KE5"}},
+        // searches near a place: a latitude band, then the distance, nearest first
+        {"SELECT DISTINCTROW * From DefaultTable WHERE (degrees_north([DefaultTable]![Latitude]) Between 42 And "
+         "43) and (distance_km([DefaultTable]![Latitude], [DefaultTable]![Longitude], 42.36, -71.06) <= 80) "
+         "Order by distance_km([DefaultTable]![Latitude], [DefaultTable]![Longitude], 42.36, -71.06);",
+         R"(SELECT rowid FROM "DefaultTable" WHERE (degrees_north("Latitude") BETWEEN 42 AND 43) AND (distance_km("Latitude", "Longitude", 42.36, -71.06) <= 80) ORDER BY distance_km("Latitude", "Longitude", 42.36, -71.06), rowid)",
+         {"KA1", "KB2", "WXJ39"}},
+        {"SELECT * From DefaultTable WHERE DEGREES_EAST(Longitude) < -72 or degrees_north(Latitude) between 42.3 "
+         "and 42.4;",
+         nullptr,
+         {"KB2", "KA1", "KC3"}},
         // keywords in any case, without the closing ";", combined conditions
         {"select * from [DefaultTable] where not (State = 'MA') and Radio_Stat <> 'PP' order by City desc",
          R"(SELECT rowid FROM "DefaultTable" WHERE NOT ("State" = 'MA' COLLATE NOCASE) AND "Radio_Stat" <> 'PP' COLLATE NOCASE ORDER BY "City" COLLATE NOCASE DESC, rowid)",
@@ -198,6 +215,11 @@ TEST_F(SqlDialectTest, MalformedRecordSourcesRaiseRunErrorsAndChangeNothing)
         {"SELECT * From DefaultTable WHERE City = 'Boston' Radio_Stat = 'PP'", 3075},
         {"SELECT * From DefaultTable WHERE City = #1/1/2000#", 3075},
         {"SELECT * From DefaultTable Order by len(City);", 3075},
+        {"SELECT * From DefaultTable WHERE distance_km(Latitude, Longitude, 42) < 5;", 3075},
+        {"SELECT * From DefaultTable WHERE distance_km(Latitude, Longitude, 42, -71, 0) < 5;", 3075},
+        {"SELECT * From DefaultTable WHERE degrees_north(Latitude, Longitude) > 0;", 3075},
+        {"SELECT * From DefaultTable Order by val(Frequency, 2);", 3075},
+        {"SELECT * From DefaultTable WHERE degrees_north(Latitude) Between 1;", 3075},
         {"SELECT * From DefaultTable Order by;", 3075},
         {"SELECT * DefaultTable;", 3131},
         {"SELECT Callsign From DefaultTable;", 3131},
@@ -243,6 +265,16 @@ TEST_F(SqlDialectTest, SyntaxErrorsPointAtTheFaultyExpression)
         EXPECT_TRUE(e.description().contains(QStringLiteral("(([DefaultTable]![City] = 'O'Brien'));")))
             << e.description().toStdString();
         EXPECT_TRUE(e.description().contains(QStringLiteral("'Brien'"))) << e.description().toStdString();
+    }
+    data.setRecordSource(QStringLiteral("SELECT * From DefaultTable WHERE distance_km(Latitude, 42) < 5;"));
+    try {
+        data.Refresh();
+        FAIL() << "no error";
+    } catch (const RunError &e) {
+        EXPECT_EQ(
+            e.description(),
+            "Syntax error in query expression 'distance_km(Latitude, 42) < 5;' at position 1: wrong number "
+            "of arguments used with function 'distance_km' in expression.");
     }
 }
 

@@ -30,6 +30,10 @@ TEST(Options, TextSettingsKeepTheirStoredNamesAndDefaults)
     } cases[] = {
         {&o.lastActiveScanner, "Dialoom", "LastActiveScanner", "PRO2032"},
         {&o.lastImportPath, "Dialoom", "LastImportPath", ""},
+        {&o.nearLatitude, "Dialoom", "NearLatitude", ""},
+        {&o.nearLongitude, "Dialoom", "NearLongitude", ""},
+        {&o.nearRadius, "Dialoom", "NearRadius", "25"},
+        {&o.nearRadiusUnit, "Dialoom", "NearRadiusUnit", "km"},
         {&o.defaultDatabase, "Dialoom", "DefaultDatabase", "default.mdb"},
         {&o.defaultDatabaseTableName, "Dialoom", "DefaultDatabaseTableName", "DefaultTable"},
         {&o.defaultChannelMap, "Dialoom", "DefaultChannelMap", "Default.map"},

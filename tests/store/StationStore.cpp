@@ -54,7 +54,7 @@ void createStationStore(const QString &path, const QList<Station> &stations)
     sqlite3_prepare_v2(
         db,
         "INSERT INTO DefaultTable (Frequency, Callsign, DBA_Name, City, County, State, Radio_Stat, "
-        "Priority) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        "Priority, Latitude, Longitude) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         -1, &insert, nullptr);
     for (const Station &s : stations) {
         bindText(insert, 1, s.frequency);
@@ -65,6 +65,8 @@ void createStationStore(const QString &path, const QList<Station> &stations)
         bindText(insert, 6, s.state);
         bindText(insert, 7, s.service);
         sqlite3_bind_int(insert, 8, s.priority ? -1 : 0);
+        bindText(insert, 9, s.latitude);
+        bindText(insert, 10, s.longitude);
         EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE) << sqlite3_errmsg(db);
         sqlite3_reset(insert);
     }

@@ -16,6 +16,8 @@ struct Station
     QString state{};
     QString service{}; // Radio_Stat
     bool priority = false;
+    QString latitude{}; // null when empty
+    QString longitude{};
 };
 
 // The station layout of the delivered stores, as a test fixture.

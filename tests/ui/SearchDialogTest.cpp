@@ -1,14 +1,18 @@
 #include "WindowFixture.h"
 
+#include "base/Coordinates.h"
 #include "db/RecordSet.h"
 #include "ui/MainWindow.h"
+#include "ui/NearPlotView.h"
 #include "ui/OtherService.h"
 #include "ui/SearchByFreq.h"
 #include "ui/SearchByName.h"
+#include "ui/SearchNear.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -181,6 +185,70 @@ TEST_F(SearchDialogTest, ServiceDialogSearchesTheSelectedRow)
     EXPECT_EQ(gridCaption(), "Stations with Service Code = PF");
     EXPECT_EQ(gridRows(), 1);
     EXPECT_EQ(child<QLabel>(dialog, "Count")->text(), "1 Records Found");
+}
+
+// "Near a Location" starts from the place searched last, refuses a box it
+// cannot read, lists the stations nearest first and plots them; a click on a
+// dot makes its station the grid's current row, and "Cancel" closes it.
+TEST_F(SearchDialogTest, NearDialogSearchesAroundThePlaceAndPlotsWhatItFinds)
+{
+    execOnStore(f.stations,
+                "UPDATE DefaultTable SET Latitude = CASE Callsign WHEN 'KA1' THEN '42-21-29N' WHEN "
+                "'KB2' THEN '42 20 13 N' WHEN 'WXJ39' THEN '42.2626' WHEN 'KC3' THEN '40-20-57N' "
+                "ELSE '42.5195 N' END, Longitude = CASE Callsign WHEN 'KA1' THEN '071-03-49W' WHEN "
+                "'KB2' THEN '71 12 33 W' WHEN 'WXJ39' THEN '-71.8023' WHEN 'KC3' THEN '074-39-33W' "
+                "ELSE '70.8967 W' END");
+    f.program.stores().frequencySource.Refresh();
+    f.program.options().nearLatitude.set("42-21-29 N");
+    f.program.options().nearLongitude.set("71 03 49 W");
+    f.program.options().nearRadiusUnit.set("miles");
+
+    choose("mnu_near");
+    ASSERT_EQ(open<SearchNear>().size(), 1);
+    SearchNear *dialog = open<SearchNear>().front();
+    EXPECT_EQ(dialog->windowTitle(), "Search Near a Location");
+    EXPECT_EQ(child<QLineEdit>(dialog, "Latitude")->text(), "42-21-29 N");
+    EXPECT_EQ(child<QLineEdit>(dialog, "Longitude")->text(), "71 03 49 W");
+    EXPECT_EQ(child<QLineEdit>(dialog, "Radius")->text(), "25");
+    EXPECT_EQ(child<QComboBox>(dialog, "Unit")->currentText(), "miles");
+
+    type(dialog, "Radius", "-1");
+    click(dialog, "Search");
+    EXPECT_EQ(f.t.prompts.messages(),
+              QStringList{"The Radius box does not hold a distance. Type a number greater than 0."});
+    EXPECT_EQ(gridRows(), 5);
+
+    type(dialog, "Radius", "25");
+    child<QComboBox>(dialog, "Unit")->setCurrentIndex(0);
+    click(dialog, "Search");
+    EXPECT_EQ(gridCaption(), "Stations within 25 km of 42.3581, -71.0636");
+    EXPECT_EQ(child<QLabel>(dialog, "Count")->text(), "3 Records Found");
+    const auto *grid = window.findChild<QTableView *>("FrequencyDbase");
+    QStringList found;
+    for (int row = 0; row < gridRows(); ++row)
+        found << grid->model()->index(row, 1).data().toString();
+    EXPECT_EQ(found, (QStringList{"KA1", "KB2", "KD4"}));
+    EXPECT_EQ(f.program.options().nearRadiusUnit.get(), "km");
+
+    // Salem, the third station found, where the plot draws it.
+    const double lat = 42 + 21 / 60.0 + 29 / 3600.0;
+    const double lon = -(71 + 3 / 60.0 + 49 / 3600.0);
+    auto *plot = child<NearPlotView>(dialog, "NearPlot");
+    const QPointF salem = plot->dotAt(Coordinates::initialBearing(lat, lon, 42.5195, -70.8967),
+                                      Coordinates::greatCircleKm(lat, lon, 42.5195, -70.8967));
+    ASSERT_TRUE(plot->rect().contains(salem.toPoint()));
+    QTest::mouseClick(plot, Qt::LeftButton, {}, salem.toPoint());
+    EXPECT_EQ(f.program.stores().frequencySource.Recordset().AbsolutePosition(), 2);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    QTest::mouseClick(plot, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+
+    QPointer<SearchNear> kept = dialog;
+    click(dialog, "Cancel");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(kept.isNull());
+    EXPECT_EQ(gridRows(), 5);
+    EXPECT_EQ(gridCaption(), f.stations);
 }
 
 // "Transfer" hides the dialog while the stations go over, then shows it

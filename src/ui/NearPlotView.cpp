@@ -69,7 +69,9 @@ void NearPlotView::paintEvent(QPaintEvent *)
     painter.drawLine(QPointF(c.x(), margin), QPointF(c.x(), height() - margin));
     painter.drawLine(QPointF(margin, c.y()), QPointF(width() - margin, c.y()));
     painter.setPen(colours.color(QPalette::Text));
-    painter.drawText(QRectF(c.x() + 3, 0, 20, 16), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("N"));
+    // North on the left of the axis, the ring labels on its right: the outer
+    // ring meets the top edge, where neither may cover the other.
+    painter.drawText(QRectF(c.x() - 23, 0, 20, 16), Qt::AlignRight | Qt::AlignTop, QStringLiteral("N"));
     if (!m_plot || m_plot->isEmpty())
         return;
     const double scale = pixelsPerUnit();
@@ -78,7 +80,9 @@ void NearPlotView::paintEvent(QPaintEvent *)
     for (const double ring : m_plot->rings()) {
         const double r = ring * scale;
         painter.drawEllipse(c, r, r);
-        painter.drawText(QPointF(c.x() + 3, c.y() - r - 2), m_plot->ringLabel(ring));
+        // Just inside the ring, where the outer one's label is never cut off.
+        painter.drawText(QPointF(c.x() + 3, c.y() - r + painter.fontMetrics().ascent() + 1),
+                         m_plot->ringLabel(ring));
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(colours.color(QPalette::Text));

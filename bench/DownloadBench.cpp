@@ -91,6 +91,8 @@ struct DownloadRig : PtyBench
         p.profile().DelayFactor = 1;
         p.profile().NumberOfChannels = 200;
         p.profile().NumberOfBanks = 10;
+        // The downloads' record of what the scanner holds stays out of the delivered files.
+        p.preferences().InstallPath = dir.path() + u'/';
 
         const QString map = dir.filePath(QStringLiteral("Bench.map"));
         copyStoreFile(QStringLiteral(DIALOOM_TEST_DATA "/template.map"), map);

@@ -10,6 +10,7 @@
 #include "profile/Options.h"
 #include "profile/Preferences.h"
 #include "profile/ScannerProfile.h"
+#include "programming/DownloadProgress.h"
 #include "store/MainWindowModel.h"
 #include "store/Stores.h"
 
@@ -66,6 +67,8 @@ public:
 
     // The main window's state that commands change.
     MainWindowModel window;
+    // What the download progress window shows; its "Stop" acts as Esc.
+    DownloadProgress downloadProgress{m_run};
 
     // The profile editors' working copies, loaded once and kept for the whole run.
     KeySetupModel keySetup;

@@ -6,8 +6,13 @@
 #include "base/UserPrompts.h"
 #include "db/RecordSet.h"
 #include "keypad/Devices.h"
+#include "profile/Preferences.h"
 #include "profile/ScannerProfile.h"
 #include "programming/ChannelRecord.h"
+#include "programming/DownloadTimer.h"
+#include "programming/DurationText.h"
+#include "programming/MapWalk.h"
+#include "programming/SentRecord.h"
 #include "programming/SequencePlayer.h"
 #include "programming/SerialDownload.h"
 #include "store/CommandLock.h"
@@ -36,16 +41,23 @@ BankDownload::Result BankDownload::DownLoadBank(int bank)
         records.setAbsolutePosition(first);
         m_run.EscPressed = false;
         if (m_profile.ActiveScanner == QLatin1String("PRO64")) {
-            const bool sent = SerialDownload(m_profile, m_devices, m_run, m_stores, m_window, m_preferences)
-                                  .SendSerialDownload(DownloadKind::Bank);
+            SerialDownload serial(m_profile, m_devices, m_run, m_stores, m_window, m_preferences);
+            serial.beforeChannel = [this](int position) { channelStarting(position); };
+            const bool sent = serial.SendSerialDownload(DownloadKind::Bank);
             records.setAbsolutePosition(first);
             if (!sent)
                 return Result::Failed;
             return m_run.EscPressed ? Result::Escaped : Result::Completed;
         }
         SequencePlayer player(m_profile, m_devices, m_run, m_stores, m_window);
+        SentRecord sent(m_preferences.InstallPath, m_profile.ActiveScanner, prompts);
         for (int c = 0; c <= perBank - 1; ++c) {
-            const PlayResult played = player.playBankChannel(currentChannelRecord(m_stores));
+            const ChannelRecord record = currentChannelRecord(m_stores);
+            channelStarting(record.position);
+            sent.sending(record.position);
+            const PlayResult played = player.playBankChannel(record);
+            if (played != PlayResult::Failed && !m_run.endRequested())
+                sent.sent(record.position, SentChannel::keypad(record));
             if (m_run.endRequested())
                 return Result::Failed;
             if (played == PlayResult::Failed) {
@@ -77,6 +89,76 @@ BankDownload::Result BankDownload::DownLoadBank(int bank)
     }
 }
 
+BankDownload::Timing BankDownload::timing(std::optional<int> bank)
+{
+    Timing t;
+    DownloadTimer timer(m_profile, m_devices, m_stores, m_window);
+    const bool serial = m_profile.ActiveScanner == QLatin1String("PRO64");
+    int lastBank = -1;
+    for (const MapWalk::Channel &c : MapWalk::allBanks(m_profile, m_stores, m_window)) {
+        if (bank && c.bank != *bank)
+            continue;
+        if (serial && c.bank != lastBank) {
+            // Each bank is a run of its own between the start and end commands.
+            if (lastBank >= 0)
+                t.total += timer.serialEnd();
+            t.total += timer.serialStart();
+        }
+        lastBank = c.bank;
+        const int position = c.record.position;
+        t.before.insert(position, t.total);
+        if (serial) {
+            t.labels.insert(position, QStringLiteral("Channel %1").arg(c.serialNumber));
+            const QString frequency = c.record.frequency.toString();
+            if (frequency != QLatin1String("Skip"))
+                t.total += timer.serialChannel(c.serialNumber, frequency);
+        } else {
+            t.labels.insert(position,
+                            QStringLiteral("Channel %1").arg(channelNumberText(m_profile, c.bank, position)));
+            t.total += timer.bankChannel(c.record, c.bank);
+        }
+    }
+    if (serial && lastBank >= 0)
+        t.total += timer.serialEnd();
+    return t;
+}
+
+std::optional<BankDownload::Timing> BankDownload::timingOrNone(std::optional<int> bank)
+{
+    try {
+        return timing(bank);
+    } catch (const RunError &) {
+        // The download itself tells what is wrong with the map.
+        return std::nullopt;
+    }
+}
+
+BankDownload::ProgressShown::ProgressShown(BankDownload &download, const QString &title,
+                                           const std::optional<Timing> &timing)
+    : m_download(download), m_run(timing ? download.progress : nullptr, title,
+                                  timing ? int(timing->before.size()) : 0, timing ? timing->total : 0)
+{
+    if (timing)
+        m_download.m_timing = *timing;
+    m_download.m_shown = &m_run;
+}
+
+BankDownload::ProgressShown::~ProgressShown()
+{
+    m_download.m_shown = nullptr;
+}
+
+double BankDownload::duration(std::optional<int> bank)
+{
+    return timing(bank).total;
+}
+
+void BankDownload::channelStarting(int position)
+{
+    if (m_shown)
+        m_shown->channel(m_timing.labels.value(position), m_timing.before.value(position));
+}
+
 bool BankDownload::confirm(const QString &question)
 {
     UserPrompts::Message m;
@@ -99,6 +181,8 @@ void BankDownload::SelectedBankToScanner()
     if (focusChannelGrid)
         focusChannelGrid();
     const CommandLock lock(m_window, prompts);
+    const std::optional<Timing> t = timingOrNone(m_window.selectedBankTab);
+    const ProgressShown shown(*this, QStringLiteral("Selected Bank to Scanner"), t);
     // A run stopped with Esc is still reported complete; a failed one is not.
     if (DownLoadBank(m_window.selectedBankTab) == Result::Failed || m_run.endRequested())
         return;
@@ -114,12 +198,17 @@ void BankDownload::AllBanksToScanner()
     UserPrompts &prompts = m_devices.prompts();
     if (!m_window.requireBanks())
         return;
-    if (!confirm(QStringLiteral(
-            "You are about to begin a download of the entire scanner. Once you start, pressing ESC will abort the operation. Do you want to continue?")))
+    QString question = QStringLiteral(
+        "You are about to begin a download of the entire scanner. Once you start, pressing ESC will abort the operation. Do you want to continue?");
+    const std::optional<Timing> t = timingOrNone(std::nullopt);
+    if (t)
+        question += sendingTakesText(t->total);
+    if (!confirm(question))
         return;
     if (focusChannelGrid)
         focusChannelGrid();
     const CommandLock lock(m_window, prompts);
+    const ProgressShown shown(*this, QStringLiteral("All Banks to Scanner"), t);
     m_run.EscPressed = false;
     for (int b = 0; b < m_profile.NumberOfBanks; ++b) {
         m_window.selectBankTab(b);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "programming/DownloadProgress.h"
+
+#include <QHash>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Devices;
 class MainWindowModel;
@@ -31,6 +35,8 @@ public:
     // Run after the confirmation, before the download: gives the input focus
     // to the channel-map grid so that Esc reaches the window.
     std::function<void()> focusChannelGrid;
+    // The progress window's model; none: the download runs without one.
+    DownloadProgress *progress = nullptr;
 
     // Stores bank b (0-based) in the scanner. Failed: the user has been told
     // (or the program is ending) and the caller stops.
@@ -39,7 +45,31 @@ public:
     void SelectedBankToScanner();
     void AllBanksToScanner();
 
+    // How long the keys and lines of bank b (all banks: none) take, in milliseconds.
+    double duration(std::optional<int> bank);
+
 private:
+    // Each channel's label and the milliseconds of the run before it, by map position.
+    struct Timing
+    {
+        QHash<int, double> before;
+        QHash<int, QString> labels;
+        double total = 0;
+    };
+    Timing timing(std::optional<int> bank);
+    std::optional<Timing> timingOrNone(std::optional<int> bank);
+    // The progress window for the length of a command.
+    class ProgressShown
+    {
+    public:
+        ProgressShown(BankDownload &download, const QString &title, const std::optional<Timing> &timing);
+        ~ProgressShown();
+
+    private:
+        BankDownload &m_download;
+        DownloadProgress::Run m_run;
+    };
+    void channelStarting(int position);
     bool confirm(const QString &question);
     // Map position of the first channel of bank b.
     int firstChannel(int bank) const;
@@ -50,4 +80,6 @@ private:
     Stores &m_stores;
     MainWindowModel &m_window;
     const Preferences &m_preferences;
+    Timing m_timing;
+    DownloadProgress::Run *m_shown = nullptr;
 };

@@ -8,6 +8,8 @@
 #include "db/StoreError.h"
 #include "keypad/Devices.h"
 #include "profile/Preferences.h"
+#include "profile/ScannerProfile.h"
+#include "programming/SentRecord.h"
 #include "programming/SequencePlayer.h"
 #include "store/ChannelMap.h"
 #include "store/CommandLock.h"
@@ -221,6 +223,16 @@ void ChannelDetails::Preview()
     const CommandLock lock(m_window, m_devices.prompts());
     m_run.EscPressed = false;
     const bool boxes = m_view == View::Channel;
-    SequencePlayer(m_profile, m_devices, m_run, m_stores, m_window)
-        .playPreview(value(Frequency), lockout && boxes, delay && boxes);
+    const QString frequency = value(Frequency);
+    if (frequency.isEmpty() || frequency == QLatin1String("Empty"))
+        return;
+    // The preview uses the scanner's last channel.
+    const int last = m_profile.NumberOfChannels - 1;
+    SentRecord sent(m_preferences.InstallPath, m_profile.ActiveScanner, m_devices.prompts());
+    sent.sending(last);
+    const bool played = SequencePlayer(m_profile, m_devices, m_run, m_stores, m_window)
+                            .playPreview(frequency, lockout && boxes, delay && boxes);
+    // Esc may have ended it before its last key.
+    if (played && !m_run.EscPressed && !m_run.endRequested())
+        sent.sent(last, SentChannel::preview(frequency, lockout && boxes, delay && boxes));
 }

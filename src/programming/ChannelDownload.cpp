@@ -1,11 +1,16 @@
 #include "programming/ChannelDownload.h"
 
 #include "base/RunError.h"
+#include "base/RunState.h"
 #include "base/UserPrompts.h"
 #include "db/RecordSet.h"
 #include "keypad/Devices.h"
+#include "profile/Preferences.h"
 #include "profile/ScannerProfile.h"
 #include "programming/ChannelRecord.h"
+#include "programming/DownloadProgress.h"
+#include "programming/DownloadTimer.h"
+#include "programming/SentRecord.h"
 #include "programming/SequencePlayer.h"
 #include "programming/SerialDownload.h"
 #include "store/CommandLock.h"
@@ -36,8 +41,19 @@ void ChannelDownload::SelectedChannelToScanner()
         return;
     }
     try {
-        SequencePlayer(m_profile, m_devices, m_run, m_stores, m_window)
-            .playSelectedChannel(currentChannelRecord(m_stores));
+        const ChannelRecord record = currentChannelRecord(m_stores);
+        const int tab = m_window.selectedBankTab;
+        DownloadProgress::Run shown(
+            progress, QStringLiteral("Selected Channel to Scanner"), 1,
+            DownloadTimer(m_profile, m_devices, m_stores, m_window).selectedChannel(record, tab));
+        shown.channel(QStringLiteral("Channel %1").arg(channelNumberText(m_profile, tab, record.position)),
+                      0);
+        SentRecord sent(m_preferences.InstallPath, m_profile.ActiveScanner, m_devices.prompts());
+        sent.sending(record.position);
+        if (SequencePlayer(m_profile, m_devices, m_run, m_stores, m_window).playSelectedChannel(record) !=
+                PlayResult::Failed &&
+            !m_run.endRequested())
+            sent.sent(record.position, SentChannel::keypad(record));
     } catch (const RunError &) {
         m_devices.prompts().show(downloadFailedMessage());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 class Devices;
+class DownloadProgress;
 class MainWindowModel;
 class RunState;
 class Stores;
@@ -21,6 +22,9 @@ public:
     // A channel is selected: the channel map has a current record. Without
     // one the command does nothing; the window may disable it.
     bool hasSelectedChannel() const;
+
+    // The progress window's model; none: the download runs without one.
+    DownloadProgress *progress = nullptr;
 
 private:
     const ScannerProfile &m_profile;

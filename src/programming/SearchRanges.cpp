@@ -7,6 +7,8 @@
 #include "db/RecordSet.h"
 #include "keypad/Devices.h"
 #include "profile/Preferences.h"
+#include "programming/DownloadProgress.h"
+#include "programming/DownloadTimer.h"
 #include "programming/SearchRange.h"
 #include "programming/SequencePlayer.h"
 #include "store/CommandLock.h"
@@ -80,8 +82,20 @@ void SearchRanges::downloadAll()
         try {
             RecordSet &records = m_source.Recordset();
             if (records.RecordCount() > 0) {
+                // Timed first, each range as the player will store it.
+                DownloadTimer timer(m_profile, m_devices, m_stores, m_window);
+                QList<double> times;
+                double total = 0;
+                for (records.MoveFirst(); !records.isEOF(); records.MoveNext())
+                    total += times.emplace_back(timer.searchRange(searchRangeOf(records)));
+                DownloadProgress::Run shown(progress, QStringLiteral("Set Search Ranges"), int(times.size()),
+                                            total);
+                double elapsed = 0;
+                qsizetype index = 0;
                 records.MoveFirst();
                 while (!records.isEOF()) {
+                    shown.channel(searchRangeOf(records).description.toString(), elapsed);
+                    elapsed += times.value(index++);
                     // A key the port could not take will not be taken for the next range either.
                     if (!player.playSearchRange(searchRangeOf(records)) || m_run.endRequested()) {
                         stopped = true;

@@ -5,6 +5,7 @@
 #include <functional>
 
 class Devices;
+class DownloadProgress;
 class MainWindowModel;
 class RunState;
 class Stores;
@@ -28,6 +29,8 @@ public:
 
     // Closes the ranges window; run before an error is told.
     std::function<void()> closeWindow;
+    // The progress window's model; none: the downloads run without one.
+    DownloadProgress *progress = nullptr;
 
     // "DOWNLOAD SELECTION": the current record.
     void downloadSelection();

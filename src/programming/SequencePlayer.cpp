@@ -120,9 +120,9 @@ private:
         switch (m_rules.number) {
         case PlayerRules::Number::LastChannel: return QString::number(m_profile.NumberOfChannels);
         case PlayerRules::Number::CurrentMapRecord:
-            return channelNumberText(m_profile, m_player.m_window.selectedBankTab,
+            return channelNumberText(m_profile, m_player.bankTab(),
                                      m_player.m_stores.channelMapSource.Recordset().AbsolutePosition());
-        default: return channelNumberText(m_profile, m_player.m_window.selectedBankTab, m_record.position);
+        default: return channelNumberText(m_profile, m_player.bankTab(), m_record.position);
         }
     }
 
@@ -253,6 +253,11 @@ SequencePlayer::SequencePlayer(const ScannerProfile &profile, Devices &devices, 
                                const MainWindowModel &window)
     : m_keys(profile, devices, run), m_stores(stores), m_window(window)
 {}
+
+int SequencePlayer::bankTab() const
+{
+    return m_bankTab >= 0 ? m_bankTab : m_window.selectedBankTab;
+}
 
 PlayResult SequencePlayer::playSelectedChannel(const ChannelRecord &record)
 {

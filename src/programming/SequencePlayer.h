@@ -70,10 +70,16 @@ public:
     // map's current record. False when a key failed.
     bool playSearchRange(const SearchRange &range);
 
+    // Channel numbers as the given bank tab makes them, in place of the
+    // window's selected tab: for downloads that do not walk the tabs.
+    void setBankTab(int tab) { m_bankTab = tab; }
+
 private:
     class Walker;
+    int bankTab() const;
 
     KeyMatrixDriver m_keys;
     Stores &m_stores;
     const MainWindowModel &m_window;
+    int m_bankTab = -1;
 };

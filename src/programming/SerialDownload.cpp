@@ -10,18 +10,12 @@
 #include "keypad/KeyMatrixDriver.h"
 #include "keypad/SerialCommandProtocol.h"
 #include "profile/Preferences.h"
+#include "profile/ScannerProfile.h"
+#include "programming/SentRecord.h"
 #include "store/MainWindowModel.h"
 #include "store/Stores.h"
 
 namespace {
-
-// The Channel field as a whole number.
-std::int64_t channelOf(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::QString)
-        return roundHalfEven(val(value.toString()));
-    return roundHalfEven(value.toDouble());
-}
 
 QString frequencyOf(RecordSet &records)
 {
@@ -29,6 +23,21 @@ QString frequencyOf(RecordSet &records)
 }
 
 } // namespace
+
+std::int64_t serialChannelNumber(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return roundHalfEven(val(value.toString()));
+    return roundHalfEven(value.toDouble());
+}
+
+void tellSerialDownloadFailed(UserPrompts &prompts, const RunError &error)
+{
+    askAboutError(
+        prompts, error,
+        QStringLiteral("An error occurred while downloading. Do you want to know more about this error?"),
+        QStringLiteral("Communication Error"), UserPrompts::Icon::Critical);
+}
 
 SerialDownload::SerialDownload(const ScannerProfile &profile, Devices &devices, RunState &run, Stores &stores,
                                const MainWindowModel &window, const Preferences &preferences)
@@ -40,17 +49,22 @@ bool SerialDownload::SendSerialDownload(DownloadKind kind)
 {
     m_run.EscPressed = false;
     SerialCommandProtocol lines(m_devices);
+    SentRecord sent(m_preferences.InstallPath, m_profile.ActiveScanner, m_devices.prompts());
     try {
         lines.sendStart();
         switch (kind) {
         case DownloadKind::Channel: {
             RecordSet &records = m_stores.channelMapSource.Recordset();
-            const std::int64_t n = channelOf(records.field(QStringLiteral("Channel")));
-            lines.SendChannel(n, frequencyOf(records));
+            const std::int64_t n = serialChannelNumber(records.field(QStringLiteral("Channel")));
+            const int position = records.AbsolutePosition();
+            const QString frequency = frequencyOf(records);
+            sent.sending(position);
+            lines.SendChannel(n, frequency);
+            sent.sent(position, SentChannel::serial(n, frequency));
             break;
         }
         case DownloadKind::Bank:
-            if (!sendBank())
+            if (!sendBank(sent))
                 return true;
             break;
         }
@@ -58,15 +72,12 @@ bool SerialDownload::SendSerialDownload(DownloadKind kind)
         return true;
     } catch (const RunError &e) {
         // The scanner is left in programming mode: after a failed write the end command would fail too.
-        askAboutError(
-            m_devices.prompts(), e,
-            QStringLiteral("An error occurred while downloading. Do you want to know more about this error?"),
-            QStringLiteral("Communication Error"), UserPrompts::Icon::Critical);
+        tellSerialDownloadFailed(m_devices.prompts(), e);
         return false;
     }
 }
 
-bool SerialDownload::sendBank()
+bool SerialDownload::sendBank(SentRecord &sent)
 {
     SerialCommandProtocol lines(m_devices);
     const KeyMatrixDriver keys(m_profile, m_devices, m_run);
@@ -74,7 +85,7 @@ bool SerialDownload::sendBank()
     const double perBank = m_window.channelsPerBank();
     const int first = int(roundHalfEven(perBank * m_window.selectedBankTab));
     records.setAbsolutePosition(first);
-    std::int64_t n = channelOf(records.field(QStringLiteral("Channel")));
+    std::int64_t n = serialChannelNumber(records.field(QStringLiteral("Channel")));
     for (int i = 1; i <= perBank; ++i) {
         m_devices.prompts().processEvents();
         if (m_run.EscPressed) {
@@ -83,10 +94,15 @@ bool SerialDownload::sendBank()
         }
         // A skipped channel keeps its number: the scanner's channels follow the map's places.
         const QString frequency = frequencyOf(records);
+        const int position = records.AbsolutePosition();
+        if (beforeChannel)
+            beforeChannel(position);
+        sent.sending(position);
         if (frequency != QLatin1String("Skip")) {
             lines.SendChannel(n, frequency);
             keys.DelayLoop(m_preferences.SerialDelay);
         }
+        sent.sent(position, SentChannel::serial(n, frequency));
         records.MoveNext();
         ++n;
     }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QVariant>
 #include <cstdint>
+#include <functional>
 
 class Devices;
+class RunError;
+class UserPrompts;
 class MainWindowModel;
 class RunState;
 class Stores;
@@ -11,6 +15,12 @@ struct ScannerProfile;
 
 // What one serial download sends; the numbers are the ones downloads have always used.
 enum class DownloadKind : std::int16_t { Bank = 2, Channel = 3 };
+
+// The Channel field as the number of a PRO64 line.
+std::int64_t serialChannelNumber(const QVariant &channelField);
+
+// The "Communication Error" question after a PRO64 line failed.
+void tellSerialDownloadFailed(UserPrompts &prompts, const RunError &error);
 
 // The PRO64's downloads: the channel map's current record, or the bank shown
 // on the bank tabs, as command lines between the start and end commands.
@@ -25,11 +35,15 @@ public:
     // command. Esc in a bank run sends the end command at once and leaves the
     // record where the walk stopped. A failed write ends the run with the
     // "Communication Error" question and no end command after it, and false.
+    // Every line sent is written to the model's SentRecord.
     bool SendSerialDownload(DownloadKind kind);
+
+    // Run before each channel of a bank, with its map position.
+    std::function<void(int position)> beforeChannel;
 
 private:
     // False when Esc ended the run (the end command is then already sent).
-    bool sendBank();
+    bool sendBank(class SentRecord &sent);
 
     const ScannerProfile &m_profile;
     Devices &m_devices;

@@ -13,6 +13,7 @@
 #include "ui/ChannelGridView.h"
 #include "ui/ChannelMapMenu.h"
 #include "ui/DatabaseMenu.h"
+#include "ui/DownloadProgressWindow.h"
 #include "ui/HelpMenu.h"
 #include "ui/LimitSearchMenu.h"
 #include "ui/ManualMenu.h"
@@ -262,6 +263,7 @@ void MainWindow::buildMenus()
     auto *limit = new LimitSearchMenu(m_program, bar);
     m_settingsMenu = new SettingsMenu(m_program, bar);
     new HelpMenu(m_program, bar, this);
+    new DownloadProgressWindow(m_program.downloadProgress, this);
     m_hiddenInEditMode = {map->menu(), transfer->menu(), manual->menu(), limit->menu(),
                           m_settingsMenu->menu()};
 }

@@ -78,6 +78,7 @@ void SearchRangesDialog::exec(Program &program, QWidget *parent)
 {
     SearchRanges ranges(program.profile(), program.devices(), program.run(), program.stores(), program.window,
                         program.preferences());
+    ranges.progress = &program.downloadProgress;
     if (!ranges.open())
         return;
     SearchRangesDialog dialog(program, ranges, parent);

@@ -2,8 +2,11 @@
 #include "db/RecordSet.h"
 #include "keypad/PtyProgram.h"
 #include "programming/BankDownload.h"
+#include "programming/ChangedChannelsDownload.h"
 #include "programming/ChannelDownload.h"
 #include "programming/ChannelMapFile.h"
+#include "programming/DurationText.h"
+#include "programming/SentRecord.h"
 #include "store/StationStore.h"
 #include "support/TestProgram.h"
 
@@ -188,6 +191,20 @@ struct Pro64Recording : TestProgram
         serial.open();
     }
     int position() { return program.stores().channelMapSource.Recordset().AbsolutePosition(); }
+    SentRecord record() { return {program.preferences().InstallPath, QStringLiteral("PRO64"), prompts}; }
+    void retune(int position, const QString &frequency)
+    {
+        RecordSet &records = program.stores().channelMapSource.Recordset();
+        records.setAbsolutePosition(position);
+        records.Edit();
+        records.setField(QStringLiteral("Frequency"), frequency);
+        records.Update();
+    }
+    int outputs() const
+    {
+        return int(std::count_if(log.entries.begin(), log.entries.end(),
+                                 [](const PortLog::Entry &e) { return e.kind == PortLog::Kind::Serial; }));
+    }
 };
 
 } // namespace
@@ -427,4 +444,85 @@ TEST(SerialProtocol, AllBanksFramesEveryBank)
     EXPECT_EQ(t.prompts.count(Kind::Beep), 1);
     EXPECT_EQ(t.program.window.selectedBankTab, 1);
     EXPECT_EQ(t.position(), 12);
+}
+
+// The PRO64's record holds what its lines carry: the channel number and the
+// frequency as stored. Changed channels go out as their lines alone between
+// start and end, in the announced time; a failed line leaves exactly the
+// channels whose lines went out.
+TEST(SerialProtocol, ChangedChannelsSendOnlyTheirLines)
+{
+    Pro64Recording t;
+    const double announced = commandOf<BankDownload>(t.program).duration(std::nullopt);
+    const double start = t.log.time;
+    t.prompts.answer(UserPrompts::Answer::Yes);
+    commandOf<BankDownload>(t.program).AllBanksToScanner();
+    EXPECT_EQ(announced, t.log.time - start);
+    EXPECT_EQ(t.prompts.messages().front().section(u'?', 1),
+              QStringLiteral(" Sending them takes about %1.").arg(durationText(announced)));
+    {
+        const QHash<int, SentChannel> held = t.record().channels();
+        EXPECT_EQ(held.size(), 24); // position 24 is in neither bank
+        EXPECT_EQ(held.value(0), SentChannel::serial(1, "162.55"));
+        EXPECT_EQ(held.value(1), SentChannel::serial(2, "Skip"));
+        EXPECT_EQ(held.value(19), SentChannel::serial(10005, " 151.8200"));
+    }
+
+    t.retune(3, "156.2");
+    t.retune(15, "450.1");
+    t.prompts.clear();
+    int outputs = t.outputs();
+    t.log.clear();
+    t.prompts.answer(UserPrompts::Answer::Yes);
+    commandOf<ChangedChannelsDownload>(t.program).ChangedChannelsToScanner();
+    EXPECT_EQ(decodePro64(t.log).commands(),
+              QStringList({"start", "0004,0156.2000", "10001,0450.1000", "end"}));
+    EXPECT_EQ(
+        t.prompts.messages(),
+        QStringList({QStringLiteral("2 of 24 channels have changed since they were last sent. Sending them "
+                                    "takes about %1. Continue?")
+                         .arg(durationText(t.log.time)),
+                     "Download Complete"}));
+    EXPECT_EQ(t.record().channel(15), SentChannel::serial(10001, "450.1"));
+
+    // The second of three changed lines fails.
+    const QHash<int, SentChannel> before = t.record().channels();
+    for (const int p : {5, 6, 7})
+        t.retune(p, "157.3");
+    outputs += t.outputs();
+    t.serial.failOutputNumber = outputs + 2;
+    t.prompts.clear();
+    t.log.clear();
+    t.prompts.answer(UserPrompts::Answer::Yes); // the download
+    t.prompts.answer(UserPrompts::Answer::No);  // more about the error
+    commandOf<ChangedChannelsDownload>(t.program).ChangedChannelsToScanner();
+    EXPECT_EQ(decodePro64(t.log).commands(), QStringList({"start", "0006,0157.3000"}));
+    EXPECT_EQ(t.prompts.messages().last(),
+              "An error occurred while downloading. Do you want to know more about this error?");
+    QHash<int, SentChannel> expected = before;
+    expected[5] = SentChannel::serial(6, "157.3");
+    expected.remove(6);
+    EXPECT_EQ(t.record().channels(), expected);
+}
+
+// On a real pseudo-terminal the changed channel's line is whole and paced.
+TEST(Pro64OnPty, ChangedChannelLine)
+{
+    Pro64Pty t;
+    ASSERT_TRUE(t.pty.isValid());
+    t.prompts.answer(UserPrompts::Answer::Yes);
+    commandOf<BankDownload>(t.program).AllBanksToScanner();
+    t.traffic();
+    RecordSet &records = t.program.stores().channelMapSource.Recordset();
+    records.setAbsolutePosition(20);
+    records.Edit();
+    records.setField(QStringLiteral("Frequency"), QStringLiteral("851.0125"));
+    records.Update();
+    t.log.clear();
+    t.prompts.answer(UserPrompts::Answer::Yes);
+    commandOf<ChangedChannelsDownload>(t.program).ChangedChannelsToScanner();
+    const Pro64Traffic traffic = t.traffic();
+    EXPECT_TRUE(traffic.faults.isEmpty()) << traffic.faults.join(u'\n').toStdString();
+    EXPECT_EQ(traffic.commands(), QStringList({"start", "10006,0851.0125", "end"}));
+    expectPaced(traffic);
 }

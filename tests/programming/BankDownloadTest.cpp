@@ -17,6 +17,15 @@ const QString scannerQuestion =
     QStringLiteral("You are about to begin a download of the entire scanner. Once you "
                    "start, pressing ESC will abort the operation. Do you want to continue?");
 
+// "All Banks" of 50 numeric channels in 3 banks announces its keys' time: 48
+// channels of 9 keys (MAN, PGM, 1 6 2 . 5 5, E) and the digits of channels
+// 1-16, 18-33 and 34-49, 519 keys of 206 ms on the parallel port (4 strobe
+// waits of 50 ms and 2 rests of DelayFactor 3).
+QString scannerQuestionTaking(const QString &duration)
+{
+    return scannerQuestion + QStringLiteral(" Sending them takes about ") + duration + u'.';
+}
+
 QList<MapChannel> numericChannels(int count)
 {
     return QList<MapChannel>(count, MapChannel{.frequency = QStringLiteral("162.55")});
@@ -113,7 +122,7 @@ TEST(BankDownload, ConfirmationsAndNo)
         void (BankDownload::*command)();
         QString question;
     } cases[] = {{&BankDownload::SelectedBankToScanner, bankQuestion},
-                 {&BankDownload::AllBanksToScanner, scannerQuestion}};
+                 {&BankDownload::AllBanksToScanner, scannerQuestionTaking("1 minute 47 seconds")}};
     for (const auto &c : cases) {
         KeypadDownloadFixture t(numericChannels(50), 50, 3);
         t.program.stores().channelMapSource.Recordset().setAbsolutePosition(7);
@@ -322,7 +331,12 @@ TEST(BankDownload, AllBanksStopAtTheFirstFailure)
         const std::size_t from = t.prompts.calls().size();
         t.prompts.answer(UserPrompts::Answer::Yes);
         commandOf<BankDownload>(t.program).AllBanksToScanner();
-        expectFailedRun(t, c, from, scannerQuestion);
+        // The serial port's keys take 16 ms (5 waits of 2 ms and 2 rests); the
+        // 25-channel map holds 255 keys (channels 1-16 and 18-25).
+        const QString duration = t.program.profile().DataPort <= 4 ? QStringLiteral("9 seconds")
+                                 : c.mapSize == 25                 ? QStringLiteral("53 seconds")
+                                                                   : QStringLiteral("1 minute 47 seconds");
+        expectFailedRun(t, c, from, scannerQuestionTaking(duration));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "db/RecordSet.h"
 #include "keypad/KeypadDecoder.h"
 #include "keypad/PtyProgram.h"
+#include "programming/DownloadProgress.h"
 #include "programming/KeypadDownloadFixture.h"
 #include "programming/SearchRangeTableModel.h"
 #include "store/StationStore.h"
@@ -136,6 +137,29 @@ TEST(SearchRanges, DownloadAllStoresEveryRangeWithADescriptionAndReportsCompleti
     EXPECT_EQ(f.prompts.count(ScriptedPrompts::Kind::Events), 4);
     // The window was locked for the walk and unlocked after it.
     EXPECT_EQ(f.lockSeen, (std::vector<bool>{true, false}));
+}
+
+// "DOWNLOAD ALL" reports each range to the progress window, the time left being
+// what its keys still take; a range without description takes none.
+TEST(SearchRanges, DownloadAllReportsEveryRangeWithTheTimeLeft)
+{
+    RangesFixture f(QStringLiteral("(1, 'NOAA', 162.4, 162.55), (2, '', 30, 50), (4, 'Air', 118, 137)"));
+    DownloadProgress &progress = f.program.downloadProgress;
+    f.ranges.progress = &progress;
+    QStringList seen;
+    double total = -1;
+    QObject::connect(&progress, &DownloadProgress::changed, [&] {
+        if (total < 0)
+            total = progress.millisecondsLeft();
+        seen << (progress.shown() ? progress.label() + u' ' + progress.countText()
+                                  : QStringLiteral("closed"));
+        if (progress.shown()) {
+            EXPECT_EQ(progress.millisecondsLeft(), total - f.log.time);
+        }
+    });
+    f.ranges.downloadAll();
+    EXPECT_EQ(seen, QStringList({" 0 of 3", "NOAA 1 of 3", " 2 of 3", "Air 3 of 3", "closed"}));
+    EXPECT_EQ(total, f.log.time);
 }
 
 TEST(SearchRanges, AnEmptyTableStoresNothingAndStillReportsCompletion)

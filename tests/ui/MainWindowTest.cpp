@@ -123,6 +123,8 @@ Transfer [mnu_transfer]
   Selected Channel to Scanner [mnu_selchan]
   Selected Bank to Scanner [mnu_selbank]
   All Banks to Scanner [mnu_allbanks]
+  Changed Channels to Scanner [mnu_changed]
+  Forget What the Scanner Holds [mnu_forget]
 Manual [mnu_manual]
   Full Key Pad [mnu_keypad]
 Limit Search [mnu_limitsearch]
@@ -593,7 +595,8 @@ TEST(MainWindowWithoutBanks, NewScannerShowsWhereToSetBanksAndRefusesBankCommand
         "mnu_selchan",  "mnu_selbank",       "mnu_allbanks",    "mnu_SaveBank",       "mnu_LoadBank",
         "mnu_CopyBank", "mnu_PasteBank",     "mnu_Empty1",      "mnu_skip1",          "mnu_Empty2",
         "mnu_Skip2",    "mnu_Empty3",        "mnu_Skip3",       "mnu_TransferDialog", "mnu_PrintBank",
-        "mnu_PrintAll", "mnu_ProbeUnsorted", "mnu_ProbeSorted", "mnu_MapImportCsv",   "mnu_MapExportCsv"};
+        "mnu_PrintAll", "mnu_ProbeUnsorted", "mnu_ProbeSorted", "mnu_MapImportCsv",   "mnu_MapExportCsv",
+        "mnu_changed"};
     for (const char *name : commands) {
         t.prompts.clear();
         auto *action = window.findChild<QAction *>(name);

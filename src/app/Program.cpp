@@ -3,7 +3,8 @@
 Program::Program(UserPrompts &prompts, SerialPort &serial, ParallelPort &parallel, Clock &clock,
                  const QString &settingsDirectory)
     : m_prompts(prompts), m_serial(serial), m_parallel(parallel), m_clock(clock),
-      m_settings(settingsDirectory), window(m_profile, m_preferences, m_stores, m_endAware)
+      m_settings(settingsDirectory), window(m_profile, m_preferences, m_stores, m_endAware),
+      history(m_stores, window, m_endAware)
 {}
 
 QString Program::startupSetting(const QString &key, const QString &defaultValue) const

@@ -13,6 +13,7 @@
 #include "programming/DownloadProgress.h"
 #include "store/MainWindowModel.h"
 #include "store/Stores.h"
+#include "store/UndoHistory.h"
 
 #include <QString>
 
@@ -69,6 +70,8 @@ public:
     MainWindowModel window;
     // What the download progress window shows; its "Stop" acts as Esc.
     DownloadProgress downloadProgress{m_run};
+    // Undo and redo of what commands change in the open database and map.
+    UndoHistory history;
 
     // The profile editors' working copies, loaded once and kept for the whole run.
     KeySetupModel keySetup;

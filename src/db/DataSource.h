@@ -64,6 +64,9 @@ public:
     // the engine has already ended it.
     void rollbackAfterFailure();
 
+    // The open store, or none before the first Refresh and after Close.
+    const std::shared_ptr<StoreConnection> &connection() const { return m_connection; }
+
     // Closes the record set and the store.
     void Close();
 

@@ -1,5 +1,6 @@
 #include "db/StoreConnection.h"
 
+#include "db/ChangeRecorder.h"
 #include "db/DbaseFile.h"
 #include "db/SqlFunctions.h"
 #include "db/Statement.h"
@@ -111,7 +112,10 @@ StoreConnection::StoreConnection(const QString &path, Kind kind) : m_path(path),
         else
             openSqlite();
         SqlFunctions::registerOn(m_db);
+        if (kind == Kind::Sqlite)
+            m_recorder = std::make_unique<ChangeRecorder>(m_db);
     } catch (...) {
+        m_recorder.reset();
         sqlite3_close_v2(m_db);
         throw;
     }
@@ -119,6 +123,8 @@ StoreConnection::StoreConnection(const QString &path, Kind kind) : m_path(path),
 
 StoreConnection::~StoreConnection()
 {
+    // The recorder belongs to the connection and goes first.
+    m_recorder.reset();
     // An unfinished transaction is rolled back by the close.
     sqlite3_close_v2(m_db);
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <memory>
 
+class ChangeRecorder;
 struct sqlite3;
 
 // An open store: a SQLite file, or a directory of dBase tables served
@@ -58,6 +59,12 @@ public:
 
     void exec(const QString &sql);
 
+    // What the writes change, for undoing them; none for a dBase directory.
+    ChangeRecorder *recorder() const { return m_recorder.get(); }
+    // The file as opened (device and inode): another file put in its place
+    // since then has another identity.
+    QString identity() const { return QStringLiteral("%1:%2").arg(m_stamp.device).arg(m_stamp.inode); }
+
 private:
     StoreConnection(const QString &path, Kind kind);
     void openSqlite();
@@ -83,4 +90,5 @@ private:
     quint64 m_changes = 0;
     int m_depth = 0;
     QHash<QString, FileStamp> m_loaded; // dBase tables in memory, by file path
+    std::unique_ptr<ChangeRecorder> m_recorder;
 };

@@ -39,15 +39,21 @@ ChannelMapMenu::ChannelMapMenu(Program &program, QMenuBar *bar, std::function<vo
         program.stores(), program.window, program.profile(), program.preferences(), program.options(),
         program.prompts(), program.run());
     // The import fills the map bank by bank.
-    addCommand(probe, QStringLiteral("Unsorted"), QStringLiteral("mnu_ProbeUnsorted"), [this, probeImport] {
-        if (m_program.window.requireBanks())
-            probeImport->ImportProbe2Map(false);
-    });
-    addCommand(probe, QStringLiteral("Sort Banks by Frequency"), QStringLiteral("mnu_ProbeSorted"),
-               [this, probeImport] {
-                   if (m_program.window.requireBanks())
-                       probeImport->ImportProbe2Map(true);
-               });
+    const QString probeStep = QStringLiteral("Import of a Probe Channel Map");
+    addCommand(
+        probe, QStringLiteral("Unsorted"), QStringLiteral("mnu_ProbeUnsorted"),
+        [this, probeImport] {
+            if (m_program.window.requireBanks())
+                probeImport->ImportProbe2Map(false);
+        },
+        probeStep);
+    addCommand(
+        probe, QStringLiteral("Sort Banks by Frequency"), QStringLiteral("mnu_ProbeSorted"),
+        [this, probeImport] {
+            if (m_program.window.requireBanks())
+                probeImport->ImportProbe2Map(true);
+        },
+        probeStep);
     addCommand(m, QStringLiteral("Import from CSV"), QStringLiteral("mnu_MapImportCsv"), [&program] {
         ChannelMapCsvImport(program.stores(), program.window, program.profile(), program.preferences(),
                             program.options(), program.prompts(), program.run())
@@ -82,10 +88,12 @@ ChannelMapMenu::ChannelMapMenu(Program &program, QMenuBar *bar, std::function<vo
     for (const auto &c : clears) {
         QMenu *sub = addSubmenu(clear, QString::fromLatin1(c.caption), QString::fromLatin1(c.name));
         const auto command = c.command;
-        addCommand(sub, QStringLiteral("Clear to \"Empty\""), QString::fromLatin1(c.empty),
-                   [&map, command] { (map.*command)(1); });
-        addCommand(sub, QStringLiteral("Clear to \"Skip\""), QString::fromLatin1(c.skip),
-                   [&map, command] { (map.*command)(2); });
+        addCommand(
+            sub, QStringLiteral("Clear to \"Empty\""), QString::fromLatin1(c.empty),
+            [&map, command] { (map.*command)(1); }, QString::fromLatin1(c.caption));
+        addCommand(
+            sub, QStringLiteral("Clear to \"Skip\""), QString::fromLatin1(c.skip),
+            [&map, command] { (map.*command)(2); }, QString::fromLatin1(c.caption));
     }
     QMenu *special = addSubmenu(m, QStringLiteral("Special Functions"), QStringLiteral("mnu_mapspecial"));
     addCommand(special, QStringLiteral("Remove Leading Zeroes"), QStringLiteral("mnu_rlz"),

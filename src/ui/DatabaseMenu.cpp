@@ -104,26 +104,34 @@ DatabaseMenu::DatabaseMenu(Program &program, QMenuBar *bar, std::function<void()
     const auto importer = std::make_shared<DatabaseImport>(
         program.stores(), program.window, program.profile(), program.preferences(), program.options(),
         program.prompts(), program.run());
-    addCommand(import, QStringLiteral("Probe"), QStringLiteral("mnu_ImportProbe"),
-               [importer] { importer->importEntry(Entry::Probe); });
-    addCommand(import, QStringLiteral("Percon"), QStringLiteral("mnu_ImportPercon"),
-               [importer] { importer->importEntry(Entry::Percon); });
-    addCommand(import, QStringLiteral("FRS"), QStringLiteral("mnu_ImportFRS"),
-               [importer] { importer->importEntry(Entry::Frs); });
-    addCommand(import, QStringLiteral("ScannerBase"), QStringLiteral("mnu_ImportScannerBase"),
-               [importer] { importer->importEntry(Entry::ScannerBase); });
-    addCommand(import, QStringLiteral("CSV File"), QStringLiteral("mnu_ImportCsv"), [&program] {
-        CsvImport(program.stores(), program.window, program.profile(), program.preferences(),
-                  program.options(), program.prompts(), program.run())
-            .importEntry();
-    });
+    addCommand(
+        import, QStringLiteral("Probe"), QStringLiteral("mnu_ImportProbe"),
+        [importer] { importer->importEntry(Entry::Probe); }, QStringLiteral("Import of %1 Records"));
+    addCommand(
+        import, QStringLiteral("Percon"), QStringLiteral("mnu_ImportPercon"),
+        [importer] { importer->importEntry(Entry::Percon); }, QStringLiteral("Import of %1 Records"));
+    addCommand(
+        import, QStringLiteral("FRS"), QStringLiteral("mnu_ImportFRS"),
+        [importer] { importer->importEntry(Entry::Frs); }, QStringLiteral("Import of %1 Records"));
+    addCommand(
+        import, QStringLiteral("ScannerBase"), QStringLiteral("mnu_ImportScannerBase"),
+        [importer] { importer->importEntry(Entry::ScannerBase); }, QStringLiteral("Import of %1 Records"));
+    addCommand(
+        import, QStringLiteral("CSV File"), QStringLiteral("mnu_ImportCsv"),
+        [&program] {
+            CsvImport(program.stores(), program.window, program.profile(), program.preferences(),
+                      program.options(), program.prompts(), program.run())
+                .importEntry();
+        },
+        QStringLiteral("Import of %1 Records"));
     QMenu *grove = addSubmenu(import, QStringLiteral("Grove"), QStringLiteral("mnu_Grove"));
     addCommand(grove, QStringLiteral("Help"), QStringLiteral("mnu_GroveHelp"), [bar] {
         GroveHelpWindow help(bar->window());
         help.exec();
     });
-    addCommand(grove, QStringLiteral("Import Grove"), QStringLiteral("mnu_ImportGrove"),
-               [importer] { importer->importEntry(Entry::Grove); });
+    addCommand(
+        grove, QStringLiteral("Import Grove"), QStringLiteral("mnu_ImportGrove"),
+        [importer] { importer->importEntry(Entry::Grove); }, QStringLiteral("Import of %1 Records"));
     addCommand(m, QStringLiteral("Export to CSV"), QStringLiteral("mnu_ExportCsv"), [&program] {
         DatabaseCsvExport(program.stores(), program.window, program.prompts(), program.run()).exportEntry();
     });

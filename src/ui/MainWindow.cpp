@@ -14,6 +14,7 @@
 #include "ui/ChannelMapMenu.h"
 #include "ui/DatabaseMenu.h"
 #include "ui/DownloadProgressWindow.h"
+#include "ui/EditMenu.h"
 #include "ui/HelpMenu.h"
 #include "ui/LimitSearchMenu.h"
 #include "ui/ManualMenu.h"
@@ -258,6 +259,7 @@ void MainWindow::buildMenus()
     QMenuBar *bar = menuBar();
     new DatabaseMenu(m_program, bar, [this] { openTransferOptions(); });
     auto *map = new ChannelMapMenu(m_program, bar, [this] { openTransferOptions(); });
+    new EditMenu(m_program, bar);
     auto *transfer = new TransferMenu(m_program, bar, [this] { m_channelGrid->setFocus(); });
     auto *manual = new ManualMenu(m_program, bar);
     auto *limit = new LimitSearchMenu(m_program, bar);

@@ -12,18 +12,21 @@ MenuController::MenuController(Program &program, QMenuBar *bar, const QString &c
 }
 
 QAction *MenuController::addCommand(QMenu *menu, const QString &caption, const QString &name,
-                                    std::function<void()> command)
+                                    std::function<void()> command, const QString &step)
 {
     QAction *action = menu->addAction(caption);
     action->setObjectName(name);
-    connect(action, &QAction::triggered, this, [this, command = std::move(command)] {
-        // A long command lets events run; nothing may start beside it, even
-        // through a shortcut while the menu bar is disabled.
-        if (m_program.window.commandsLocked)
-            return;
-        command();
-        m_program.window.notify();
-    });
+    connect(action, &QAction::triggered, this,
+            [this, step = step.isEmpty() ? caption : step, command = std::move(command)] {
+                // A long command lets events run; nothing may start beside it, even
+                // through a shortcut while the menu bar is disabled.
+                if (m_program.window.commandsLocked)
+                    return;
+                command();
+                // What the command changed is one step to undo, named after it.
+                m_program.history.finishStep(step);
+                m_program.window.notify();
+            });
     return action;
 }
 

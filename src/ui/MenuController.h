@@ -19,9 +19,10 @@ public:
     QMenu *menu() const { return m_menu; }
 
 protected:
-    // An entry that runs a command.
+    // An entry that runs a command. What the command changes is one step to
+    // undo, named `step` ("%1" for the records changed), or after the entry.
     QAction *addCommand(QMenu *menu, const QString &caption, const QString &name,
-                        std::function<void()> command);
+                        std::function<void()> command, const QString &step = {});
     // An entry whose command is not built yet: present and disabled.
     QAction *addPending(QMenu *menu, const QString &caption, const QString &name);
     QMenu *addSubmenu(QMenu *menu, const QString &caption, const QString &name);

@@ -119,6 +119,9 @@ Channel Map [mnu_channelmap]
     All Banks [mnu_PrintAll]
   -
   Load Current Channel Map on Startup [mnu_DefaultFile]
+Edit [mnu_edit]
+  Undo [mnu_undo] off
+  Redo [mnu_redo] off
 Transfer [mnu_transfer]
   Selected Channel to Scanner [mnu_selchan]
   Selected Bank to Scanner [mnu_selbank]
@@ -207,7 +210,7 @@ TEST_F(MainWindowTest, EditModeShowsTheRecordControlsInPlaceOfTheMap)
         EXPECT_FALSE(child(name)->isVisibleTo(&window)) << name;
     for (const char *name : editElements)
         EXPECT_TRUE(child(name)->isVisibleTo(&window)) << name;
-    EXPECT_EQ(shownMenus(), (QStringList{"DataBase", "Help"}));
+    EXPECT_EQ(shownMenus(), (QStringList{"DataBase", "Edit", "Help"}));
     EXPECT_EQ(visibleColumns(stations()).size(), 23);
     EXPECT_EQ(child<QAbstractButton>("Mode2")->isChecked(), true);
     EXPECT_EQ(child<QAbstractButton>("Delay")->isChecked(), true);
@@ -230,7 +233,7 @@ TEST_F(MainWindowTest, EditModeShowsTheRecordControlsInPlaceOfTheMap)
         EXPECT_TRUE(child(name)->isVisibleTo(&window)) << name;
     for (const char *name : editElements)
         EXPECT_FALSE(child(name)->isVisibleTo(&window)) << name;
-    EXPECT_EQ(shownMenus().size(), 7);
+    EXPECT_EQ(shownMenus().size(), 8);
     EXPECT_EQ(visibleColumns(stations()), (QStringList{"Frequency", "DBA_Name", "City"}));
 }
 

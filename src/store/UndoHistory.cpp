@@ -1,0 +1,284 @@
+#include "store/UndoHistory.h"
+
+#include "base/RunError.h"
+#include "base/UserPrompts.h"
+#include "db/ChangeRecorder.h"
+#include "db/DataSource.h"
+#include "db/RecordSet.h"
+#include "db/StoreConnection.h"
+#include "store/MainWindowModel.h"
+#include "store/Stores.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+QString undoTitle()
+{
+    return QStringLiteral("Undo");
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(bytes / (1024 * 1024));
+}
+
+} // namespace
+
+qint64 UndoHistory::Step::bytes() const
+{
+    qint64 total = 0;
+    for (const Change &change : changes)
+        total += change.changes.size();
+    return total;
+}
+
+UndoHistory::UndoHistory(Stores &stores, MainWindowModel &window, UserPrompts &prompts)
+    : m_stores(stores), m_window(window), m_prompts(prompts)
+{}
+
+DataSource &UndoHistory::source(Store store) const
+{
+    return store == Store::Database ? m_stores.frequencySource : m_stores.channelMapSource;
+}
+
+void UndoHistory::finishStep(const QString &caption)
+{
+    Step step;
+    step.bankTab = m_window.selectedBankTab;
+    bool tooLarge = false;
+    int rows = 0;
+    for (const Store store : {Store::Database, Store::Map}) {
+        DataSource &data = source(store);
+        const auto &connection = data.connection();
+        ChangeRecorder *recorder = connection ? connection->recorder() : nullptr;
+        if (!recorder || !recorder->hasChanges())
+            continue;
+        const QString path = connection->path();
+        if (recorder->pendingSize() > m_budget) {
+            // Too large to keep; the file's earlier steps no longer fit it either.
+            recorder->discard();
+            forgetFile(path);
+            tooLarge = true;
+            continue;
+        }
+        Change change{store, path, connection->identity(), {}, -1};
+        try {
+            change.changes = recorder->take();
+        } catch (const RunError &) {
+            forgetFile(path);
+            continue;
+        }
+        if (change.changes.isEmpty())
+            continue;
+        if (data.hasRecordset())
+            change.position = data.Recordset().AbsolutePosition();
+        rows += ChangeRecorder::rowCount(change.changes);
+        step.changes.append(std::move(change));
+    }
+    const QString name = caption.contains(QLatin1String("%1")) ? caption.arg(rows) : caption;
+    const bool added = !step.changes.isEmpty();
+    if (added) {
+        step.caption = name;
+        // Done again on top of a new step, an undone step would no longer fit.
+        for (const Change &change : std::as_const(step.changes))
+            m_undone.removeIf([&change](const Step &undone) {
+                return std::any_of(undone.changes.cbegin(), undone.changes.cend(),
+                                   [&change](const Change &c) { return c.path == change.path; });
+            });
+        m_done.append(std::move(step));
+        trim();
+    }
+    if (added || tooLarge)
+        Q_EMIT changed();
+    if (tooLarge)
+        m_prompts.show(
+            QStringLiteral("%1 cannot be undone: its changes are larger than the %2 MB kept for undoing.")
+                .arg(name, megabytes(m_budget)),
+            undoTitle(), UserPrompts::Icon::Information);
+}
+
+bool UndoHistory::isOpen(const Change &change) const
+{
+    const auto &connection = source(change.store).connection();
+    return connection && connection->recorder() && connection->path() == change.path &&
+           connection->identity() == change.identity && connection->isCurrent();
+}
+
+bool UndoHistory::isOpen(const Step &step) const
+{
+    return std::all_of(step.changes.cbegin(), step.changes.cend(),
+                       [this](const Change &change) { return isOpen(change); });
+}
+
+int UndoHistory::undoable() const
+{
+    for (qsizetype i = m_done.size() - 1; i >= 0; --i)
+        if (isOpen(m_done[i]))
+            return int(i);
+    return -1;
+}
+
+int UndoHistory::redoable() const
+{
+    for (qsizetype i = m_undone.size() - 1; i >= 0; --i)
+        if (isOpen(m_undone[i]))
+            return int(i);
+    return -1;
+}
+
+QString UndoHistory::undoText() const
+{
+    const int i = undoable();
+    return i < 0 ? QStringLiteral("Undo") : QStringLiteral("Undo ") + m_done[i].caption;
+}
+
+QString UndoHistory::redoText() const
+{
+    const int i = redoable();
+    return i < 0 ? QStringLiteral("Redo") : QStringLiteral("Redo ") + m_undone[i].caption;
+}
+
+bool UndoHistory::undo()
+{
+    const int i = undoable();
+    if (i < 0)
+        return false;
+    const Step step = m_done[i];
+    if (!apply(step, true))
+        return false;
+    m_done.removeAt(i);
+    m_undone.append(step);
+    showChanged(step);
+    Q_EMIT changed();
+    return true;
+}
+
+bool UndoHistory::redo()
+{
+    const int i = redoable();
+    if (i < 0)
+        return false;
+    const Step step = m_undone[i];
+    if (!apply(step, false))
+        return false;
+    m_undone.removeAt(i);
+    m_done.append(step);
+    showChanged(step);
+    Q_EMIT changed();
+    return true;
+}
+
+bool UndoHistory::apply(const Step &step, bool undoing)
+{
+    const QString verb = undoing ? QStringLiteral("undone") : QStringLiteral("done again");
+    // A step of two files is applied file by file; what was applied is put
+    // back when a later file refuses, so no step is ever half applied.
+    QList<const Change *> applied;
+    const auto putBack = [&] {
+        for (auto it = applied.crbegin(); it != applied.crend(); ++it) {
+            const Change &change = **it;
+            try {
+                source(change.store)
+                    .connection()
+                    ->recorder()
+                    ->apply(undoing ? change.changes : ChangeRecorder::invert(change.changes));
+            } catch (const RunError &) {
+            }
+        }
+    };
+    for (const Change &change : step.changes) {
+        ChangeRecorder *recorder = source(change.store).connection()->recorder();
+        ChangeRecorder::Applied result = ChangeRecorder::Applied::Done;
+        try {
+            result = recorder->apply(undoing ? ChangeRecorder::invert(change.changes) : change.changes);
+        } catch (const RunError &e) {
+            putBack();
+            m_prompts.show(QStringLiteral("%1 could not be %2: %3\nThe file %4 is as it was.")
+                               .arg(step.caption, verb, e.description(), change.path),
+                           undoTitle(), UserPrompts::Icon::Critical);
+            return false;
+        }
+        if (result == ChangeRecorder::Applied::Conflict) {
+            putBack();
+            forgetFile(change.path);
+            Q_EMIT changed();
+            m_prompts.show(
+                QStringLiteral(
+                    "%1 cannot be %2: the file %3 was changed by another program since. Nothing was changed, and the file's undo history is cleared.")
+                    .arg(step.caption, verb, change.path),
+                undoTitle(), UserPrompts::Icon::Exclamation);
+            return false;
+        }
+        source(change.store).connection()->noteChange();
+        applied.append(&change);
+    }
+    return true;
+}
+
+void UndoHistory::showChanged(const Step &step)
+{
+    bool map = false;
+    bool database = false;
+    for (const Change &change : step.changes) {
+        DataSource &data = source(change.store);
+        try {
+            data.Refresh();
+            RecordSet &records = data.Recordset();
+            if (records.RecordCount() > 0)
+                records.setAbsolutePosition(std::clamp(change.position, 0, records.RecordCount() - 1));
+        } catch (const RunError &) {
+            // The grid shows what it can; the file itself is right.
+        }
+        (change.store == Store::Map ? map : database) = true;
+    }
+    if (map && step.bankTab != m_window.selectedBankTab && m_window.hasBanks()) {
+        const int position = m_stores.channelMapSource.hasRecordset()
+                                 ? m_stores.channelMapSource.Recordset().AbsolutePosition()
+                                 : -1;
+        m_window.selectBankTab(step.bankTab);
+        if (position >= 0)
+            m_stores.channelMapSource.Recordset().setAbsolutePosition(position);
+    }
+    if (database)
+        Q_EMIT m_stores.frequencyDatabaseChanged();
+    if (map)
+        Q_EMIT m_stores.channelMapChanged();
+}
+
+void UndoHistory::forgetFile(const QString &path)
+{
+    const auto touches = [&path](const Step &step) {
+        return std::any_of(step.changes.cbegin(), step.changes.cend(),
+                           [&path](const Change &c) { return c.path == path; });
+    };
+    m_done.removeIf(touches);
+    m_undone.removeIf(touches);
+}
+
+void UndoHistory::setBudget(qint64 bytes)
+{
+    m_budget = bytes;
+    trim();
+    Q_EMIT changed();
+}
+
+qint64 UndoHistory::size() const
+{
+    qint64 total = 0;
+    for (const Step &step : m_done)
+        total += step.bytes();
+    for (const Step &step : m_undone)
+        total += step.bytes();
+    return total;
+}
+
+void UndoHistory::trim()
+{
+    // The oldest steps go first; the steps undone are the newest of all.
+    while (size() > m_budget && !m_done.isEmpty())
+        m_done.removeFirst();
+    while (size() > m_budget && !m_undone.isEmpty())
+        m_undone.removeFirst();
+}

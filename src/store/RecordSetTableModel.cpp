@@ -171,5 +171,6 @@ bool RecordSetTableModel::setData(const QModelIndex &index, const QVariant &valu
         return false;
     }
     Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+    Q_EMIT recordEdited();
     return true;
 }

@@ -58,6 +58,10 @@ public:
     int positionOf(int row) const { return m_first + row; }
     int rowOf(int position) const;
 
+Q_SIGNALS:
+    // A cell edit was written to the current record.
+    void recordEdited();
+
 protected:
     // The position shown in row 0 and the number of rows, as the data source stands now.
     virtual int firstPosition() const;

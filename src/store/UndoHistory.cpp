@@ -99,6 +99,28 @@ void UndoHistory::finishStep(const QString &caption)
             undoTitle(), UserPrompts::Icon::Information);
 }
 
+void UndoHistory::finishChannelEdit()
+{
+    QString channel;
+    try {
+        channel = m_stores.channelMapSource.Recordset().field(QStringLiteral("Channel")).toString();
+    } catch (const RunError &) {
+    }
+    finishStep(channel.isEmpty() ? QStringLiteral("Edit of a Channel")
+                                 : QStringLiteral("Edit of Channel ") + channel);
+}
+
+void UndoHistory::finishRecordEdit()
+{
+    int position = -1;
+    try {
+        position = m_stores.frequencySource.Recordset().AbsolutePosition();
+    } catch (const RunError &) {
+    }
+    finishStep(position < 0 ? QStringLiteral("Edit of a Record")
+                            : QStringLiteral("Edit of Record %1").arg(position + 1));
+}
+
 bool UndoHistory::isOpen(const Change &change) const
 {
     const auto &connection = source(change.store).connection();

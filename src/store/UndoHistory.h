@@ -33,6 +33,12 @@ public:
     // is told so.
     void finishStep(const QString &caption);
 
+    // The step of an edit of the channel map's current record: "Edit of Channel 14".
+    void finishChannelEdit();
+    // The step of an edit of the database's current record in edit mode:
+    // "Edit of Record 3", by its place in the grid.
+    void finishRecordEdit();
+
     bool canUndo() const { return undoable() >= 0; }
     bool canRedo() const { return redoable() >= 0; }
     // "Undo Clear Entire Map", or "Undo" when nothing can be undone.

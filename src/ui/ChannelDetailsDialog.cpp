@@ -87,6 +87,7 @@ ChannelDetailsDialog::ChannelDetailsDialog(Program &program, ChannelDetails::Vie
     // ignores those while it is loading.
     connect(m_priority, &QCheckBox::toggled, this, [this](bool on) {
         m_details.PriorityClicked(on);
+        m_program.history.finishChannelEdit();
         renderButtons();
     });
     connect(m_lockout, &QCheckBox::toggled, this, [this](bool on) {
@@ -102,16 +103,22 @@ ChannelDetailsDialog::ChannelDetailsDialog(Program &program, ChannelDetails::Vie
             m_details.mode = k;
     });
     connect(m_preview, &QPushButton::clicked, this, &ChannelDetailsDialog::preview);
+    // Each button that writes the channel is one step to undo.
     connect(m_clear, &QPushButton::clicked, this, [this] {
         m_details.Clear();
+        m_program.history.finishChannelEdit();
         renderButtons();
     });
     connect(m_skip, &QPushButton::clicked, this, [this] {
-        if (m_details.Skip())
+        const bool skipped = m_details.Skip();
+        m_program.history.finishChannelEdit();
+        if (skipped)
             accept();
     });
     connect(m_done, &QPushButton::clicked, this, [this] {
-        if (m_details.Done())
+        const bool done = m_details.Done();
+        m_program.history.finishChannelEdit();
+        if (done)
             accept();
         else
             renderButtons();

@@ -176,8 +176,16 @@ void MainWindow::buildGrids(QWidget *central)
             [this] { GridKeys::arrow(m_program.prompts()); });
     connect(m_channelGrid, &ChannelGridView::arrowKeyPressed, this,
             [this] { GridKeys::arrow(m_program.prompts()); });
-    connect(m_stationGrid, &StationGridView::enterPressed, this, [this] { m_editor->appendRecord(); });
+    connect(m_stationGrid, &StationGridView::enterPressed, this, [this] {
+        m_editor->appendRecord();
+        m_program.history.finishStep(QStringLiteral("New Record"));
+    });
     connect(m_channelGrid, &ChannelGridView::stationDropped, this, &MainWindow::dropStationOnChannelRow);
+    // A cell edit is one step to undo.
+    connect(m_channelModel, &RecordSetTableModel::recordEdited, &m_program.history,
+            &UndoHistory::finishChannelEdit);
+    connect(m_stationModel, &RecordSetTableModel::recordEdited, &m_program.history,
+            &UndoHistory::finishRecordEdit);
     connect(m_channelGrid, &ChannelGridView::rightClicked, this, [this](int row) { showDetails(true, row); });
     connect(m_stationGrid, &StationGridView::rightClicked, this,
             [this](int row) { showDetails(false, row); });
@@ -240,11 +248,28 @@ void MainWindow::buildEditControls(QWidget *central)
     settings->addWidget(m_modeSetting);
     settings->addStretch(1);
 
-    connect(m_done, &QPushButton::clicked, this, [this] { m_editor->Done(); });
-    connect(m_delete, &QPushButton::clicked, this, [this] { m_editor->Delete(); });
-    connect(m_delay, &QCheckBox::clicked, this, [this](bool on) { m_editor->setDelay(on); });
-    connect(m_lockout, &QCheckBox::clicked, this, [this](bool on) { m_editor->setLockout(on); });
-    connect(m_modes, &QButtonGroup::idClicked, this, [this](int k) { m_editor->SetMode(k); });
+    // Each write of edit mode is one step to undo.
+    UndoHistory &history = m_program.history;
+    connect(m_done, &QPushButton::clicked, this, [this, &history] {
+        m_editor->Done();
+        history.finishRecordEdit();
+    });
+    connect(m_delete, &QPushButton::clicked, this, [this, &history] {
+        m_editor->Delete();
+        history.finishStep(QStringLiteral("Delete of %1 Records"));
+    });
+    connect(m_delay, &QCheckBox::clicked, this, [this, &history](bool on) {
+        m_editor->setDelay(on);
+        history.finishRecordEdit();
+    });
+    connect(m_lockout, &QCheckBox::clicked, this, [this, &history](bool on) {
+        m_editor->setLockout(on);
+        history.finishRecordEdit();
+    });
+    connect(m_modes, &QButtonGroup::idClicked, this, [this, &history](int k) {
+        m_editor->SetMode(k);
+        history.finishRecordEdit();
+    });
     using Move = DatabaseEditor::Move;
     connect(m_navigator, &RecordNavigator::firstClicked, this, [this] { m_editor->navigate(Move::First); });
     connect(m_navigator, &RecordNavigator::previousClicked, this,
@@ -443,6 +468,7 @@ void MainWindow::dropStationOnChannelRow(int row)
     const bool shown = row >= 0 && row < m_channelModel->rowCount();
     DropStation(m_program.stores(), m_program.window, m_program.profile(), m_program.preferences(),
                 m_program.prompts(), shown ? m_channelModel->positionOf(row) : -1);
+    m_program.history.finishChannelEdit();
 }
 
 void MainWindow::showDetails(bool channelView, int row)

@@ -95,11 +95,13 @@ void SearchDialog::runTransfer()
         return;
     // Out of the way while the channel grid fills.
     QPointer<SearchDialog> self(this);
+    Program &program = m_program;
     hide();
     m_program.window.notify();
     m_program.prompts().processEvents();
     if (self)
         model().transfer();
+    program.history.finishStep(QStringLiteral("Transfer %1 Records"));
     if (!self)
         return;
     bringForward();

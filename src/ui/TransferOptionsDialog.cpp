@@ -53,6 +53,7 @@ TransferOptionsDialog::TransferOptionsDialog(Program &program, QWidget *parent)
     m_done->setAutoDefault(false);
     connect(m_transfer, &QPushButton::clicked, this, [this] {
         m_options.Transfer();
+        m_program.history.finishStep(QStringLiteral("Transfer %1 Records"));
         render();
         raise();
         activateWindow();

@@ -129,3 +129,38 @@ int ChangeRecorder::rowCount(const QByteArray &changeset)
     sqlite3changeset_finalize(it);
     return rows;
 }
+
+qint64 ChangeRecorder::firstKey(const QByteArray &changeset)
+{
+    sqlite3_changeset_iter *it = nullptr;
+    if (sqlite3changeset_start(&it, int(changeset.size()), const_cast<char *>(changeset.constData())) !=
+        SQLITE_OK)
+        return -1;
+    qint64 first = -1;
+    while (sqlite3changeset_next(it) == SQLITE_ROW) {
+        const char *table = nullptr;
+        int columns = 0;
+        int op = 0;
+        int indirect = 0;
+        unsigned char *keys = nullptr;
+        int keyColumns = 0;
+        if (sqlite3changeset_op(it, &table, &columns, &op, &indirect) != SQLITE_OK ||
+            sqlite3changeset_pk(it, &keys, &keyColumns) != SQLITE_OK)
+            continue;
+        for (int c = 0; c < keyColumns; ++c) {
+            if (!keys[c])
+                continue;
+            sqlite3_value *value = nullptr;
+            const int rc = op == SQLITE_INSERT ? sqlite3changeset_new(it, c, &value)
+                                               : sqlite3changeset_old(it, c, &value);
+            if (rc == SQLITE_OK && value && sqlite3_value_type(value) == SQLITE_INTEGER) {
+                const qint64 key = sqlite3_value_int64(value);
+                if (first < 0 || key < first)
+                    first = key;
+            }
+            break;
+        }
+    }
+    sqlite3changeset_finalize(it);
+    return first;
+}

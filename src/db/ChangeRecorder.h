@@ -38,6 +38,8 @@ public:
     static QByteArray invert(const QByteArray &changeset);
     // Rows the changeset inserts, updates or deletes.
     static int rowCount(const QByteArray &changeset);
+    // The smallest integer key of the rows it changes; -1 when there is none.
+    static qint64 firstKey(const QByteArray &changeset);
 
 private:
     void start();

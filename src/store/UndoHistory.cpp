@@ -250,18 +250,26 @@ void UndoHistory::showChanged(const Step &step)
             RecordSet &records = data.Recordset();
             if (records.RecordCount() > 0)
                 records.setAbsolutePosition(std::clamp(change.position, 0, records.RecordCount() - 1));
+            // The grid shows the first record the step changed, where it still is.
+            const qint64 first = ChangeRecorder::firstKey(change.changes);
+            if (first >= 0) {
+                try {
+                    records.setBookmark(qlonglong(first));
+                } catch (const RunError &) {
+                }
+            }
         } catch (const RunError &) {
             // The grid shows what it can; the file itself is right.
         }
         (change.store == Store::Map ? map : database) = true;
     }
-    if (map && step.bankTab != m_window.selectedBankTab && m_window.hasBanks()) {
-        const int position = m_stores.channelMapSource.hasRecordset()
-                                 ? m_stores.channelMapSource.Recordset().AbsolutePosition()
-                                 : -1;
-        m_window.selectBankTab(step.bankTab);
-        if (position >= 0)
-            m_stores.channelMapSource.Recordset().setAbsolutePosition(position);
+    if (map && m_window.hasBanks() && m_stores.channelMapSource.hasRecordset()) {
+        // The bank of that channel, as the command showed it.
+        RecordSet &channels = m_stores.channelMapSource.Recordset();
+        const int position = channels.AbsolutePosition();
+        const int bank = position < 0 ? step.bankTab : int(position / m_window.channelsPerBank());
+        if (bank != m_window.selectedBankTab && m_window.selectBankTab(bank) && position >= 0)
+            channels.setAbsolutePosition(position);
     }
     if (database)
         Q_EMIT m_stores.frequencyDatabaseChanged();

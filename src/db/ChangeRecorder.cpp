@@ -47,20 +47,35 @@ void ChangeRecorder::start()
     m_session = session;
 }
 
+void ChangeRecorder::check()
+{
+    if (!m_session)
+        return;
+    if (sqlite3session_changeset_size(m_session) > m_limit ||
+        sqlite3session_memory_used(m_session) > m_limit) {
+        // A million-row command would otherwise hold all of its rows twice.
+        sqlite3session_delete(m_session);
+        m_session = nullptr;
+        m_overflowed = true;
+    }
+}
+
 bool ChangeRecorder::hasChanges() const
 {
-    return m_session && !sqlite3session_isempty(m_session);
+    return m_overflowed || (m_session && !sqlite3session_isempty(m_session));
 }
 
 qint64 ChangeRecorder::pendingSize() const
 {
+    if (m_overflowed)
+        return m_limit + 1;
     return m_session ? sqlite3session_changeset_size(m_session) : 0;
 }
 
 QByteArray ChangeRecorder::take()
 {
     QByteArray changes;
-    if (hasChanges()) {
+    if (m_session && !sqlite3session_isempty(m_session)) {
         int size = 0;
         void *data = nullptr;
         const int rc = sqlite3session_changeset(m_session, &size, &data);
@@ -82,6 +97,7 @@ void ChangeRecorder::discard()
         sqlite3session_delete(m_session);
         m_session = nullptr;
     }
+    m_overflowed = false;
     start();
 }
 

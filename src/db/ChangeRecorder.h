@@ -19,9 +19,18 @@ public:
     ChangeRecorder(const ChangeRecorder &) = delete;
     ChangeRecorder &operator=(const ChangeRecorder &) = delete;
 
+    // Past this many bytes a command's changes are not kept: recording stops
+    // until the next take or discard, and the changes count as too large.
+    static constexpr qint64 defaultLimit = 64LL * 1024 * 1024;
+    void setLimit(qint64 bytes) { m_limit = bytes; }
+    // Stops recording once the changes have grown past the limit; cheap
+    // enough for a caller to run every thousand writes.
+    void check();
+    bool overflowed() const { return m_overflowed; }
+
     bool hasChanges() const;
     // About how many bytes the changes would take as a changeset, known
-    // without building it.
+    // without building it; past the limit once recording has stopped.
     qint64 pendingSize() const;
     // The changes since the last take (or discard) as a changeset, and
     // recording starts afresh.
@@ -46,4 +55,6 @@ private:
 
     sqlite3 *m_db;
     sqlite3_session *m_session = nullptr;
+    qint64 m_limit = defaultLimit;
+    bool m_overflowed = false;
 };

@@ -121,6 +121,13 @@ StoreConnection::StoreConnection(const QString &path, Kind kind) : m_path(path),
     }
 }
 
+void StoreConnection::noteChange()
+{
+    // A long walk writes through here: its recorded changes are kept in bounds.
+    if ((++m_changes & 1023) == 0 && m_recorder)
+        m_recorder->check();
+}
+
 StoreConnection::~StoreConnection()
 {
     // The recorder belongs to the connection and goes first.

@@ -43,7 +43,7 @@ public:
 
     // Grows with every write and rollback, so that cached rows can tell they are stale.
     quint64 changeStamp() const { return m_changes; }
-    void noteChange() { ++m_changes; }
+    void noteChange();
 
     void beginTransaction();
     void commitTransaction();

@@ -53,7 +53,11 @@ void UndoHistory::finishStep(const QString &caption)
         DataSource &data = source(store);
         const auto &connection = data.connection();
         ChangeRecorder *recorder = connection ? connection->recorder() : nullptr;
-        if (!recorder || !recorder->hasChanges())
+        if (!recorder)
+            continue;
+        recorder->setLimit(m_budget);
+        recorder->check();
+        if (!recorder->hasChanges())
             continue;
         const QString path = connection->path();
         if (recorder->pendingSize() > m_budget) {
@@ -290,6 +294,9 @@ void UndoHistory::forgetFile(const QString &path)
 void UndoHistory::setBudget(qint64 bytes)
 {
     m_budget = bytes;
+    for (const Store store : {Store::Database, Store::Map})
+        if (const auto &connection = source(store).connection(); connection && connection->recorder())
+            connection->recorder()->setLimit(bytes);
     trim();
     Q_EMIT changed();
 }

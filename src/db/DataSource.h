@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class RecordSet;
@@ -63,6 +64,13 @@ public:
     // Undoes the innermost transaction after a failure inside it; quiet when
     // the engine has already ended it.
     void rollbackAfterFailure();
+
+    // True when the store is a writable SQLite file whose table (found
+    // without case) lacks the value index on field that searches by val() use.
+    bool lacksValueIndex(const QString &table, const QString &field);
+    // Makes that index; progress is called now and then while it is built.
+    // Throws RunError; the store is left as it was on a failure.
+    void makeValueIndex(const QString &table, const QString &field, const std::function<void()> &progress);
 
     // Closes the record set and the store.
     void Close();

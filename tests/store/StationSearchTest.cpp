@@ -197,6 +197,61 @@ TEST(FrequencySearch, EmptyAndNonNumericFrequenciesDoNotFailASearch)
     EXPECT_TRUE(t.prompts.messages().isEmpty());
 }
 
+// The first search by value indexes the file's frequencies, once, in a
+// progress window; later searches use the index made.
+TEST(FrequencySearch, FirstSearchIndexesTheFileOnceWithProgressShown)
+{
+    Searching t(bandStations());
+    const auto indexes = [&] {
+        return queryColumn(t.file,
+                           "SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite%'");
+    };
+    const auto progressWindows = [&] {
+        int shown = 0;
+        for (const ScriptedPrompts::Call &c : t.prompts.calls())
+            shown += c.kind == Kind::Progress && c.message.title == "Indexing Frequencies" &&
+                     !c.filter.endsWith("..");
+        return shown;
+    };
+    FrequencySearch search(t.program.stores(), t.program.window, t.program.preferences(),
+                           t.program.prompts());
+    ASSERT_TRUE(search.search()); // all frequencies: nothing to index for
+    EXPECT_TRUE(indexes().isEmpty());
+
+    search.chooseOption(FrequencySearch::Match);
+    search.setBoxText(1, "162.55");
+    ASSERT_TRUE(search.search());
+    EXPECT_EQ(indexes(), QStringList{"DefaultTable_Frequency_value"});
+    EXPECT_EQ(progressWindows(), 1);
+    EXPECT_EQ(t.shown().join(','), "162.5500");
+
+    search.chooseOption(FrequencySearch::Between);
+    search.setBoxText(4, "150");
+    search.setBoxText(5, "160");
+    ASSERT_TRUE(search.search());
+    EXPECT_EQ(t.shown().join(','), "154.4300,0155.4750,160,150");
+    EXPECT_EQ(progressWindows(), 1);
+    EXPECT_EQ(t.prompts.count(Kind::Progress), 2); // shown and closed
+    EXPECT_TRUE(t.prompts.messages().isEmpty());
+}
+
+// A file that cannot take the index (here a table holds its name) is
+// searched without it, with the same results and no complaint.
+TEST(FrequencySearch, FileThatCannotTakeTheIndexIsSearchedWithoutIt)
+{
+    Searching t(bandStations());
+    execOnStore(t.file, "CREATE TABLE DefaultTable_Frequency_value (Note TEXT)");
+    FrequencySearch search(t.program.stores(), t.program.window, t.program.preferences(),
+                           t.program.prompts());
+    search.chooseOption(FrequencySearch::Between);
+    search.setBoxText(4, "150");
+    search.setBoxText(5, "160");
+    ASSERT_TRUE(search.search());
+    EXPECT_EQ(t.shown().join(','), "154.4300,0155.4750,160,150");
+    EXPECT_EQ(search.countText(), "4 Records Found");
+    EXPECT_TRUE(t.prompts.messages().isEmpty());
+}
+
 // An engine failure asks the dialog's question; the grid, its record source
 // and its caption stay as they were.
 TEST(FrequencySearch, EngineFailureAsksAboutTheErrorAndKeepsTheGrid)

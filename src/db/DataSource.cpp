@@ -5,6 +5,7 @@
 #include "db/SqlDialect.h"
 #include "db/StoreConnection.h"
 #include "db/StoreError.h"
+#include "db/TextIndex.h"
 #include "db/ValueIndex.h"
 
 #include <sqlite3.h>
@@ -58,7 +59,7 @@ void DataSource::openStore()
     m_openConnect = isDbase() ? QStringLiteral("dbase") : QString();
 }
 
-bool DataSource::lacksValueIndex(const QString &table, const QString &field)
+bool DataSource::lacksIndex(const QString &table, const QString &field, IndexKind kind)
 {
     if (isDbase())
         return false;
@@ -68,17 +69,22 @@ bool DataSource::lacksValueIndex(const QString &table, const QString &field)
         return false;
     const TableSchema schema = m_connection->table(table);
     const int f = schema.fieldIndex(field);
-    return f >= 0 && !ValueIndex::exists(m_connection->db(), schema.name, schema.fields[f].name);
+    if (f < 0)
+        return false;
+    const QString &name = schema.fields[f].name;
+    return kind == IndexKind::Value ? !ValueIndex::exists(m_connection->db(), schema.name, name)
+                                    : !TextIndex::exists(m_connection->db(), schema.name, name);
 }
 
-void DataSource::makeValueIndex(const QString &table, const QString &field,
-                                const std::function<void()> &progress)
+void DataSource::makeIndex(const QString &table, const QString &field, IndexKind kind,
+                           const std::function<void()> &progress)
 {
     openStore();
     const TableSchema schema = m_connection->table(table);
     const int f = schema.fieldIndex(field);
     if (f < 0)
         return;
+    const QString &name = schema.fields[f].name;
     sqlite3 *db = m_connection->db();
     // About a tenth of a second of work between calls.
     sqlite3_progress_handler(
@@ -89,7 +95,8 @@ void DataSource::makeValueIndex(const QString &table, const QString &field,
         },
         const_cast<std::function<void()> *>(&progress));
     try {
-        m_connection->exec(ValueIndex::createSql(schema.name, schema.fields[f].name));
+        m_connection->exec(kind == IndexKind::Value ? ValueIndex::createSql(schema.name, name)
+                                                    : TextIndex::createSql(schema.name, name));
     } catch (...) {
         sqlite3_progress_handler(db, 0, nullptr, nullptr);
         throw;

@@ -65,12 +65,17 @@ public:
     // the engine has already ended it.
     void rollbackAfterFailure();
 
-    // True when the store is a writable SQLite file whose table (found
-    // without case) lacks the value index on field that searches by val() use.
-    bool lacksValueIndex(const QString &table, const QString &field);
+    // The indexes the searches use, made of SQLite's own functions only: the
+    // value index on the numbers a text field holds (frequencies) and the
+    // plain index on a text field (names). True when the store is a writable
+    // SQLite file, outside a transaction, whose table (found without case)
+    // lacks the index on field.
+    enum class IndexKind { Value, Text };
+    bool lacksIndex(const QString &table, const QString &field, IndexKind kind);
     // Makes that index; progress is called now and then while it is built.
     // Throws RunError; the store is left as it was on a failure.
-    void makeValueIndex(const QString &table, const QString &field, const std::function<void()> &progress);
+    void makeIndex(const QString &table, const QString &field, IndexKind kind,
+                   const std::function<void()> &progress);
 
     // Closes the record set and the store.
     void Close();

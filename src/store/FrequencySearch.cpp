@@ -1,7 +1,7 @@
 #include "store/FrequencySearch.h"
 
 #include "base/NumberRules.h"
-#include "store/FrequencyIndex.h"
+#include "store/SearchIndex.h"
 #include "store/Stores.h"
 
 #include <QLocale>
@@ -46,7 +46,7 @@ QString FrequencySearch::numberOf(const QString &text)
 bool FrequencySearch::search()
 {
     if (m_option != AllFrequencies && available())
-        FrequencyIndex::make(m_stores.frequencySource, table(), m_prompts);
+        SearchIndex::frequency(m_stores.frequencySource, table(), m_prompts);
     return StationSearch::search();
 }
 

@@ -146,10 +146,9 @@ protected:
 
     void makeIndex()
     {
-        ASSERT_TRUE(source.lacksValueIndex("Odd", "Frequency"));
-        int calls = 0;
-        source.makeValueIndex("Odd", "Frequency", [&] { ++calls; });
-        EXPECT_FALSE(source.lacksValueIndex("Odd", "Frequency"));
+        ASSERT_TRUE(source.lacksIndex("Odd", "Frequency", DataSource::IndexKind::Value));
+        source.makeIndex("Odd", "Frequency", DataSource::IndexKind::Value, [] {});
+        EXPECT_FALSE(source.lacksIndex("Odd", "Frequency", DataSource::IndexKind::Value));
     }
 
     // "val(Frequency) op number", alone or with a second bound, as the search
@@ -287,7 +286,7 @@ TEST_F(ValueIndexTest, FileEditedByOtherToolsAfterIndexingSearchesRight)
     sqlite3_finalize(check);
     sqlite3_close(db);
 
-    EXPECT_FALSE(source.lacksValueIndex("Odd", "Frequency"));
+    EXPECT_FALSE(source.lacksIndex("Odd", "Frequency", DataSource::IndexKind::Value));
     expectEveryKindAsVal("after the edits");
 }
 
@@ -297,7 +296,7 @@ TEST_F(ValueIndexTest, ReadOnlyFileIsSearchedWithoutTheIndex)
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     if (QFile(path).open(QIODevice::ReadWrite))
         GTEST_SKIP() << "the file stays writable for this user";
-    EXPECT_FALSE(source.lacksValueIndex("Odd", "Frequency"));
+    EXPECT_FALSE(source.lacksIndex("Odd", "Frequency", DataSource::IndexKind::Value));
     expectEveryKindAsVal("read-only");
     EXPECT_TRUE(queryColumn(path, "SELECT name FROM sqlite_master WHERE type = 'index'").isEmpty());
 }

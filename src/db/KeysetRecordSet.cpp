@@ -5,6 +5,7 @@
 #include "db/StoreError.h"
 #include "db/ValueIndex.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sqlite3.h>
@@ -103,10 +104,18 @@ std::vector<qint64> KeysetRecordSet::readKeys(sqlite3 *db) const
         return ValueIndex::rangeKeys(db, m_source);
     if (m_source.where.isEmpty() && indexed(m_source.valueOrder))
         return ValueIndex::orderedKeys(db, m_source);
-    Statement keyset(db, m_source.keysetSql());
+    // In the table's own order the engine need not sort: it may read an index
+    // for the rows and leave the row id order to be restored here.
+    const bool ownOrder = m_source.orderBy.isEmpty();
+    Statement keyset(db, ownOrder
+                             ? QStringLiteral("SELECT rowid FROM ") + quoteIdentifier(m_source.table.name) +
+                                   (m_source.where.isEmpty() ? QString() : " WHERE " + m_source.where)
+                             : m_source.keysetSql());
     std::vector<qint64> rowids;
     while (keyset.step())
         rowids.push_back(keyset.int64At(0));
+    if (ownOrder && !std::is_sorted(rowids.begin(), rowids.end()))
+        std::sort(rowids.begin(), rowids.end());
     return rowids;
 }
 

@@ -31,11 +31,15 @@ counter() { # counter <csv> <benchmark name prefix> <column>
     c { n = $1; gsub(/"/, "", n); if (index(n, name) == 1 && $c != "") { v = $c; gsub(/"/, "", v); print v; exit } }' <<<"$1"
 }
 
+# One benchmark per run: a CSV header names only the first benchmark's counters.
+one() { # one <program> <benchmark name>
+  QT_QPA_PLATFORM=offscreen "$1" --benchmark_format=csv --benchmark_filter="^$2(/|\$)" 2>/dev/null
+}
+
 downloads() { # downloads <label>
-  local csv
-  csv=$("$bench" --benchmark_format=csv --benchmark_filter='Download|Keypad' 2>/dev/null)
-  local b
+  local b csv
   for b in BM_DownloadPro2032AllBanks BM_KeypadChannelSequence20; do
+    csv=$(one "$bench" "$b")
     local elapsed required
     elapsed=$(counter "$csv" "$b" elapsed_ms)
     required=$(counter "$csv" "$b" required_ms)
@@ -49,6 +53,7 @@ downloads() { # downloads <label>
   bench_row "key hold or gap over required, $1: longest (ms)" "$longest" - - - "<= 2 ms"
   bench_row "key hold or gap over required, $1: shortest (ms)" "$shortest" - - - ">= 0 ms"
   local lines
+  csv=$(one "$bench" BM_DownloadPro64AllBanks)
   lines=$(counter "$csv" BM_DownloadPro64AllBanks ratio)
   bench_row "BM_DownloadPro64AllBanks, $1" "$lines" "line time" 1 "$lines" ">= 1x, <= 1.01x"
 }
@@ -69,12 +74,14 @@ section "channel map, transfer and print (figures without an anchor)"
 "$bench" --benchmark_filter='ChannelMap|ClearEntire|TransferRecords|Print' >&2
 
 section "window"
-csv=$(QT_QPA_PLATFORM=offscreen "$window" --benchmark_format=csv 2>/dev/null)
+peak=0
 for b in BM_OpenToFirstPage BM_JumpToLastRow BM_SortByFrequency; do
-  ms=$(awk -F, -v name="$b" 'index($1, name) == 1 || index($1, "\"" name) == 1 { print $3; exit }' <<<"$csv")
+  csv=$(one "$window" "$b")
+  ms=$(counter "$csv" "$b" real_time)
   bench_row "window: $b (ms)" "$ms" - - - -
+  peak=$(awk -v a="$peak" -v b="$(counter "$csv" "$b" peak_MB)" 'BEGIN { print (b > a ? b : a) }')
 done
-bench_row "window: peak memory (MB)" "$(counter "$csv" BM_SortByFrequency peak_MB)" - - - "< 150 MB"
+bench_row "window: peak memory (MB)" "$peak" - - - "< 150 MB"
 
 echo
 awk -F'|' '

@@ -22,11 +22,9 @@ build-test: deps
 test: build-test
 	cd $(TEST_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 
-# Store figures beside the sqlite3 shell, then the keypad, download, map and window benchmarks.
+# Every comparison in one table: each figure beside its anchor from the same run.
 bench: build
-	bench/compare.sh $(BUILD)/bench/dialoom_bench
-	$(BUILD)/bench/dialoom_bench --benchmark_filter='ChannelMap|ClearEntire|TransferRecords|Keypad|Download|Print'
-	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/dialoom_window_bench
+	bench/report.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD)

@@ -7,6 +7,7 @@ class CountingClock : public Clock
 {
 public:
     void sleep(std::int64_t ms) override;
+    void sleepFrom(double start, std::int64_t ms) override;
     double now() const override;
 
     double requested = 0;

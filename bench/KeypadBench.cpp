@@ -87,13 +87,26 @@ void measureOnTheLine(benchmark::State &state, const std::vector<MasterReader::B
 {
     const double stated[7] = {2, 2, 2, double(delayFactor), 2, 2, double(delayFactor)};
     double worstGap = 0;
+    // Signed: how much longer the longest hold or gap came out, and how much shorter the shortest.
+    double longest = -1e9, shortest = 1e9;
     std::vector<double> holdDeviations;
     const std::size_t keys = bytes.size() / 7;
     for (std::size_t k = 0; k < keys; ++k) {
         const MasterReader::Byte *key = &bytes[k * 7];
-        holdDeviations.push_back(std::abs((key[5].ms - key[2].ms) - (delayFactor + 4)));
-        for (int i = 0; i < 6; ++i)
-            worstGap = std::max(worstGap, std::abs((key[i + 1].ms - key[i].ms) - stated[i]));
+        const double hold = (key[5].ms - key[2].ms) - (delayFactor + 4);
+        holdDeviations.push_back(std::abs(hold));
+        longest = std::max(longest, hold);
+        shortest = std::min(shortest, hold);
+        for (int i = 0; i < 6; ++i) {
+            const double gap = (key[i + 1].ms - key[i].ms) - stated[i];
+            worstGap = std::max(worstGap, std::abs(gap));
+            longest = std::max(longest, gap);
+            shortest = std::min(shortest, gap);
+        }
+    }
+    if (keys > 0) {
+        state.counters["longest_over_ms"] = longest;
+        state.counters["shortest_over_ms"] = shortest;
     }
     state.counters["keys_on_line"] = double(keys);
     std::sort(holdDeviations.begin(), holdDeviations.end());

@@ -15,6 +15,7 @@
 #include "store/FrequencySearch.h"
 #include "store/NameSearch.h"
 #include "store/NearSearch.h"
+#include "store/SearchIndex.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -39,6 +40,10 @@ struct SearchProgram
         program.stores().frequencySource.Refresh();
         program.stores().FreqRecordSource = QStringLiteral("DefaultTable");
         program.stores().SearchField = QStringLiteral("DBA_Name");
+        // The indexes are made once, at a file's first search; not timed here.
+        SearchIndex::frequency(program.stores().frequencySource, QStringLiteral("DefaultTable"), prompts);
+        SearchIndex::text(program.stores().frequencySource, QStringLiteral("DefaultTable"),
+                          QStringLiteral("DBA_Name"), prompts);
     }
 };
 
@@ -93,13 +98,12 @@ void BM_SearchBetween(benchmark::State &state)
     runSearch(state, b, search);
 }
 
-// DBA_Name contains "Police"
-void BM_SearchNameContains(benchmark::State &state)
+void nameSearch(benchmark::State &state, int option, const char *text)
 {
     SearchProgram b;
     NameSearch search(b.program.stores(), b.program.window, b.program.preferences(), b.program.prompts());
-    search.chooseOption(NameSearch::Contains);
-    search.setSearchString(QStringLiteral("Police"));
+    search.chooseOption(option);
+    search.setSearchString(QString::fromLatin1(text));
     runSearch(state, b, search);
 }
 
@@ -116,6 +120,24 @@ void BM_SearchNear(benchmark::State &state)
     runSearch(state, b, search);
 }
 
+// DBA_Name contains "Police"
+void BM_SearchNameContains(benchmark::State &state)
+{
+    nameSearch(state, NameSearch::Contains, "Police");
+}
+
+// DBA_Name starts with "Oak"
+void BM_SearchNameStartsWith(benchmark::State &state)
+{
+    nameSearch(state, NameSearch::StartsWith, "Oak");
+}
+
+// DBA_Name matches "Oakville Fire Dept" exactly
+void BM_SearchNameExactly(benchmark::State &state)
+{
+    nameSearch(state, NameSearch::Exactly, "Oakville Fire Dept");
+}
+
 } // namespace
 
 BENCHMARK(BM_SearchMatch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -124,3 +146,5 @@ BENCHMARK(BM_SearchAbove)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SearchBetween)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SearchNameContains)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SearchNear)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SearchNameStartsWith)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SearchNameExactly)->Unit(benchmark::kMillisecond)->MinTime(2.0);

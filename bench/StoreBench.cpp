@@ -16,6 +16,10 @@ void runSource(benchmark::State &state, const QString &recordSource)
 {
     DataSource data;
     data.setDatabaseName(stations());
+    // The frequency index is made once, at a file's first search or sort; not timed here.
+    const QString table = QStringLiteral("DefaultTable"), frequency = QStringLiteral("Frequency");
+    if (data.lacksIndex(table, frequency, DataSource::IndexKind::Value))
+        data.makeIndex(table, frequency, DataSource::IndexKind::Value, [] {});
     data.setRecordSource(recordSource);
     data.Refresh();
     for (auto _ : state) {

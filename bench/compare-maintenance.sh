@@ -4,6 +4,7 @@
 # fresh copy of the same file.
 # Usage: bench/compare-maintenance.sh [path/to/dialoom_bench]   (a release build)
 set -euo pipefail
+. "$(dirname "$0")/rows.sh"
 
 here=$(cd "$(dirname "$0")" && pwd)
 bench=${1:-${DIALOOM_BENCH:-$here/../build/bench/dialoom_bench}}
@@ -41,3 +42,5 @@ printf '%-44s %12s\n' "  of which the ordered record set" "$(ours BM_DuplicatesR
 printf '%-44s %12s\n' "sqlite3 shell DELETE ... GROUP BY" "$best"
 awk -v a="$walk" -v b="$best" 'BEGIN { printf "%-44s %11.2fx   target <= 3x\n", "ratio", a / b }'
 echo "stations left by the shell: $left (the walk's count is the benchmark's 'left' counter)"
+bench_row "Remove Duplicates (ms)" "$walk" "sqlite3 DELETE ... GROUP BY" "$best" \
+  "$(awk -v a="$walk" -v b="$best" 'BEGIN { printf "%.2fx", a / b }')" "<= 3x"

@@ -6,6 +6,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/rows.sh"
 bench=${1:-${DIALOOM_BENCH:-$here/../build/bench/dialoom_bench}}
 if [ ! -x "$bench" ]; then
   echo "compare.sh: no benchmark program at $bench; build the dialoom_bench target first" >&2
@@ -52,30 +53,34 @@ row() {
   read -r b bc <<<"$(shell "$sql")"
   printf '%-34s %12s %12s %8s %10s   %s\n' "$label" "$a" "$b" "$(ratio "$a" "$b")" \
     "$(ratio "$(ours "$name" cpu)" "$bc" "$b")" "$target"
+  bench_row "$label (ms, cpu ratio)" "$a" "sqlite3 shell" "$b" "$(ratio "$(ours "$name" cpu)" "$bc" "$b")" "$target"
 }
 
 echo "database: $db ($(sqlite3 "$db" 'SELECT count(*) FROM DefaultTable') stations)"
 printf '%-34s %12s %12s %8s %10s   %s\n' "measure" "dialoom ms" "sqlite3 ms" "ratio" "cpu ratio" "target"
 row "(1) whole table, MoveLast, count" BM_WholeTable \
   "SELECT rowid FROM DefaultTable ORDER BY rowid;" "<= 1.5x"
+full="DefaultTable NOT INDEXED"
 row "(2) frequencies between 150-160" BM_FrequenciesBetween \
-  "SELECT rowid FROM DefaultTable WHERE (CAST(Frequency AS REAL) >= 150) AND (CAST(Frequency AS REAL) <= 160) ORDER BY rowid;" "<= 1.5x"
+  "SELECT rowid FROM $full WHERE (CAST(Frequency AS REAL) >= 150) AND (CAST(Frequency AS REAL) <= 160) ORDER BY rowid;" "<= 0.33x"
 row "(3) sort by val(Frequency)" BM_SortByFrequency \
-  "SELECT rowid FROM DefaultTable ORDER BY CAST(Frequency AS REAL), rowid;" "<= 1.5x"
+  "SELECT rowid FROM $full ORDER BY CAST(Frequency AS REAL), rowid;" "<= 0.33x"
 row "(4) 20 rows x 22 fields at random" BM_ReadPage \
   "SELECT * FROM DefaultTable WHERE rowid BETWEEN 500000 AND 500019;" "< 1 ms"
-count="SELECT count(*) FROM DefaultTable WHERE"
+count="SELECT count(*) FROM $full WHERE"
 freq="CAST(Frequency AS REAL)"
-row "search: frequency = 155.07" BM_SearchMatch "$count $freq = 155.07;" "<= 1.2x"
-row "search: frequency < 100" BM_SearchBelow "$count $freq < 100;" "<= 1.2x"
-row "search: frequency > 800" BM_SearchAbove "$count $freq > 800;" "<= 1.2x"
+row "search: frequency = 155.07" BM_SearchMatch "$count $freq = 155.07;" "<= 0.1x"
+row "search: frequency < 100" BM_SearchBelow "$count $freq < 100;" "<= 0.33x"
+row "search: frequency > 800" BM_SearchAbove "$count $freq > 800;" "<= 0.33x"
 row "search: frequency between 150-160" BM_SearchBetween \
-  "$count ($freq >= 150) AND ($freq <= 160);" "<= 1.2x"
+  "$count ($freq >= 150) AND ($freq <= 160);" "<= 0.33x"
 row "search: DBA_Name contains Police" BM_SearchNameContains "$count DBA_Name LIKE '%Police%';" "<= 1.2x"
-# The shell cannot read a coordinate; its nearest full scan compares every
-# row's latitude text with the band's, as the search's first test does.
 row "search: within 50 km, nearest first" BM_SearchNear \
   "$count Latitude BETWEEN '37-03' AND '37-57';" "<= 200 ms"
+row "search: DBA_Name starts with Oak" BM_SearchNameStartsWith "$count DBA_Name LIKE 'Oak%';" "<= 0.1x"
+row "search: DBA_Name matches exactly" BM_SearchNameExactly \
+  "$count DBA_Name = 'Oakville Fire Dept';" "<= 0.1x"
 echo "The shell has no val(); CAST(... AS REAL) stands in for it. Ties sort by row id in both."
 echo "Nor has it distance_km(); the near search is set against a full scan of the latitude texts."
+echo "The shell reads the whole table (NOT INDEXED): the anchor is the full scan the searches used to make."
 echo "A search is record source + Refresh + last row and back + count, against the shell's count(*)."

@@ -4,6 +4,7 @@
 # Usage: bench/convert-compare.sh [path/to/dialoom_bench]   (a release build)
 # DIALOOM_BENCH_PROBE chooses the directory of probe.dbf (default /tmp/dialoom-bench/probe-1m).
 set -euo pipefail
+. "$(dirname "$0")/rows.sh"
 
 here=$(cd "$(dirname "$0")" && pwd)
 bench=${1:-${DIALOOM_BENCH:-$here/../build/bench/dialoom_bench}}
@@ -61,3 +62,7 @@ printf '%-34s %14.1f %14s %8s   %s\n' "peak memory, MB" "$ours_peak" "$ogr_peak"
 printf '%-34s %14.1f %14s %8s   %s\n' "longest wait for events, ms" "$ours_gap" "-" "-" "<= 50 ms"
 printf '%-34s %14.1f %14s %8s   %s\n' "Esc to the walk's stop, ms" "$esc_stop" "-" "-" "<= 100 ms"
 printf '%-34s %14.1f %14s %8s   %s\n' "Esc to records committed, ms" "$esc_committed" "-" "-" "-"
+bench_row "conversion, records per second" "$ours_rate" "ogr2ogr" "$ogr_rate" \
+  "$(awk -v a="$ours_rate" -v b="$ogr_rate" 'BEGIN { printf "%.2fx", a / b }')" ">= 1x"
+bench_row "conversion, peak memory MB" "$ours_peak" "ogr2ogr" "$ogr_peak" - "< 150 MB"
+bench_row "conversion, Esc to the walk's stop ms" "$esc_stop" - - - "<= 100 ms"

@@ -5,6 +5,7 @@
 # Usage: bench/csv-compare.sh [path/to/dialoom_bench]   (a release build)
 # DIALOOM_BENCH_CSV chooses the CSV file (default /tmp/dialoom-bench/chirp-1m.csv).
 set -euo pipefail
+. "$(dirname "$0")/rows.sh"
 
 here=$(cd "$(dirname "$0")" && pwd)
 bench=${1:-${DIALOOM_BENCH:-$here/../build/bench/dialoom_bench}}
@@ -49,3 +50,7 @@ printf '%-34s %14.0f %14s %7.2fx   %s\n' "rows per second" "$ours_rate" "$shell_
   "$(awk -v a="$ours_rate" -v b="$shell_rate" 'BEGIN { print a / b }')" ">= 1x sqlite3 .import"
 printf '%-34s %14.1f %14s %8s   %s\n' "peak memory, MB" "$ours_peak" "$shell_peak" "-" "< 150 MB"
 printf '%-34s %14.1f %14s %8s   %s\n' "longest wait for events, ms" "$ours_gap" "-" "-" "<= 50 ms"
+bench_row "CSV import, rows per second" "$ours_rate" "sqlite3 .import" "$shell_rate" \
+  "$(awk -v a="$ours_rate" -v b="$shell_rate" 'BEGIN { printf "%.2fx", a / b }')" ">= 1x"
+bench_row "CSV import, peak memory MB" "$ours_peak" "sqlite3 .import" "$shell_peak" - "< 150 MB"
+bench_row "CSV import, longest wait for events ms" "$ours_gap" - - - "<= 50 ms"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 // Time as the keypad protocol sees it: sleeps that pace the port writes.
@@ -8,6 +9,13 @@ class Clock
 public:
     virtual ~Clock() = default;
     virtual void sleep(std::int64_t milliseconds) = 0;
+    // Sleeps until `milliseconds` after `start` (a now() reading): a wait
+    // measured from a deadline rather than from the moment it is asked for.
+    virtual void sleepFrom(double start, std::int64_t milliseconds)
+    {
+        const double left = start + double(milliseconds) - now();
+        sleep(left > 0 ? std::int64_t(std::ceil(left)) : 0);
+    }
     // Milliseconds since an arbitrary start; only differences mean anything.
     virtual double now() const = 0;
 };

@@ -5,6 +5,10 @@
 #include "db/SqlDialect.h"
 #include "db/StoreConnection.h"
 #include "db/StoreError.h"
+#include "db/TextIndex.h"
+#include "db/ValueIndex.h"
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -53,6 +57,51 @@ void DataSource::openStore()
     m_connection = connectionFor(*this, m_connection, m_openName, m_openConnect);
     m_openName = m_databaseName;
     m_openConnect = isDbase() ? QStringLiteral("dbase") : QString();
+}
+
+bool DataSource::lacksIndex(const QString &table, const QString &field, IndexKind kind)
+{
+    if (isDbase())
+        return false;
+    openStore();
+    // An index made inside an open transaction would go with its rollback.
+    if (m_connection->isReadOnly() || m_connection->transactionDepth() > 0)
+        return false;
+    const TableSchema schema = m_connection->table(table);
+    const int f = schema.fieldIndex(field);
+    if (f < 0)
+        return false;
+    const QString &name = schema.fields[f].name;
+    return kind == IndexKind::Value ? !ValueIndex::exists(m_connection->db(), schema.name, name)
+                                    : !TextIndex::exists(m_connection->db(), schema.name, name);
+}
+
+void DataSource::makeIndex(const QString &table, const QString &field, IndexKind kind,
+                           const std::function<void()> &progress)
+{
+    openStore();
+    const TableSchema schema = m_connection->table(table);
+    const int f = schema.fieldIndex(field);
+    if (f < 0)
+        return;
+    const QString &name = schema.fields[f].name;
+    sqlite3 *db = m_connection->db();
+    // About a tenth of a second of work between calls.
+    sqlite3_progress_handler(
+        db, 2000000,
+        [](void *call) {
+            (*static_cast<const std::function<void()> *>(call))();
+            return 0;
+        },
+        const_cast<std::function<void()> *>(&progress));
+    try {
+        m_connection->exec(kind == IndexKind::Value ? ValueIndex::createSql(schema.name, name)
+                                                    : TextIndex::createSql(schema.name, name));
+    } catch (...) {
+        sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        throw;
+    }
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
 }
 
 void DataSource::Refresh()

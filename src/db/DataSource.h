@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class RecordSet;
@@ -66,6 +67,17 @@ public:
 
     // The open store, or none before the first Refresh and after Close.
     const std::shared_ptr<StoreConnection> &connection() const { return m_connection; }
+    // The indexes the searches use, made of SQLite's own functions only: the
+    // value index on the numbers a text field holds (frequencies) and the
+    // plain index on a text field (names). True when the store is a writable
+    // SQLite file, outside a transaction, whose table (found without case)
+    // lacks the index on field.
+    enum class IndexKind { Value, Text };
+    bool lacksIndex(const QString &table, const QString &field, IndexKind kind);
+    // Makes that index; progress is called now and then while it is built.
+    // Throws RunError; the store is left as it was on a failure.
+    void makeIndex(const QString &table, const QString &field, IndexKind kind,
+                   const std::function<void()> &progress);
 
     // Closes the record set and the store.
     void Close();

@@ -3,7 +3,9 @@
 #include "base/NumberRules.h"
 #include "db/StoreConnection.h"
 #include "db/StoreError.h"
+#include "db/ValueIndex.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sqlite3.h>
@@ -77,11 +79,7 @@ KeysetRecordSet::KeysetRecordSet(std::shared_ptr<StoreConnection> connection, Sq
     : m_connection(std::move(connection)), m_source(std::move(source))
 {
     sqlite3 *db = m_connection->db();
-    Statement keyset(db, m_source.keysetSql());
-    std::vector<qint64> rowids;
-    while (keyset.step())
-        rowids.push_back(keyset.int64At(0));
-    m_keys.assign(std::move(rowids));
+    m_keys.assign(readKeys(db));
 
     QStringList columns;
     for (const FieldDef &f : m_source.table.fields)
@@ -94,6 +92,31 @@ KeysetRecordSet::KeysetRecordSet(std::shared_ptr<StoreConnection> connection, Sq
         m_where = Where::Row;
         m_slot = m_keys.nextLive(-1);
     }
+}
+
+std::vector<qint64> KeysetRecordSet::readKeys(sqlite3 *db) const
+{
+    // A value index answers a range of values or the order by value alone.
+    const auto indexed = [&](int field) {
+        return field >= 0 && ValueIndex::exists(db, m_source.table.name, m_source.table.fields[field].name);
+    };
+    if (m_source.orderBy.isEmpty() && indexed(m_source.valueRange.field))
+        return ValueIndex::rangeKeys(db, m_source);
+    if (m_source.where.isEmpty() && indexed(m_source.valueOrder))
+        return ValueIndex::orderedKeys(db, m_source);
+    // In the table's own order the engine need not sort: it may read an index
+    // for the rows and leave the row id order to be restored here.
+    const bool ownOrder = m_source.orderBy.isEmpty();
+    Statement keyset(db, ownOrder
+                             ? QStringLiteral("SELECT rowid FROM ") + quoteIdentifier(m_source.table.name) +
+                                   (m_source.where.isEmpty() ? QString() : " WHERE " + m_source.where)
+                             : m_source.keysetSql());
+    std::vector<qint64> rowids;
+    while (keyset.step())
+        rowids.push_back(keyset.int64At(0));
+    if (ownOrder && !std::is_sorted(rowids.begin(), rowids.end()))
+        std::sort(rowids.begin(), rowids.end());
+    return rowids;
 }
 
 void KeysetRecordSet::requireOpen() const

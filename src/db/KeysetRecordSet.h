@@ -70,6 +70,8 @@ private:
     enum class Where { Bof, Row, Eof };
     enum class EditMode { None, Editing, Adding };
 
+    // The rows of the source in result order.
+    std::vector<qint64> readKeys(sqlite3 *db) const;
     void requireOpen() const;
     void requireField(int ordinal) const;
     void requireCurrent() const;

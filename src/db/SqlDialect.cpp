@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -130,8 +131,29 @@ struct Expr
     int level = Atom;
     bool isString = false; // a quoted literal; value holds its text
     QString value;
-    int field = -1; // ordinal when the expression is a plain field
+    int field = -1;                       // ordinal when the expression is a plain field
+    int valOf = -1;                       // ordinal when the expression is val() of a plain field
+    std::optional<double> number;         // a numeric literal, signed
+    SqlDialect::Source::ValueRange range; // what a comparison of val() with a number keeps
 };
+
+// The rows both ranges keep; none when they read different fields.
+SqlDialect::Source::ValueRange intersect(const SqlDialect::Source::ValueRange &a,
+                                         const SqlDialect::Source::ValueRange &b)
+{
+    if (a.field < 0 || a.field != b.field)
+        return {};
+    SqlDialect::Source::ValueRange r = a;
+    if (b.low && (!r.low || *b.low > *r.low || (*b.low == *r.low && !b.lowIncluded))) {
+        r.low = b.low;
+        r.lowIncluded = b.lowIncluded;
+    }
+    if (b.high && (!r.high || *b.high < *r.high || (*b.high == *r.high && !b.highIncluded))) {
+        r.high = b.high;
+        r.highIncluded = b.highIncluded;
+    }
+    return r;
+}
 
 QString quoteString(const QString &text)
 {
@@ -196,7 +218,9 @@ public:
         if (isName("WHERE")) {
             advance();
             enterClause();
-            source.where = orExpr().sql;
+            const Expr where = orExpr();
+            source.where = where.sql;
+            source.valueRange = where.range;
             if (!isName("ORDER"))
                 endOfClause();
             m_errorNumber = StoreError::FromSyntax;
@@ -215,6 +239,10 @@ public:
                     term += u' ' + m_token.text.toUpper();
                     advance();
                 }
+                if (keys.isEmpty() && key.valOf >= 0 && !term.endsWith(QLatin1String(" DESC")))
+                    source.valueOrder = key.valOf;
+                else
+                    source.valueOrder = -1;
                 keys.append(term);
                 if (!isSymbol(","))
                     break;
@@ -335,9 +363,11 @@ private:
         while (isName("AND")) {
             advance();
             const Expr right = notExpr();
-            left = {wrap(left, left.level < AndLevel) + QStringLiteral(" AND ") +
-                        wrap(right, right.level < AndLevel),
-                    AndLevel};
+            Expr both{wrap(left, left.level < AndLevel) + QStringLiteral(" AND ") +
+                          wrap(right, right.level < AndLevel),
+                      AndLevel};
+            both.range = intersect(left.range, right.range);
+            left = both;
         }
         return left;
     }
@@ -373,7 +403,9 @@ private:
                 const QString op = m_token.text;
                 advance();
                 const Expr right = additive();
-                left = {operand(left) + u' ' + op + u' ' + operand(right), CompareLevel};
+                Expr compared{operand(left) + u' ' + op + u' ' + operand(right), CompareLevel};
+                compared.range = rangeOf(left, op, right);
+                left = compared;
             } else if (isName("LIKE") || (isName("NOT") && peekIsLike())) {
                 const bool negated = isName("NOT");
                 if (negated)
@@ -405,6 +437,25 @@ private:
                 return left;
             }
         }
+    }
+
+    // "val(field) op number" as a range of values; none for anything else.
+    static SqlDialect::Source::ValueRange rangeOf(const Expr &left, const QString &op, const Expr &right)
+    {
+        SqlDialect::Source::ValueRange r;
+        if (left.valOf < 0 || !right.number || op == QLatin1String("<>"))
+            return r;
+        r.field = left.valOf;
+        const double n = *right.number;
+        if (op == u'=' || op == u'>' || op == QLatin1String(">=")) {
+            r.low = n;
+            r.lowIncluded = op != u'>';
+        }
+        if (op == u'=' || op == u'<' || op == QLatin1String("<=")) {
+            r.high = n;
+            r.highIncluded = op != u'<';
+        }
+        return r;
     }
 
     bool peekIsLike()
@@ -488,7 +539,10 @@ private:
             --m_nesting;
             if (!minus)
                 return operand;
-            return {u'-' + wrap(operand, operand.level < UnaryLevel), UnaryLevel};
+            Expr negated{u'-' + wrap(operand, operand.level < UnaryLevel), UnaryLevel};
+            if (operand.number)
+                negated.number = -*operand.number;
+            return negated;
         }
         return primary();
     }
@@ -497,7 +551,14 @@ private:
     {
         const Token t = m_token;
         switch (t.type) {
-        case TokenType::Number: advance(); return {t.text, Atom};
+        case TokenType::Number: {
+            advance();
+            Expr e{t.text, Atom};
+            const double n = t.text.toDouble();
+            if (std::isfinite(n))
+                e.number = n;
+            return e;
+        }
         case TokenType::String: {
             advance();
             Expr e{quoteString(t.text), Atom};
@@ -512,7 +573,11 @@ private:
                 const Expr inner = orExpr();
                 --m_nesting;
                 expectSymbol(")");
-                return {u'(' + inner.sql + u')', Atom};
+                Expr grouped{u'(' + inner.sql + u')', Atom};
+                grouped.range = inner.range;
+                grouped.valOf = inner.valOf;
+                grouped.number = inner.number;
+                return grouped;
             }
             fail(QStringLiteral("'%1' cannot start an expression").arg(t.text));
         case TokenType::End: fail(QStringLiteral("the expression ends too early"));
@@ -579,8 +644,11 @@ private:
         advance();
         nest();
         QStringList arguments;
+        int field = -1; // of a single argument that is a plain field
         for (;;) {
-            arguments.append(orExpr().sql);
+            const Expr argument = orExpr();
+            arguments.append(argument.sql);
+            field = arguments.size() == 1 ? argument.field : -1;
             if (!isSymbol(","))
                 break;
             advance();
@@ -590,7 +658,10 @@ private:
             failAt(name.pos, QStringLiteral("wrong number of arguments used with function '%1' in expression")
                                  .arg(name.text));
         expectSymbol(")");
-        return {QLatin1String(function->name) + u'(' + arguments.join(QStringLiteral(", ")) + u')', Atom};
+        Expr e{QLatin1String(function->name) + u'(' + arguments.join(QStringLiteral(", ")) + u')', Atom};
+        if (function == std::begin(functions))
+            e.valOf = field; // val(field): the value index may serve it
+        return e;
     }
 
     static bool isReserved(const QString &word)

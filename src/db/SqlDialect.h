@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 // Translates the program's small SQL dialect (the record sources and find
 // criteria it builds) into SQLite SQL. A tokenizer reads the text; field names
@@ -19,6 +20,18 @@ public:
         TableSchema table;
         QString where;   // SQLite expression; empty for all rows
         QString orderBy; // SQLite order terms; empty for the table's own order
+
+        // The rows where val(field) lies between two numbers, when the whole
+        // WHERE says just that: a value index on the field can then find them.
+        struct ValueRange
+        {
+            int field = -1;
+            std::optional<double> low, high;
+            bool lowIncluded = true, highIncluded = true;
+        };
+        ValueRange valueRange;
+        // The field whose val() alone orders the rows ascending; -1 otherwise.
+        int valueOrder = -1;
 
         // SELECT rowid ... in result order; rows that sort alike keep the table's order.
         QString keysetSql() const;

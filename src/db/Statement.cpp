@@ -5,6 +5,34 @@
 #include <sqlite3.h>
 #include <utility>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+// Qt's string hashing runs wide vector instructions and leaves their upper
+// halves in use; until that state is cleared, every older-style vector
+// instruction pays for it, and SQLite's text scans (LIKE, the copies of
+// column texts) run at half speed. Clearing it costs next to nothing.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx"))) void clearWideVectorState()
+{
+    _mm256_zeroupper();
+}
+const bool wideVectors = __builtin_cpu_supports("avx");
+#endif
+
+void beforeEngineWork()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (wideVectors)
+        clearWideVectorState();
+#endif
+}
+
+} // namespace
+
 Statement::Statement(sqlite3 *db, const QString &sql) : m_db(db)
 {
     const QByteArray utf8 = sql.toUtf8();
@@ -39,6 +67,7 @@ Statement &Statement::operator=(Statement &&other) noexcept
 
 bool Statement::step()
 {
+    beforeEngineWork();
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -112,6 +141,11 @@ void Statement::bind(int index, const QVariant &value)
 qint64 Statement::int64At(int column) const
 {
     return sqlite3_column_int64(m_stmt, column);
+}
+
+double Statement::doubleAt(int column) const
+{
+    return sqlite3_column_double(m_stmt, column);
 }
 
 bool Statement::isNullAt(int column) const

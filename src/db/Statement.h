@@ -33,6 +33,7 @@ public:
     void bind(int index, const QVariant &value);
 
     qint64 int64At(int column) const;
+    double doubleAt(int column) const;
     bool isNullAt(int column) const;
     // A column read back as the field's kind wants it.
     QVariant valueAt(int column, FieldKind kind) const;

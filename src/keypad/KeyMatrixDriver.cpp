@@ -9,6 +9,8 @@
 #include "keypad/SerialPort.h"
 #include "profile/ScannerProfile.h"
 
+#include <cmath>
+
 namespace {
 constexpr int keyCount = 56;
 }
@@ -33,10 +35,11 @@ bool KeyMatrixDriver::sendParallel(std::uint16_t base, int index) const
         {2, 1, 50},   {2, 0, rest},
     };
     for (const Step &step : steps) {
+        const double written = clock.now();
         if (!port.writeRegister(base, step.offset, step.value))
             return false;
         if (step.wait >= 0)
-            clock.sleep(step.wait);
+            waitAfter(written, step.wait);
     }
     return true;
 }
@@ -61,6 +64,7 @@ bool KeyMatrixDriver::sendSerial(int index) const
         {1, 2}, {c + 3, 2}, {c + 2, 2}, {c + 3, rest}, {c + 1, 2}, {c, 2}, {c + 1, rest},
     };
     for (const auto &[value, wait] : bytes) {
+        const double written = m_devices.clock().now();
         try {
             port.output(QByteArray(1, char(value)));
         } catch (const RunError &e) {
@@ -68,9 +72,22 @@ bool KeyMatrixDriver::sendSerial(int index) const
             return false;
         }
         prompts.processEvents();
-        m_devices.clock().sleep(wait);
+        waitAfter(written, wait);
     }
     return true;
+}
+
+void KeyMatrixDriver::waitAfter(double written, std::int64_t milliseconds) const
+{
+    // A byte that went out on its deadline starts the next wait from that
+    // deadline, so that the wake-ups' lateness and the work after a write
+    // never add up over a download; one written later (work before it, a
+    // wake-up another process delayed) starts it from the write, so that no
+    // hold or gap comes out short.
+    constexpr double onTime = 0.02;
+    const double start = m_deadline && std::abs(written - *m_deadline) <= onTime ? *m_deadline : written;
+    m_deadline = start + double(milliseconds);
+    m_devices.clock().sleepFrom(start, milliseconds);
 }
 
 bool KeyMatrixDriver::PressKey(const QString &name) const

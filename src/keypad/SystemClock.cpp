@@ -43,6 +43,20 @@ void SystemClock::sleep(std::int64_t milliseconds)
     std::this_thread::sleep_until(deadline);
 }
 
+void SystemClock::sleepFrom(double start, std::int64_t milliseconds)
+{
+    tightenTimerSlack();
+    const auto deadline = steady_clock::time_point(std::chrono::duration_cast<steady_clock::duration>(
+        std::chrono::duration<double, std::milli>(start + double(milliseconds))));
+    // Long enough to cover a wake-up that another busy process delays.
+    constexpr auto watched = std::chrono::microseconds(400);
+    if (steady_clock::now() < deadline - watched)
+        std::this_thread::sleep_until(deadline - watched);
+    while (steady_clock::now() < deadline) {
+    }
+    m_lastDeadline = deadline;
+}
+
 double SystemClock::now() const
 {
     using namespace std::chrono;

@@ -14,6 +14,9 @@ class SystemClock : public Clock
 {
 public:
     void sleep(std::int64_t milliseconds) override;
+    // Wakes a little early and watches the clock for the rest, so that the
+    // deadline is met to the microsecond rather than to the scheduler's whim.
+    void sleepFrom(double start, std::int64_t milliseconds) override;
     double now() const override;
 
 private:

@@ -9,6 +9,8 @@ class VirtualClock : public Clock
 public:
     explicit VirtualClock(PortLog &log) : m_log(log) {}
     void sleep(std::int64_t milliseconds) override;
+    // Logs the wait asked for and moves time on to the deadline exactly.
+    void sleepFrom(double start, std::int64_t milliseconds) override;
     double now() const override { return m_log.time; }
 
 private:

@@ -11,6 +11,7 @@
 #include "profile/ProfileFile.h"
 #include "store/GetFileName.h"
 #include "store/MainWindowModel.h"
+#include "store/SearchIndex.h"
 #include "store/Stores.h"
 
 #include <QRegularExpression>
@@ -257,6 +258,8 @@ bool FrequencyDatabase::SortFreqDb()
     const QString field = m_stores.SortField;
     // Frequencies are text: "1000.0" must follow "99.5".
     const QString order = field == QLatin1String("Frequency") ? QStringLiteral("val(") + field + u')' : field;
+    if (field == QLatin1String("Frequency"))
+        SearchIndex::frequency(m_stores.frequencySource, table, m_prompts);
     try {
         m_stores.showFrequencyRecords(QStringLiteral("SELECT * From ") + table +
                                       QStringLiteral(" Order by ") + order + u';');

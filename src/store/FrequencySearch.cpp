@@ -1,6 +1,8 @@
 #include "store/FrequencySearch.h"
 
 #include "base/NumberRules.h"
+#include "store/SearchIndex.h"
+#include "store/Stores.h"
 
 #include <QLocale>
 
@@ -39,6 +41,13 @@ QString FrequencySearch::numberOf(const QString &text)
 {
     // The shortest text that reads back as the same number.
     return QString::number(val(text), 'g', QLocale::FloatingPointShortest);
+}
+
+bool FrequencySearch::search()
+{
+    if (m_option != AllFrequencies && available())
+        SearchIndex::frequency(m_stores.frequencySource, table(), m_prompts);
+    return StationSearch::search();
 }
 
 StationSearch::Query FrequencySearch::query() const

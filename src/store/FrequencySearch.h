@@ -28,6 +28,8 @@ public:
     void setBoxText(int box, const QString &text) { m_text[size_t(box - 1)] = text; }
 
     Query query() const override;
+    // Indexes the table's frequencies first when it has no index for them.
+    bool search() override;
 
     // A box's value as the record source writes it: val of the text, so a
     // box that holds no number searches for 0.

@@ -1,5 +1,6 @@
 #include "store/NameSearch.h"
 
+#include "store/SearchIndex.h"
 #include "store/Stores.h"
 
 NameSearch::NameSearch(Stores &stores, MainWindowModel &window, const Preferences &preferences,
@@ -37,6 +38,13 @@ void NameSearch::chooseOption(int option)
 {
     if (option >= Exactly && option <= All)
         m_option = option;
+}
+
+bool NameSearch::search()
+{
+    if ((m_option == Exactly || m_option == StartsWith) && available())
+        SearchIndex::text(m_stores.frequencySource, table(), m_field, m_prompts);
+    return StationSearch::search();
 }
 
 StationSearch::Query NameSearch::query() const

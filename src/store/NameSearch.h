@@ -26,6 +26,8 @@ public:
     void setSearchString(const QString &text) { m_text = text; }
 
     Query query() const override;
+    // "Matches exactly" and "starts with" index their field first when it has no index.
+    bool search() override;
 
 private:
     QString m_field;

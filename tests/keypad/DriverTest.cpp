@@ -182,3 +182,49 @@ TEST(Driver, DelayLoopMakesItsDivisions)
         EXPECT_EQ(t.log.entries.size(), 0u); // a busy wait, not a sleep
     }
 }
+
+// Each wait runs from the previous deadline, so work after a write (events,
+// here 0.4 ms after every byte) never adds up; work before a key's first
+// byte moves the schedule on, so no hold or gap comes out short. Every gap
+// between two bytes is exactly the wait asked after the first.
+TEST(Driver, WaitsKeepTheirScheduleWhateverWorkComesBetween)
+{
+    const struct
+    {
+        double afterEachByte, beforeEachKey;
+    } cases[] = {{0, 0}, {0.4, 0}, {0, 3}, {0.4, 3}, {1.9, 0}};
+    const std::int64_t waits[] = {2, 2, 2, 7, 2, 2, 7}; // DelayFactor 7
+    constexpr int keys = 4;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.afterEachByte << " ms after each byte, " << c.beforeEachKey
+                                        << " ms before each key");
+        DriverFixture t;
+        t.program.profile().DataPort = 1;
+        t.serial.open();
+        t.log.clear();
+        t.prompts.onEvents = [&] { t.log.time += c.afterEachByte; };
+        const KeyMatrixDriver driver = keysOf(t.program);
+        for (int k = 0; k < keys; ++k) {
+            t.log.time += c.beforeEachKey;
+            ASSERT_TRUE(driver.PressKey("5"));
+        }
+        std::vector<double> written;
+        std::vector<std::int64_t> slept;
+        for (const PortLog::Entry &e : t.log.entries) {
+            if (e.kind == PortLog::Kind::Serial)
+                written.push_back(e.time);
+            else if (e.kind == PortLog::Kind::Sleep)
+                slept.push_back(e.ms);
+        }
+        ASSERT_EQ(written.size(), size_t(keys * 7));
+        ASSERT_EQ(slept.size(), written.size());
+        for (size_t i = 0; i < written.size(); ++i) {
+            EXPECT_EQ(slept[i], waits[i % 7]) << "wait " << i;
+            if (i > 0) {
+                const double work = i % 7 == 0 ? c.beforeEachKey : 0;
+                EXPECT_NEAR(written[i] - written[i - 1], double(waits[(i - 1) % 7]) + work, 1e-9)
+                    << "gap " << i;
+            }
+        }
+    }
+}

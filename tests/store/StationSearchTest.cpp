@@ -7,6 +7,7 @@
 #include "support/TestProgram.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -197,6 +198,61 @@ TEST(FrequencySearch, EmptyAndNonNumericFrequenciesDoNotFailASearch)
     EXPECT_TRUE(t.prompts.messages().isEmpty());
 }
 
+// The first search by value indexes the file's frequencies, once, in a
+// progress window; later searches use the index made.
+TEST(FrequencySearch, FirstSearchIndexesTheFileOnceWithProgressShown)
+{
+    Searching t(bandStations());
+    const auto indexes = [&] {
+        return queryColumn(t.file,
+                           "SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite%'");
+    };
+    const auto progressWindows = [&] {
+        int shown = 0;
+        for (const ScriptedPrompts::Call &c : t.prompts.calls())
+            shown += c.kind == Kind::Progress && c.message.title == "Indexing Frequencies" &&
+                     !c.filter.endsWith("..");
+        return shown;
+    };
+    FrequencySearch search(t.program.stores(), t.program.window, t.program.preferences(),
+                           t.program.prompts());
+    ASSERT_TRUE(search.search()); // all frequencies: nothing to index for
+    EXPECT_TRUE(indexes().isEmpty());
+
+    search.chooseOption(FrequencySearch::Match);
+    search.setBoxText(1, "162.55");
+    ASSERT_TRUE(search.search());
+    EXPECT_EQ(indexes(), QStringList{"DefaultTable_Frequency_value"});
+    EXPECT_EQ(progressWindows(), 1);
+    EXPECT_EQ(t.shown().join(','), "162.5500");
+
+    search.chooseOption(FrequencySearch::Between);
+    search.setBoxText(4, "150");
+    search.setBoxText(5, "160");
+    ASSERT_TRUE(search.search());
+    EXPECT_EQ(t.shown().join(','), "154.4300,0155.4750,160,150");
+    EXPECT_EQ(progressWindows(), 1);
+    EXPECT_EQ(t.prompts.count(Kind::Progress), 2); // shown and closed
+    EXPECT_TRUE(t.prompts.messages().isEmpty());
+}
+
+// A file that cannot take the index (here a table holds its name) is
+// searched without it, with the same results and no complaint.
+TEST(FrequencySearch, FileThatCannotTakeTheIndexIsSearchedWithoutIt)
+{
+    Searching t(bandStations());
+    execOnStore(t.file, "CREATE TABLE DefaultTable_Frequency_value (Note TEXT)");
+    FrequencySearch search(t.program.stores(), t.program.window, t.program.preferences(),
+                           t.program.prompts());
+    search.chooseOption(FrequencySearch::Between);
+    search.setBoxText(4, "150");
+    search.setBoxText(5, "160");
+    ASSERT_TRUE(search.search());
+    EXPECT_EQ(t.shown().join(','), "154.4300,0155.4750,160,150");
+    EXPECT_EQ(search.countText(), "4 Records Found");
+    EXPECT_TRUE(t.prompts.messages().isEmpty());
+}
+
 // An engine failure asks the dialog's question; the grid, its record source
 // and its caption stay as they were.
 TEST(FrequencySearch, EngineFailureAsksAboutTheErrorAndKeepsTheGrid)
@@ -361,6 +417,91 @@ TEST(NameSearch, EveryOptionFindsWhatWasTypedAndNothingElse)
                   found ? QString::number(found) + " Records Found" : QString("No Matching Records Found"));
     }
     EXPECT_TRUE(t.prompts.messages().isEmpty());
+}
+
+// "Matches exactly" and "starts with" index their field on first use and
+// read the index; whatever is typed, they find what the same search finds on
+// a file that cannot take the index (a table there holds its name).
+TEST(NameSearch, ExactAndStartSearchesReadTheFieldsIndexAndFindTheSame)
+{
+    const QList<Station> stations = {
+        {"1", "", "O'Hare Airport", "Chicago", "Cook", "IL"},
+        {"2", "", "100% Towing", "Boston", "", "MA"},
+        {"3", "", "100 Percent Radio", "Bos'ton", "Suffolk", "MA"},
+        {"4", "", "A_B Radio", "Salem", "Essex", "MA"},
+        {"5", "", "AxB Radio", "Salem", "Essex", "ma"},
+        {"6", "", "boston fire", "Boston", "Suffolk", "MA"},
+        {"7", "", "Boston Fire", "Boston", "Suffolk", "MA"},
+        {"8", "", "[ab] Radio", "Bath", "Sagadahoc", "ME"},
+        {"9", "", "1# Club", "Bath", "Sagadahoc", "ME"},
+        {"10", "", "12 Club", "Bath", "Sagadahoc", "ME"},
+    };
+    Searching indexed(stations);
+    Searching plain(stations);
+    for (const char *field : {"DBA_Name", "City"})
+        execOnStore(plain.file, QStringLiteral("CREATE TABLE DefaultTable_%1_text (Note TEXT)").arg(field));
+    const struct
+    {
+        const char *field;
+        int option;
+        QString text, found;
+    } cases[] = {
+        {"DBA_Name", NameSearch::StartsWith, "100%", "2"},
+        {"DBA_Name", NameSearch::StartsWith, "A_", "4"},
+        {"DBA_Name", NameSearch::StartsWith, "a?b", "4,5"},
+        {"DBA_Name", NameSearch::StartsWith, "1#", "2,3,10"},    // "#" stands for a digit
+        {"DBA_Name", NameSearch::StartsWith, "[ab]", "4,5,6,7"}, // a list of characters
+        {"DBA_Name", NameSearch::StartsWith, "O'H", "1"},
+        {"DBA_Name", NameSearch::StartsWith, "BOSTON f", "6,7"},
+        {"DBA_Name", NameSearch::StartsWith, "*Radio", "3,4,5,8"},
+        {"DBA_Name", NameSearch::Exactly, "boston FIRE", "6,7"},
+        {"DBA_Name", NameSearch::Exactly, "100%", ""},
+        {"City", NameSearch::StartsWith, "bos'", "3"},
+        {"City", NameSearch::Exactly, "SALEM", "4,5"},
+    };
+    for (const auto &c : cases) {
+        QStringList found;
+        for (Searching *t : {&indexed, &plain}) {
+            t->program.stores().SearchField = c.field;
+            NameSearch search(t->program.stores(), t->program.window, t->program.preferences(),
+                              t->program.prompts());
+            search.chooseOption(c.option);
+            search.setSearchString(c.text);
+            ASSERT_TRUE(search.search());
+            found << t->shown("Frequency").join(',');
+        }
+        EXPECT_EQ(found[0], c.found) << c.field << " " << c.text.toStdString();
+        EXPECT_EQ(found[1], c.found) << c.field << " " << c.text.toStdString();
+    }
+    const auto indexes = [](const QString &file) {
+        return queryColumn(file, "SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name");
+    };
+    EXPECT_EQ(indexes(indexed.file), (QStringList{"DefaultTable_City_text", "DefaultTable_DBA_Name_text"}));
+    EXPECT_TRUE(indexes(plain.file).isEmpty());
+    EXPECT_EQ(indexed.prompts.count(Kind::Progress), 4); // each field's window shown and closed once
+
+    // The engine reads the index for both kinds of search.
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(indexed.file.toUtf8().constData(), &db), SQLITE_OK);
+    for (const char *where : {"\"DBA_Name\" LIKE 'Bos%'", "\"DBA_Name\" LIKE 'A\\_%' ESCAPE '\\'",
+                              "\"City\" = 'SALEM' COLLATE NOCASE"}) {
+        sqlite3_stmt *plan = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(
+                      db,
+                      (QStringLiteral("EXPLAIN QUERY PLAN SELECT rowid FROM \"DefaultTable\" WHERE ") +
+                       where + QStringLiteral(" ORDER BY rowid"))
+                          .toUtf8()
+                          .constData(),
+                      -1, &plan, nullptr),
+                  SQLITE_OK);
+        QString details;
+        while (sqlite3_step(plan) == SQLITE_ROW)
+            details +=
+                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(plan, 3))) + " / ";
+        sqlite3_finalize(plan);
+        EXPECT_TRUE(details.contains("USING COVERING INDEX")) << where << ": " << details.toStdString();
+    }
+    sqlite3_close(db);
 }
 
 TEST(ServiceSearch, FindsTheStationsOfTheSelectedCode)

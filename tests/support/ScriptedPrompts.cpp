@@ -89,6 +89,8 @@ void ScriptedPrompts::processEvents()
         *m_flag = true;
     if (m_events == m_actionAt && m_action)
         m_action();
+    if (onEvents)
+        onEvents();
 }
 
 void ScriptedPrompts::progress(const QString &title, const QString &text)

@@ -43,6 +43,8 @@ public:
         m_actionAt = n;
         m_action = std::move(action);
     }
+    // Runs at every call that lets pending events run: work that takes time between port writes.
+    std::function<void()> onEvents;
 
     Answer messageBox(const Message &message) override;
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;

@@ -39,6 +39,8 @@ void ChangeRecorder::start()
     }
     if (rc == SQLITE_OK)
         rc = sqlite3session_attach(session, nullptr);
+    if (rc == SQLITE_OK && !m_enabled)
+        sqlite3session_enable(session, 0);
     if (rc != SQLITE_OK) {
         if (session)
             sqlite3session_delete(session);
@@ -94,12 +96,19 @@ ChangeRecorder::Applied ChangeRecorder::apply(const QByteArray &changeset)
         sqlite3changeset_apply(m_db, int(changeset.size()), const_cast<char *>(changeset.constData()),
                                nullptr, abortOnConflict, nullptr);
     if (m_session)
-        sqlite3session_enable(m_session, 1);
+        sqlite3session_enable(m_session, m_enabled ? 1 : 0);
     if (rc == SQLITE_ABORT)
         return Applied::Conflict;
     if (rc != SQLITE_OK)
         throw StoreError::fromSqlite(m_db, rc, QStringLiteral("Undoing a change"));
     return Applied::Done;
+}
+
+void ChangeRecorder::setEnabled(bool on)
+{
+    m_enabled = on;
+    if (m_session)
+        sqlite3session_enable(m_session, on ? 1 : 0);
 }
 
 QByteArray ChangeRecorder::invert(const QByteArray &changeset)

@@ -35,6 +35,9 @@ public:
     // failures, with nothing applied either.
     Applied apply(const QByteArray &changeset);
 
+    // Recording off (and back on) for measuring what recording costs.
+    void setEnabled(bool on);
+
     static QByteArray invert(const QByteArray &changeset);
     // Rows the changeset inserts, updates or deletes.
     static int rowCount(const QByteArray &changeset);
@@ -44,4 +47,5 @@ private:
 
     sqlite3 *m_db;
     sqlite3_session *m_session = nullptr;
+    bool m_enabled = true;
 };

@@ -31,6 +31,7 @@ ChangeRecorder::~ChangeRecorder()
 
 void ChangeRecorder::start()
 {
+    m_countersAtStart = counters();
     sqlite3_session *session = nullptr;
     int rc = sqlite3session_create(m_db, "main", &session);
     if (rc == SQLITE_OK) {
@@ -39,6 +40,8 @@ void ChangeRecorder::start()
     }
     if (rc == SQLITE_OK)
         rc = sqlite3session_attach(session, nullptr);
+    if (rc == SQLITE_OK && !m_enabled)
+        sqlite3session_enable(session, 0);
     if (rc != SQLITE_OK) {
         if (session)
             sqlite3session_delete(session);
@@ -110,12 +113,19 @@ ChangeRecorder::Applied ChangeRecorder::apply(const QByteArray &changeset)
         sqlite3changeset_apply(m_db, int(changeset.size()), const_cast<char *>(changeset.constData()),
                                nullptr, abortOnConflict, nullptr);
     if (m_session)
-        sqlite3session_enable(m_session, 1);
+        sqlite3session_enable(m_session, m_enabled ? 1 : 0);
     if (rc == SQLITE_ABORT)
         return Applied::Conflict;
     if (rc != SQLITE_OK)
         throw StoreError::fromSqlite(m_db, rc, QStringLiteral("Undoing a change"));
     return Applied::Done;
+}
+
+void ChangeRecorder::setEnabled(bool on)
+{
+    m_enabled = on;
+    if (m_session)
+        sqlite3session_enable(m_session, on ? 1 : 0);
 }
 
 QByteArray ChangeRecorder::invert(const QByteArray &changeset)
@@ -179,4 +189,41 @@ qint64 ChangeRecorder::firstKey(const QByteArray &changeset)
     }
     sqlite3changeset_finalize(it);
     return first;
+}
+
+ChangeRecorder::Counters ChangeRecorder::counters() const
+{
+    Counters out;
+    sqlite3_stmt *query = nullptr;
+    // A file without AUTOINCREMENT tables has no sqlite_sequence at all.
+    if (sqlite3_prepare_v2(m_db, "SELECT name, seq FROM sqlite_sequence ORDER BY name", -1, &query,
+                           nullptr) == SQLITE_OK) {
+        while (sqlite3_step(query) == SQLITE_ROW)
+            out.append({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(query, 0))),
+                        sqlite3_column_int64(query, 1)});
+    }
+    sqlite3_finalize(query);
+    return out;
+}
+
+void ChangeRecorder::setCounters(const Counters &counters)
+{
+    sqlite3_stmt *update = nullptr;
+    if (sqlite3_prepare_v2(m_db, "UPDATE sqlite_sequence SET seq = ?2 WHERE name = ?1", -1, &update,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(update);
+        return;
+    }
+    for (const auto &[table, value] : counters) {
+        const QByteArray name = table.toUtf8();
+        sqlite3_bind_text(update, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(update, 2, value);
+        const int rc = sqlite3_step(update);
+        sqlite3_reset(update);
+        if (rc != SQLITE_DONE) {
+            sqlite3_finalize(update);
+            throw StoreError::fromSqlite(m_db, rc, QStringLiteral("Undoing a change"));
+        }
+    }
+    sqlite3_finalize(update);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QString>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_session;
@@ -44,11 +47,23 @@ public:
     // failures, with nothing applied either.
     Applied apply(const QByteArray &changeset);
 
+    // Recording off (and back on) for measuring what recording costs.
+    void setEnabled(bool on);
+
     static QByteArray invert(const QByteArray &changeset);
     // Rows the changeset inserts, updates or deletes.
     static int rowCount(const QByteArray &changeset);
     // The smallest integer key of the rows it changes; -1 when there is none.
     static qint64 firstKey(const QByteArray &changeset);
+
+    // The AUTOINCREMENT counters (sqlite_sequence) as they were when
+    // recording last started, and as they are now: that table has no key, so
+    // a step keeps its counters beside its changes.
+    using Counters = QList<std::pair<QString, qint64>>;
+    const Counters &countersAtStart() const { return m_countersAtStart; }
+    Counters counters() const;
+    // Puts the counters back; counters of tables not listed stay.
+    void setCounters(const Counters &counters);
 
 private:
     void start();
@@ -57,4 +72,6 @@ private:
     sqlite3_session *m_session = nullptr;
     qint64 m_limit = defaultLimit;
     bool m_overflowed = false;
+    bool m_enabled = true;
+    Counters m_countersAtStart;
 };

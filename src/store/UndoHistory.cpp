@@ -67,7 +67,8 @@ void UndoHistory::finishStep(const QString &caption)
             tooLarge = true;
             continue;
         }
-        Change change{store, path, connection->identity(), {}, -1};
+        Change change{
+            store, path, connection->identity(), {}, recorder->countersAtStart(), recorder->counters(), -1};
         try {
             change.changes = recorder->take();
         } catch (const RunError &) {
@@ -206,10 +207,9 @@ bool UndoHistory::apply(const Step &step, bool undoing)
         for (auto it = applied.crbegin(); it != applied.crend(); ++it) {
             const Change &change = **it;
             try {
-                source(change.store)
-                    .connection()
-                    ->recorder()
-                    ->apply(undoing ? change.changes : ChangeRecorder::invert(change.changes));
+                ChangeRecorder *recorder = source(change.store).connection()->recorder();
+                recorder->apply(undoing ? change.changes : ChangeRecorder::invert(change.changes));
+                recorder->setCounters(undoing ? change.countersAfter : change.countersBefore);
             } catch (const RunError &) {
             }
         }
@@ -219,6 +219,10 @@ bool UndoHistory::apply(const Step &step, bool undoing)
         ChangeRecorder::Applied result = ChangeRecorder::Applied::Done;
         try {
             result = recorder->apply(undoing ? ChangeRecorder::invert(change.changes) : change.changes);
+            // The record counter goes back with the records, so the next new
+            // record is numbered as it would have been.
+            if (result == ChangeRecorder::Applied::Done)
+                recorder->setCounters(undoing ? change.countersBefore : change.countersAfter);
         } catch (const RunError &e) {
             putBack();
             m_prompts.show(QStringLiteral("%1 could not be %2: %3\nThe file %4 is as it was.")

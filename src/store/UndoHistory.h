@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/ChangeRecorder.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -67,6 +69,8 @@ private:
         QString path;
         QString identity; // the file as it was when the step was made
         QByteArray changes;
+        ChangeRecorder::Counters countersBefore; // the file's AUTOINCREMENT counters
+        ChangeRecorder::Counters countersAfter;
         int position = -1; // the current record after the command
     };
     struct Step

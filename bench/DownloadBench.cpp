@@ -11,6 +11,7 @@
 //
 //   dialoom_bench --benchmark_filter=Download
 
+#include "BenchMap.h"
 #include "PtyBench.h"
 #include "PtyReader.h"
 #include "db/DataSource.h"
@@ -96,7 +97,7 @@ struct DownloadRig : PtyBench
 
         const QString map = dir.filePath(QStringLiteral("Bench.map"));
         copyStoreFile(QStringLiteral(DIALOOM_TEST_DATA "/template.map"), map);
-        fillMap(map);
+        BenchMap::fill(map);
         p.stores().channelMapSource.setDatabaseName(map);
         p.stores().channelMapSource.setRecordSource(QStringLiteral("DefaultTable"));
         p.stores().channelMapSource.Refresh();
@@ -104,35 +105,6 @@ struct DownloadRig : PtyBench
         serial->setSettings(lineSettings);
         serial->open();
         reader = std::make_unique<LineReader>(master);
-    }
-
-    // 200 channels: mixed bands, lockout, delay and modes, a few skipped and empty.
-    static void fillMap(const QString &path)
-    {
-        DataSource source;
-        source.setDatabaseName(path);
-        source.setRecordSource(QStringLiteral("DefaultTable"));
-        source.Refresh();
-        RecordSet &rs = source.Recordset();
-        source.BeginTrans();
-        for (int i = 0; i < 200; ++i) {
-            if (i == 0) {
-                rs.MoveFirst();
-                rs.Edit();
-            } else {
-                rs.AddNew();
-            }
-            const double mhz = (i % 2 ? 151.0 : 453.0) + 0.0125 * i;
-            rs.setField(QStringLiteral("Frequency"), i % 37 == 5   ? QStringLiteral("Skip")
-                                                     : i % 41 == 7 ? QStringLiteral("Empty")
-                                                                   : QString::number(mhz, 'f', 4));
-            rs.setField(QStringLiteral("Lockout"), i % 3 == 0);
-            rs.setField(QStringLiteral("Delay"), i % 2 == 0);
-            rs.setField(QStringLiteral("Mode"), i % 4);
-            rs.Update();
-        }
-        source.CommitTrans();
-        source.Close();
     }
 };
 

@@ -54,11 +54,11 @@ void ChangeRecorder::check()
 {
     if (!m_session)
         return;
-    if (sqlite3session_changeset_size(m_session) > m_limit ||
-        sqlite3session_memory_used(m_session) > m_limit) {
+    if (!m_overflowed && (sqlite3session_changeset_size(m_session) > m_limit ||
+                          sqlite3session_memory_used(m_session) > m_limit)) {
         // A million-row command would otherwise hold all of its rows twice.
-        sqlite3session_delete(m_session);
-        m_session = nullptr;
+        // Freeing what was recorded takes a while: that waits for the command's end.
+        sqlite3session_enable(m_session, 0);
         m_overflowed = true;
     }
 }
@@ -78,7 +78,7 @@ qint64 ChangeRecorder::pendingSize() const
 QByteArray ChangeRecorder::take()
 {
     QByteArray changes;
-    if (m_session && !sqlite3session_isempty(m_session)) {
+    if (!m_overflowed && m_session && !sqlite3session_isempty(m_session)) {
         int size = 0;
         void *data = nullptr;
         const int rc = sqlite3session_changeset(m_session, &size, &data);
@@ -113,7 +113,7 @@ ChangeRecorder::Applied ChangeRecorder::apply(const QByteArray &changeset)
         sqlite3changeset_apply(m_db, int(changeset.size()), const_cast<char *>(changeset.constData()),
                                nullptr, abortOnConflict, nullptr);
     if (m_session)
-        sqlite3session_enable(m_session, m_enabled ? 1 : 0);
+        sqlite3session_enable(m_session, m_enabled && !m_overflowed ? 1 : 0);
     if (rc == SQLITE_ABORT)
         return Applied::Conflict;
     if (rc != SQLITE_OK)
@@ -125,7 +125,7 @@ void ChangeRecorder::setEnabled(bool on)
 {
     m_enabled = on;
     if (m_session)
-        sqlite3session_enable(m_session, on ? 1 : 0);
+        sqlite3session_enable(m_session, on && !m_overflowed ? 1 : 0);
 }
 
 QByteArray ChangeRecorder::invert(const QByteArray &changeset)

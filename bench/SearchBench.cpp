@@ -41,9 +41,10 @@ struct SearchProgram
         program.stores().FreqRecordSource = QStringLiteral("DefaultTable");
         program.stores().SearchField = QStringLiteral("DBA_Name");
         // The indexes are made once, at a file's first search; not timed here.
-        SearchIndex::frequency(program.stores().frequencySource, QStringLiteral("DefaultTable"), prompts);
+        SearchIndex::frequency(program.stores().frequencySource, QStringLiteral("DefaultTable"),
+                               program.window, prompts);
         SearchIndex::text(program.stores().frequencySource, QStringLiteral("DefaultTable"),
-                          QStringLiteral("DBA_Name"), prompts);
+                          QStringLiteral("DBA_Name"), program.window, prompts);
     }
 };
 

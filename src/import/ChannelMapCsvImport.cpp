@@ -79,11 +79,8 @@ bool ChannelMapCsvImport::importFile(const QString &path)
         return false;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_prompts.show(QStringLiteral("The file could not be opened: %1").arg(file.errorString()), title,
-                       UserPrompts::Icon::Critical);
+    if (!CsvCommands::openToRead(file, m_prompts, title))
         return false;
-    }
     // The whole file is read before a channel is written: a file that fails
     // half-way changes nothing.
     CsvStationReader reader(file);

@@ -6,6 +6,7 @@
 #include "profile/Preferences.h"
 #include "profile/ScannerProfile.h"
 
+#include <QFile>
 #include <QSaveFile>
 #include <algorithm>
 
@@ -24,6 +25,15 @@ QString chooseFileToRead(const ScannerProfile &profile, Preferences &preferences
     preferences.LastImportPath = directory;
     options.lastImportPath.set(directory);
     return file;
+}
+
+bool openToRead(QFile &file, UserPrompts &prompts, const QString &title)
+{
+    if (file.open(QIODevice::ReadOnly))
+        return true;
+    prompts.show(QStringLiteral("The file could not be opened: %1").arg(file.errorString()), title,
+                 UserPrompts::Icon::Critical);
+    return false;
 }
 
 QString report(const QString &counted, const QString &countedAndLeft, qint64 count, qint64 left,

@@ -7,6 +7,7 @@ struct CsvSkippedRow;
 
 class Options;
 struct Preferences;
+class QFile;
 class QSaveFile;
 struct ScannerProfile;
 class UserPrompts;
@@ -22,6 +23,9 @@ constexpr int ListedRows = 10;
 // chosen directory is remembered. Empty when the user cancels.
 QString chooseFileToRead(const ScannerProfile &profile, Preferences &preferences, Options &options,
                          UserPrompts &prompts);
+
+// Opens `file` to read; false after telling the user why it cannot be.
+bool openToRead(QFile &file, UserPrompts &prompts, const QString &title);
 
 // `counted` ("%1 Channels Imported") when nothing was left out, else
 // `countedAndLeft` ("%1 Channels Imported, %2 Rows Skipped") followed by the

@@ -50,11 +50,8 @@ bool CsvImport::importFile(const QString &path)
         return false;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_prompts.show(QStringLiteral("The file could not be opened: %1").arg(file.errorString()), title,
-                       UserPrompts::Icon::Critical);
+    if (!CsvCommands::openToRead(file, m_prompts, title))
         return false;
-    }
     CsvStationReader reader(file);
     if (!reader.open()) {
         m_prompts.show(reader.errorString(), title, UserPrompts::Icon::Critical);

@@ -259,7 +259,7 @@ bool FrequencyDatabase::SortFreqDb()
     // Frequencies are text: "1000.0" must follow "99.5".
     const QString order = field == QLatin1String("Frequency") ? QStringLiteral("val(") + field + u')' : field;
     if (field == QLatin1String("Frequency"))
-        SearchIndex::frequency(m_stores.frequencySource, table, m_prompts);
+        SearchIndex::frequency(m_stores.frequencySource, table, m_window, m_prompts);
     try {
         m_stores.showFrequencyRecords(QStringLiteral("SELECT * From ") + table +
                                       QStringLiteral(" Order by ") + order + u';');

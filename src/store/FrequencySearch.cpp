@@ -46,7 +46,7 @@ QString FrequencySearch::numberOf(const QString &text)
 bool FrequencySearch::search()
 {
     if (m_option != AllFrequencies && available())
-        SearchIndex::frequency(m_stores.frequencySource, table(), m_prompts);
+        SearchIndex::frequency(m_stores.frequencySource, table(), m_window, m_prompts);
     return StationSearch::search();
 }
 

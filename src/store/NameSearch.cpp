@@ -43,7 +43,7 @@ void NameSearch::chooseOption(int option)
 bool NameSearch::search()
 {
     if ((m_option == Exactly || m_option == StartsWith) && available())
-        SearchIndex::text(m_stores.frequencySource, table(), m_field, m_prompts);
+        SearchIndex::text(m_stores.frequencySource, table(), m_field, m_window, m_prompts);
     return StationSearch::search();
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 class DataSource;
+class MainWindowModel;
 class UserPrompts;
 
 // The searches read indexes: the frequency searches and the sort by
@@ -14,7 +15,10 @@ class UserPrompts;
 class SearchIndex
 {
 public:
-    // Quiet on a failure: the search then reads the whole table, as it always can.
-    static void frequency(DataSource &source, const QString &table, UserPrompts &prompts);
-    static void text(DataSource &source, const QString &table, const QString &field, UserPrompts &prompts);
+    // Quiet on a failure: the search then reads the whole table, as it always
+    // can. Building lets events run, so it holds the window's command lock.
+    static void frequency(DataSource &source, const QString &table, MainWindowModel &window,
+                          UserPrompts &prompts);
+    static void text(DataSource &source, const QString &table, const QString &field, MainWindowModel &window,
+                     UserPrompts &prompts);
 };

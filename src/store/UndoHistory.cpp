@@ -9,7 +9,6 @@
 #include "store/MainWindowModel.h"
 #include "store/Stores.h"
 
-#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -48,7 +47,6 @@ void UndoHistory::finishStep(const QString &caption)
     Step step;
     step.bankTab = m_window.selectedBankTab;
     bool tooLarge = false;
-    int rows = 0;
     for (const Store store : {Store::Database, Store::Map}) {
         DataSource &data = source(store);
         const auto &connection = data.connection();
@@ -79,19 +77,22 @@ void UndoHistory::finishStep(const QString &caption)
             continue;
         if (data.hasRecordset())
             change.position = data.Recordset().AbsolutePosition();
-        rows += ChangeRecorder::rowCount(change.changes);
         step.changes.append(std::move(change));
     }
-    const QString name = caption.contains(QLatin1String("%1")) ? caption.arg(rows) : caption;
+    // Counting the rows reads the whole changeset: only a caption that names them pays for it.
+    QString name = caption;
+    if (caption.contains(QLatin1String("%1"))) {
+        int rows = 0;
+        for (const Change &change : std::as_const(step.changes))
+            rows += ChangeRecorder::rowCount(change.changes);
+        name = caption.arg(rows);
+    }
     const bool added = !step.changes.isEmpty();
     if (added) {
         step.caption = name;
         // Done again on top of a new step, an undone step would no longer fit.
         for (const Change &change : std::as_const(step.changes))
-            m_undone.removeIf([&change](const Step &undone) {
-                return std::any_of(undone.changes.cbegin(), undone.changes.cend(),
-                                   [&change](const Change &c) { return c.path == change.path; });
-            });
+            m_undone.removeIf(touching(change.path));
         m_done.append(std::move(step));
         trim();
     }
@@ -285,14 +286,18 @@ void UndoHistory::showChanged(const Step &step)
         Q_EMIT m_stores.channelMapChanged();
 }
 
-void UndoHistory::forgetFile(const QString &path)
+std::function<bool(const UndoHistory::Step &)> UndoHistory::touching(const QString &path)
 {
-    const auto touches = [&path](const Step &step) {
+    return [path](const Step &step) {
         return std::any_of(step.changes.cbegin(), step.changes.cend(),
                            [&path](const Change &c) { return c.path == path; });
     };
-    m_done.removeIf(touches);
-    m_undone.removeIf(touches);
+}
+
+void UndoHistory::forgetFile(const QString &path)
+{
+    m_done.removeIf(touching(path));
+    m_undone.removeIf(touching(path));
 }
 
 void UndoHistory::setBudget(qint64 bytes)
@@ -318,8 +323,9 @@ qint64 UndoHistory::size() const
 void UndoHistory::trim()
 {
     // The oldest steps go first; the steps undone are the newest of all.
-    while (size() > m_budget && !m_done.isEmpty())
-        m_done.removeFirst();
-    while (size() > m_budget && !m_undone.isEmpty())
-        m_undone.removeFirst();
+    qint64 kept = size();
+    while (kept > m_budget && !m_done.isEmpty())
+        kept -= m_done.takeFirst().bytes();
+    while (kept > m_budget && !m_undone.isEmpty())
+        kept -= m_undone.takeFirst().bytes();
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class DataSource;
 class MainWindowModel;
@@ -90,6 +91,8 @@ private:
     // back what it applied and tells the user.
     bool apply(const Step &step, bool undoing);
     void showChanged(const Step &step);
+    // Whether a step changed the file at `path`.
+    static std::function<bool(const Step &)> touching(const QString &path);
     void forgetFile(const QString &path);
     void trim();
 

@@ -5,7 +5,12 @@
 #include "base/RunError.h"
 #include "db/StoreError.h"
 
+#include <QHash>
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -16,104 +21,406 @@ int abortOnConflict(void *, int, sqlite3_changeset_iter *)
     return SQLITE_CHANGESET_ABORT;
 }
 
+// Values in the changeset encoding: a type byte, then the value.
+enum ValueType : char { Undefined = 0, Integer = 1, Float = 2, Text = 3, Blob = 4, Null = 5 };
+
+// Where each value of an encoded row starts, and its end.
+std::vector<int> valueBounds(const char *row, int columns)
+{
+    std::vector<int> at;
+    at.reserve(size_t(columns) + 1);
+    const auto *p = reinterpret_cast<const unsigned char *>(row);
+    int i = 0;
+    for (int c = 0; c < columns; ++c) {
+        at.push_back(i);
+        const unsigned char type = p[i++];
+        if (type == Integer || type == Float) {
+            i += 8;
+        } else if (type == Text || type == Blob) {
+            quint64 n = 0;
+            for (int k = 0; k < 9; ++k) {
+                const unsigned char b = p[i++];
+                if (k == 8) {
+                    n = (n << 8) | b;
+                    break;
+                }
+                n = (n << 7) | (b & 0x7f);
+                if (!(b & 0x80))
+                    break;
+            }
+            i += int(n);
+        }
+    }
+    at.push_back(i);
+    return at;
+}
+
 } // namespace
+
+// A row's values being encoded: grows by doubling, written to directly.
+class ChangeRecorder::Encoder
+{
+public:
+    void reset() { m_size = 0; }
+    size_t size() const { return m_size; }
+    const char *data() const { return m_data.data(); }
+    void truncate(size_t size) { m_size = size; }
+    QByteArray bytes() const { return QByteArray(m_data.data(), qsizetype(m_size)); }
+
+    void byte(char c)
+    {
+        reserve(1);
+        m_data[m_size++] = c;
+    }
+    void bytes(const void *data, size_t n)
+    {
+        reserve(n);
+        if (n)
+            std::memcpy(m_data.data() + m_size, data, n);
+        m_size += n;
+    }
+    void varint(quint64 v)
+    {
+        if (v < 0x80) {
+            byte(char(v));
+            return;
+        }
+        // SQLite's varint: seven bits a byte, high bit set on all but the last.
+        char groups[10];
+        int n = 0;
+        do {
+            groups[n++] = char(v & 0x7f);
+            v >>= 7;
+        } while (v && n < 9);
+        reserve(size_t(n));
+        for (int i = n - 1; i >= 0; --i)
+            m_data[m_size++] = char(groups[i] | (i ? 0x80 : 0));
+    }
+    void bigEndian(quint64 v)
+    {
+        const quint64 big = qToBigEndian(v);
+        bytes(&big, 8);
+    }
+    void value(sqlite3_value *value)
+    {
+        const int type = value ? sqlite3_value_type(value) : SQLITE_NULL;
+        switch (type) {
+        case SQLITE_INTEGER:
+            byte(Integer);
+            bigEndian(quint64(sqlite3_value_int64(value)));
+            break;
+        case SQLITE_FLOAT: {
+            byte(Float);
+            const double d = sqlite3_value_double(value);
+            quint64 bits;
+            std::memcpy(&bits, &d, sizeof bits);
+            bigEndian(bits);
+            break;
+        }
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            // The blob view of a text is its bytes as stored; asking for the
+            // text would copy each one to add a terminator.
+            const bool text = type == SQLITE_TEXT;
+            const void *data = sqlite3_value_blob(value);
+            const int n = sqlite3_value_bytes(value);
+            byte(text ? Text : Blob);
+            varint(quint64(n));
+            bytes(data, size_t(n));
+            break;
+        }
+        default: byte(Null);
+        }
+    }
+
+private:
+    void reserve(size_t more)
+    {
+        if (m_size + more > m_data.size())
+            m_data.resize(std::max(m_data.size() * 2, m_size + more + 256));
+    }
+    std::vector<char> m_data = std::vector<char>(1024);
+    size_t m_size = 0;
+};
+
+// A row written since recording started, with its values before the first
+// write when it existed then. What it holds now is read when the changes are
+// taken: a write that was rolled back is then no change at all.
+struct ChangeRecorder::Row
+{
+    qint64 rowid;
+    bool existedBefore;
+    // Where the values lie in the table's store of encoded values.
+    size_t before = 0, beforeLength = 0;
+};
+
+struct ChangeRecorder::Table
+{
+    QByteArray name;
+    int columns = 0;
+    QByteArray keyColumns; // per column, its place in the primary key (0: none)
+    bool recorded = false; // false: no primary key, or no row ids
+    QHash<qint64, int> rowAt;
+    std::vector<Row> rows;
+    Encoder values; // every row's old values, one after the other
+};
 
 ChangeRecorder::ChangeRecorder(sqlite3 *db) : m_db(db)
 {
-    start();
+    m_countersAtStart = counters();
+    sqlite3_preupdate_hook(m_db, &ChangeRecorder::beforeWrite, this);
 }
 
 ChangeRecorder::~ChangeRecorder()
 {
-    if (m_session)
-        sqlite3session_delete(m_session);
+    sqlite3_preupdate_hook(m_db, nullptr, nullptr);
 }
 
-void ChangeRecorder::start()
+ChangeRecorder::Table *ChangeRecorder::table(const char *name)
 {
-    m_countersAtStart = counters();
-    sqlite3_session *session = nullptr;
-    int rc = sqlite3session_create(m_db, "main", &session);
-    if (rc == SQLITE_OK) {
-        int on = 1;
-        rc = sqlite3session_object_config(session, SQLITE_SESSION_OBJCONFIG_SIZE, &on);
+    if (m_lastTable && std::strcmp(m_lastTable->name.constData(), name) == 0)
+        return m_lastTable;
+    const QByteArray key(name);
+    auto found = m_tables.find(key);
+    if (found == m_tables.end()) {
+        auto made = std::make_unique<Table>();
+        made->name = key;
+        // The session format keys rows by the declared primary key; tables
+        // without one (or without row ids) stay outside, as SQLite's own
+        // sessions leave them.
+        sqlite3_stmt *info = nullptr;
+        const QByteArray pragma = "PRAGMA main.table_info(\"" + QByteArray(key).replace('"', "\"\"") + "\")";
+        bool hasKey = false;
+        if (sqlite3_prepare_v2(m_db, pragma.constData(), -1, &info, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(info) == SQLITE_ROW) {
+                const int place = sqlite3_column_int(info, 5);
+                made->keyColumns.append(char(place));
+                hasKey = hasKey || place > 0;
+            }
+        }
+        sqlite3_finalize(info);
+        made->columns = int(made->keyColumns.size());
+        sqlite3_stmt *rowids = nullptr;
+        const QByteArray probe =
+            "SELECT rowid FROM main.\"" + QByteArray(key).replace('"', "\"\"") + "\" LIMIT 0";
+        const bool hasRowids = sqlite3_prepare_v2(m_db, probe.constData(), -1, &rowids, nullptr) == SQLITE_OK;
+        sqlite3_finalize(rowids);
+        made->recorded = hasKey && hasRowids && !key.startsWith("sqlite_");
+        found = m_tables.emplace(key, std::move(made)).first;
     }
-    if (rc == SQLITE_OK)
-        rc = sqlite3session_attach(session, nullptr);
-    if (rc == SQLITE_OK && !m_enabled)
-        sqlite3session_enable(session, 0);
-    if (rc != SQLITE_OK) {
-        if (session)
-            sqlite3session_delete(session);
-        throw StoreError::fromSqlite(m_db, rc, QStringLiteral("Recording changes"));
+    m_lastTable = found->second.get();
+    return m_lastTable;
+}
+
+void ChangeRecorder::beforeWrite(void *self, sqlite3 *db, int op, const char *database, const char *name,
+                                 sqlite3_int64 oldRowid, sqlite3_int64 newRowid)
+{
+    auto *recorder = static_cast<ChangeRecorder *>(self);
+    if (!recorder->m_enabled || recorder->m_overflowed || recorder->m_broken ||
+        std::strcmp(database, "main") != 0)
+        return;
+    Table *t = recorder->table(name);
+    if (!t->recorded)
+        return;
+    if (sqlite3_preupdate_count(db) != t->columns) {
+        // The table changed shape during the command: what was recorded no
+        // longer describes it.
+        recorder->m_broken = true;
+        return;
     }
-    m_session = session;
+    if (op == SQLITE_INSERT) {
+        recorder->touch(*t, newRowid, false);
+    } else {
+        recorder->touch(*t, oldRowid, true);
+        if (op == SQLITE_UPDATE && newRowid != oldRowid)
+            recorder->touch(*t, newRowid, false);
+    }
+}
+
+void ChangeRecorder::touch(Table &t, qint64 rowid, bool existed)
+{
+    if (t.rowAt.contains(rowid))
+        return;
+    t.rowAt.insert(rowid, int(t.rows.size()));
+    Row r{rowid, existed};
+    if (existed) {
+        r.before = t.values.size();
+        for (int c = 0; c < t.columns; ++c) {
+            sqlite3_value *value = nullptr;
+            if (sqlite3_preupdate_old(m_db, c, &value) != SQLITE_OK)
+                value = nullptr;
+            t.values.value(value);
+        }
+        r.beforeLength = t.values.size() - r.before;
+    }
+    t.rows.push_back(r);
+    m_bytes += qint64(r.beforeLength + sizeof(Row) + 16);
 }
 
 void ChangeRecorder::check()
 {
-    if (!m_session)
-        return;
-    if (!m_overflowed && (sqlite3session_changeset_size(m_session) > m_limit ||
-                          sqlite3session_memory_used(m_session) > m_limit)) {
+    if (!m_overflowed && m_bytes > m_limit) {
         // A million-row command would otherwise hold all of its rows twice.
         // Freeing what was recorded takes a while: that waits for the command's end.
-        sqlite3session_enable(m_session, 0);
         m_overflowed = true;
     }
 }
 
 bool ChangeRecorder::hasChanges() const
 {
-    return m_overflowed || (m_session && !sqlite3session_isempty(m_session));
+    return m_overflowed || m_broken || m_bytes > 0;
 }
 
 qint64 ChangeRecorder::pendingSize() const
 {
     if (m_overflowed)
         return m_limit + 1;
-    return m_session ? sqlite3session_changeset_size(m_session) : 0;
+    return m_bytes;
 }
 
 QByteArray ChangeRecorder::take()
 {
-    QByteArray changes;
-    if (!m_overflowed && m_session && !sqlite3session_isempty(m_session)) {
-        int size = 0;
-        void *data = nullptr;
-        const int rc = sqlite3session_changeset(m_session, &size, &data);
-        if (rc != SQLITE_OK) {
-            sqlite3_free(data);
-            discard();
+    if (m_broken) {
+        discard();
+        throw RunError(StoreError::UnrecognizedFormat,
+                       QStringLiteral("A table changed its columns while its changes were recorded."));
+    }
+    Encoder out;
+    // One read transaction for all the rows: otherwise each row read locks
+    // and unlocks the file.
+    const bool reading = !m_overflowed && sqlite3_get_autocommit(m_db) &&
+                         sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    try {
+        if (!m_overflowed)
+            for (const auto &[name, t] : m_tables)
+                appendTable(out, *t);
+    } catch (...) {
+        if (reading)
+            sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        discard();
+        throw;
+    }
+    if (reading)
+        sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    discard();
+    return out.bytes();
+}
+
+void ChangeRecorder::appendTable(Encoder &out, const Table &t)
+{
+    if (t.rows.empty())
+        return;
+    const QByteArray quoted = QByteArray(t.name).replace('"', "\"\"");
+    const QByteArray sql = "SELECT * FROM main.\"" + quoted + "\" WHERE rowid = ?";
+    sqlite3_stmt *now = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &now, nullptr);
+    if (rc == SQLITE_OK && sqlite3_column_count(now) != t.columns)
+        rc = SQLITE_SCHEMA; // the table changed its columns since
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(now);
+        throw StoreError::fromSqlite(m_db, rc, QStringLiteral("Recording changes"));
+    }
+    const size_t header = out.size();
+    out.byte('T');
+    out.varint(quint64(t.columns));
+    out.bytes(t.keyColumns.constData(), size_t(t.keyColumns.size()));
+    out.bytes(t.name.constData(), size_t(t.name.size()) + 1);
+    const size_t body = out.size();
+    thread_local Encoder after;
+    for (const Row &r : t.rows) {
+        sqlite3_bind_int64(now, 1, r.rowid);
+        rc = sqlite3_step(now);
+        after.reset();
+        if (rc == SQLITE_ROW)
+            for (int c = 0; c < t.columns; ++c)
+                after.value(sqlite3_column_value(now, c));
+        sqlite3_reset(now);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            sqlite3_finalize(now);
             throw StoreError::fromSqlite(m_db, rc, QStringLiteral("Recording changes"));
         }
-        changes = QByteArray(static_cast<const char *>(data), size);
-        sqlite3_free(data);
+        appendChange(out, t, r, rc == SQLITE_ROW ? &after : nullptr);
     }
-    discard();
-    return changes;
+    sqlite3_finalize(now);
+    if (out.size() == body)
+        out.truncate(header); // nothing changed in the end
+}
+
+void ChangeRecorder::appendChange(Encoder &out, const Table &t, const Row &r, const Encoder *now)
+{
+    const char *before = t.values.data() + r.before;
+    const char *after = now ? now->data() : nullptr;
+    const size_t afterLength = now ? now->size() : 0;
+    auto whole = [&out](int op, const char *values, size_t length) {
+        out.byte(char(op));
+        out.byte(0);
+        out.bytes(values, length);
+    };
+    if (r.existedBefore != bool(now)) {
+        if (r.existedBefore)
+            whole(SQLITE_DELETE, before, r.beforeLength);
+        else
+            whole(SQLITE_INSERT, after, afterLength);
+        return;
+    }
+    if (!r.existedBefore || (r.beforeLength == afterLength && std::memcmp(before, after, afterLength) == 0))
+        return;
+    const std::vector<int> was = valueBounds(before, t.columns);
+    const std::vector<int> is = valueBounds(after, t.columns);
+    auto length = [](const std::vector<int> &bounds, int c) {
+        return size_t(bounds[size_t(c) + 1] - bounds[size_t(c)]);
+    };
+    auto same = [&](int c) {
+        return length(was, c) == length(is, c) &&
+               std::memcmp(before + was[size_t(c)], after + is[size_t(c)], length(was, c)) == 0;
+    };
+    for (int c = 0; c < t.columns; ++c) {
+        if (t.keyColumns[c] && !same(c)) {
+            // A new key is a different row: out with the old, in with the new.
+            whole(SQLITE_DELETE, before, r.beforeLength);
+            whole(SQLITE_INSERT, after, afterLength);
+            return;
+        }
+    }
+    // The old record holds the key and what changed; the new one what changed.
+    out.byte(char(SQLITE_UPDATE));
+    out.byte(0);
+    std::vector<bool> changed(size_t(t.columns));
+    for (int c = 0; c < t.columns; ++c) {
+        changed[size_t(c)] = !same(c);
+        if (t.keyColumns[c] || changed[size_t(c)])
+            out.bytes(before + was[size_t(c)], length(was, c));
+        else
+            out.byte(Undefined);
+    }
+    for (int c = 0; c < t.columns; ++c) {
+        if (changed[size_t(c)])
+            out.bytes(after + is[size_t(c)], length(is, c));
+        else
+            out.byte(Undefined);
+    }
 }
 
 void ChangeRecorder::discard()
 {
-    if (m_session) {
-        sqlite3session_delete(m_session);
-        m_session = nullptr;
-    }
+    // Tables are looked up again: a command may have changed the schema.
+    m_tables.clear();
+    m_lastTable = nullptr;
+    m_bytes = 0;
     m_overflowed = false;
-    start();
+    m_broken = false;
+    m_countersAtStart = counters();
 }
 
 ChangeRecorder::Applied ChangeRecorder::apply(const QByteArray &changeset)
 {
     // What an undo writes is not a change of its own.
-    if (m_session)
-        sqlite3session_enable(m_session, 0);
+    const bool was = m_enabled;
+    m_enabled = false;
     const int rc =
         sqlite3changeset_apply(m_db, int(changeset.size()), const_cast<char *>(changeset.constData()),
                                nullptr, abortOnConflict, nullptr);
-    if (m_session)
-        sqlite3session_enable(m_session, m_enabled && !m_overflowed ? 1 : 0);
+    m_enabled = was;
     if (rc == SQLITE_ABORT)
         return Applied::Conflict;
     if (rc != SQLITE_OK)
@@ -124,8 +431,6 @@ ChangeRecorder::Applied ChangeRecorder::apply(const QByteArray &changeset)
 void ChangeRecorder::setEnabled(bool on)
 {
     m_enabled = on;
-    if (m_session)
-        sqlite3session_enable(m_session, on && !m_overflowed ? 1 : 0);
 }
 
 QByteArray ChangeRecorder::invert(const QByteArray &changeset)

@@ -3,15 +3,19 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <map>
+#include <memory>
 #include <utility>
 
 struct sqlite3;
-struct sqlite3_session;
 
-// Records what the writes on one connection change, with SQLite's session
-// extension, so that a command's changes can be taken as a changeset and
-// later undone or done again exactly: every field of every row, row ids
-// included. Only tables with a primary key are recorded.
+// Records what the writes on one connection change, through SQLite's
+// pre-update hook, so that a command's changes can be taken as a changeset
+// (the session extension's format, which SQLite inverts and applies) and later
+// undone or done again exactly: every field of every row, row ids included.
+// Only tables with a primary key are recorded. The hook keeps each row's
+// values before its first write; taking the changes reads what the rows hold
+// now, so a write rolled back since is no change.
 class ChangeRecorder
 {
 public:
@@ -32,8 +36,8 @@ public:
     bool overflowed() const { return m_overflowed; }
 
     bool hasChanges() const;
-    // About how many bytes the changes would take as a changeset, known
-    // without building it; past the limit once recording has stopped.
+    // The memory the recorded changes hold; past the limit once recording
+    // has stopped.
     qint64 pendingSize() const;
     // The changes since the last take (or discard) as a changeset, and
     // recording starts afresh.
@@ -66,12 +70,24 @@ public:
     void setCounters(const Counters &counters);
 
 private:
-    void start();
+    struct Row;
+    struct Table;
+    class Encoder;
+    static void beforeWrite(void *self, sqlite3 *db, int op, const char *database, const char *name,
+                            long long oldRowid, long long newRowid);
+    Table *table(const char *name);
+    // Notes a row about to be written, keeping its values the first time.
+    void touch(Table &t, qint64 rowid, bool existed);
+    void appendTable(Encoder &out, const Table &t);
+    static void appendChange(Encoder &out, const Table &t, const Row &r, const Encoder *now);
 
     sqlite3 *m_db;
-    sqlite3_session *m_session = nullptr;
+    std::map<QByteArray, std::unique_ptr<Table>> m_tables;
+    Table *m_lastTable = nullptr;
+    qint64 m_bytes = 0;
     qint64 m_limit = defaultLimit;
     bool m_overflowed = false;
+    bool m_broken = false;
     bool m_enabled = true;
     Counters m_countersAtStart;
 };

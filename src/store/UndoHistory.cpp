@@ -75,6 +75,12 @@ void UndoHistory::finishStep(const QString &caption)
         }
         if (change.changes.isEmpty())
             continue;
+        // The new values of updated rows are only counted once the changeset is built.
+        if (change.changes.size() > m_budget) {
+            forgetFile(path);
+            tooLarge = true;
+            continue;
+        }
         if (data.hasRecordset())
             change.position = data.Recordset().AbsolutePosition();
         step.changes.append(std::move(change));

@@ -12,6 +12,12 @@ void CountingClock::sleepFrom(double start, std::int64_t ms)
     m_real.sleepFrom(start, ms);
 }
 
+void CountingClock::sleepLater(double start, std::int64_t ms)
+{
+    requested += double(ms);
+    m_real.sleepLater(start, ms);
+}
+
 double CountingClock::now() const
 {
     return m_real.now();

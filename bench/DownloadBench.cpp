@@ -118,6 +118,7 @@ double timeDownloads(benchmark::State &state, DownloadRig &rig)
         Program &p = *rig.program;
         BankDownload(p.profile(), p.devices(), p.run(), p.stores(), p.window, p.preferences())
             .AllBanksToScanner();
+        rig.clock.settle(); // the rest after the last key
         elapsed += PtyReader::nowMs() - start;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

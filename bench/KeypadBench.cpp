@@ -135,6 +135,7 @@ void BM_KeypadResetInterface(benchmark::State &state)
     for (auto _ : state) {
         const double start = rig.clock.now();
         keys.ResetInterface();
+        rig.clock.settle();
         elapsed += rig.clock.now() - start;
     }
     report(state, rig, elapsed, rig.clock.requested);
@@ -158,6 +159,7 @@ void BM_KeypadChannelSequence20(benchmark::State &state)
         const double start = rig.clock.now();
         for (const ChannelRecord &channel : channels)
             player.playBankChannel(channel);
+        rig.clock.settle();
         elapsed += rig.clock.now() - start;
     }
     report(state, rig, elapsed, rig.clock.requested);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <poll.h>
+#include <sched.h>
 #include <unistd.h>
 #include <vector>
 
@@ -23,6 +24,11 @@ double PtyReader::nowMs()
 
 void PtyReader::run()
 {
+    // The witness must not wake later than the writer it times: real-time
+    // scheduling where the system grants it, as the writer has.
+    sched_param realTime{};
+    realTime.sched_priority = ::sched_get_priority_min(SCHED_FIFO);
+    ::sched_setscheduler(0, SCHED_FIFO, &realTime);
     std::vector<char> buffer(m_chunk);
     while (!m_stop) {
         pollfd p{m_master, POLLIN, 0};

@@ -16,6 +16,14 @@ public:
         const double left = start + double(milliseconds) - now();
         sleep(left > 0 ? std::int64_t(std::ceil(left)) : 0);
     }
+    // Like sleepFrom, but the wait may be served by the next sleep or settle()
+    // instead: the caller's work meanwhile then counts toward it.
+    virtual void sleepLater(double start, std::int64_t milliseconds) { sleepFrom(start, milliseconds); }
+    // Serves a wait that sleepLater left for later.
+    virtual void settle() {}
+    // Called once the byte a wait timed is out: the end of the stretch in
+    // which the waiting thread may have run ahead of everything else.
+    virtual void relax() {}
     // Milliseconds since an arbitrary start; only differences mean anything.
     virtual double now() const = 0;
 };

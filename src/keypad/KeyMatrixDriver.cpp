@@ -10,6 +10,7 @@
 #include "profile/ScannerProfile.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 constexpr int keyCount = 56;
@@ -34,12 +35,15 @@ bool KeyMatrixDriver::sendParallel(std::uint16_t base, int index) const
         {2, 1, 50},   {2, 0, rest}, {0, code, 50},
         {2, 1, 50},   {2, 0, rest},
     };
+    clock.settle();
     for (const Step &step : steps) {
         const double written = clock.now();
-        if (!port.writeRegister(base, step.offset, step.value))
+        const bool out = port.writeRegister(base, step.offset, step.value);
+        clock.relax();
+        if (!out)
             return false;
         if (step.wait >= 0)
-            waitAfter(written, step.wait);
+            waitAfter(written, step.wait, &step == &steps[std::size(steps) - 1]);
     }
     return true;
 }
@@ -63,21 +67,26 @@ bool KeyMatrixDriver::sendSerial(int index) const
     const std::pair<int, std::int64_t> bytes[] = {
         {1, 2}, {c + 3, 2}, {c + 2, 2}, {c + 3, rest}, {c + 1, 2}, {c, 2}, {c + 1, rest},
     };
-    for (const auto &[value, wait] : bytes) {
-        const double written = m_devices.clock().now();
+    Clock &clock = m_devices.clock();
+    clock.settle();
+    for (std::size_t i = 0; i < std::size(bytes); ++i) {
+        const auto &[value, wait] = bytes[i];
+        const double written = clock.now();
         try {
             port.output(QByteArray(1, char(value)));
         } catch (const RunError &e) {
+            clock.relax();
             prompts.show(e.description());
             return false;
         }
+        clock.relax();
         prompts.processEvents();
-        waitAfter(written, wait);
+        waitAfter(written, wait, i + 1 == std::size(bytes));
     }
     return true;
 }
 
-void KeyMatrixDriver::waitAfter(double written, std::int64_t milliseconds) const
+void KeyMatrixDriver::waitAfter(double written, std::int64_t milliseconds, bool lastOfKey) const
 {
     // A byte that went out on its deadline starts the next wait from that
     // deadline, so that the wake-ups' lateness and the work after a write
@@ -87,7 +96,12 @@ void KeyMatrixDriver::waitAfter(double written, std::int64_t milliseconds) const
     constexpr double onTime = 0.02;
     const double start = m_deadline && std::abs(written - *m_deadline) <= onTime ? *m_deadline : written;
     m_deadline = start + double(milliseconds);
-    m_devices.clock().sleepFrom(start, milliseconds);
+    // The rest after a key runs while the next one is looked up: it is served
+    // before the next byte goes out (or the next sleep).
+    if (lastOfKey)
+        m_devices.clock().sleepLater(start, milliseconds);
+    else
+        m_devices.clock().sleepFrom(start, milliseconds);
 }
 
 bool KeyMatrixDriver::PressKey(const QString &name) const

@@ -50,7 +50,7 @@ private:
     bool sendParallel(std::uint16_t base, int index) const;
     bool sendSerial(int index) const;
     // The wait after a byte whose write began at `written` (a clock reading).
-    void waitAfter(double written, std::int64_t milliseconds) const;
+    void waitAfter(double written, std::int64_t milliseconds, bool lastOfKey) const;
 
     const ScannerProfile &m_profile;
     Devices &m_devices;

@@ -110,8 +110,15 @@ void SerialCommandProtocol::SendCommand(const QString &text)
     for (int i = 0; i < 7; ++i)
         busyWait();
     SerialPort &port = m_devices.serial();
+    m_devices.clock().settle();
     const double start = m_devices.clock().now();
-    port.output(line);
+    try {
+        port.output(line);
+    } catch (...) {
+        m_devices.clock().relax();
+        throw;
+    }
+    m_devices.clock().relax();
     // The pause after a line only means something once the line is on the wire.
     port.drain();
     waitForLine(start, line.size());

@@ -3,6 +3,7 @@
 #include <thread>
 
 #if defined(__linux__)
+#include <sched.h>
 #include <sys/prctl.h>
 #endif
 
@@ -33,6 +34,7 @@ void tightenTimerSlack()
 
 void SystemClock::sleep(std::int64_t milliseconds)
 {
+    settle();
     if (milliseconds <= 0)
         return;
     tightenTimerSlack();
@@ -45,9 +47,35 @@ void SystemClock::sleep(std::int64_t milliseconds)
 
 void SystemClock::sleepFrom(double start, std::int64_t milliseconds)
 {
-    tightenTimerSlack();
-    const auto deadline = steady_clock::time_point(std::chrono::duration_cast<steady_clock::duration>(
+    settle();
+    waitUntil(deadlineAfter(start, milliseconds));
+}
+
+void SystemClock::sleepLater(double start, std::int64_t milliseconds)
+{
+    settle();
+    m_pending = deadlineAfter(start, milliseconds);
+}
+
+void SystemClock::settle()
+{
+    if (!m_pending)
+        return;
+    const steady_clock::time_point deadline = *m_pending;
+    m_pending.reset();
+    waitUntil(deadline);
+}
+
+steady_clock::time_point SystemClock::deadlineAfter(double start, std::int64_t milliseconds)
+{
+    return steady_clock::time_point(std::chrono::duration_cast<steady_clock::duration>(
         std::chrono::duration<double, std::milli>(start + double(milliseconds))));
+}
+
+void SystemClock::waitUntil(steady_clock::time_point deadline)
+{
+    tightenTimerSlack();
+    raise();
     // Long enough to cover a wake-up that another busy process delays.
     constexpr auto watched = std::chrono::microseconds(400);
     if (steady_clock::now() < deadline - watched)
@@ -55,6 +83,40 @@ void SystemClock::sleepFrom(double start, std::int64_t milliseconds)
     while (steady_clock::now() < deadline) {
     }
     m_lastDeadline = deadline;
+}
+
+void SystemClock::raise()
+{
+#if defined(__linux__)
+    // At the lowest real-time priority the thread wakes, and writes its byte,
+    // ahead of ordinary busy processes. It stays there only until the byte is
+    // out (relax): the work between waits must never hold a core from the
+    // rest of the system. Most users have no right to it; then the watch in
+    // waitUntil is all there is.
+    if (m_raised || m_realTimeRefused)
+        return;
+    m_formerPolicy = ::sched_getscheduler(0);
+    ::sched_getparam(0, &m_formerParam);
+    sched_param realTime{};
+    realTime.sched_priority = ::sched_get_priority_min(SCHED_FIFO);
+    m_raised =
+        m_formerPolicy >= 0 && ::sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &realTime) == 0;
+    m_realTimeRefused = !m_raised;
+#endif
+}
+
+void SystemClock::relax()
+{
+#if defined(__linux__)
+    if (m_raised)
+        ::sched_setscheduler(0, m_formerPolicy, &m_formerParam);
+#endif
+    m_raised = false;
+}
+
+SystemClock::~SystemClock()
+{
+    relax();
 }
 
 double SystemClock::now() const

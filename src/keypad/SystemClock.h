@@ -5,6 +5,8 @@
 #include <chrono>
 #include <optional>
 
+#include <sched.h>
+
 // The real clock: sleeps block the calling thread. A wait that follows the
 // previous one after no more than a port write and a look at pending events is
 // measured from the previous wait's end, so that small work between the waits
@@ -13,12 +15,31 @@
 class SystemClock : public Clock
 {
 public:
+    SystemClock() = default;
+    ~SystemClock() override;
+    SystemClock(const SystemClock &) = delete;
+    SystemClock &operator=(const SystemClock &) = delete;
     void sleep(std::int64_t milliseconds) override;
     // Wakes a little early and watches the clock for the rest, so that the
     // deadline is met to the microsecond rather than to the scheduler's whim.
     void sleepFrom(double start, std::int64_t milliseconds) override;
+    void sleepLater(double start, std::int64_t milliseconds) override;
+    void settle() override;
+    // A wait raises the thread to real-time priority where the system allows
+    // it; this puts it back.
+    void relax() override;
     double now() const override;
 
 private:
-    std::optional<std::chrono::steady_clock::time_point> m_lastDeadline;
+    using TimePoint = std::chrono::steady_clock::time_point;
+    static TimePoint deadlineAfter(double start, std::int64_t milliseconds);
+    void waitUntil(TimePoint deadline);
+    void raise();
+
+    std::optional<TimePoint> m_lastDeadline;
+    std::optional<TimePoint> m_pending;
+    bool m_raised = false;
+    bool m_realTimeRefused = false;
+    int m_formerPolicy = 0;
+    sched_param m_formerParam{};
 };

@@ -1,0 +1,57 @@
+#include "keypad/SystemClock.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// The real clock against the wall: a rest left for later takes in the work
+// done meanwhile (it ends at the later of its deadline and the work's end), a
+// rest served at once comes before the work; neither ever ends early.
+TEST(SystemClock, ARestLeftForLaterTakesInTheWorkDoneMeanwhile)
+{
+    using namespace std::chrono_literals;
+    const struct
+    {
+        bool later;
+        std::chrono::milliseconds work;
+    } cases[] = {{true, 10ms}, {false, 10ms}, {true, 45ms}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.later ? "later, " : "at once, ") << c.work.count() << " ms of work");
+        SystemClock clock;
+        const double start = clock.now();
+        if (c.later)
+            clock.sleepLater(start, 30);
+        else
+            clock.sleepFrom(start, 30);
+        const double workStart = clock.now();
+        std::this_thread::sleep_for(c.work);
+        const double workEnd = clock.now();
+        clock.settle();
+        const double end = clock.now();
+        clock.relax();
+        if (c.later) {
+            EXPECT_GE(end - start, 30.0);
+            // A busy machine may wake the work late; the rest adds nothing past its deadline.
+            EXPECT_LE(end - std::max(start + 30, workEnd), 2.0);
+        } else {
+            EXPECT_GE(workStart - start, 30.0);
+        }
+    }
+}
+
+// A plain sleep serves a rest still pending first: the two never overlap.
+TEST(SystemClock, ASleepServesThePendingRestFirst)
+{
+    SystemClock clock;
+    const double start = clock.now();
+    clock.sleepLater(start, 20);
+    clock.sleep(10);
+    EXPECT_GE(clock.now() - start, 30.0);
+}
+
+} // namespace

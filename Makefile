@@ -2,8 +2,9 @@
 BUILD ?= build
 TEST_BUILD ?= build-test
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: run test deps build build-test bench clean
+.PHONY: run test deps build build-test bench install package clean
 
 deps:
 	scripts/install-deps
@@ -13,7 +14,17 @@ build: deps
 	cmake --build $(BUILD) -j$(JOBS)
 
 run: build
-	$(BUILD)/src/dialoom
+	$(BUILD)/bin/dialoom
+
+# The programs, their data, menu entry, icons and man pages under $(PREFIX)
+# (DESTDIR is honoured).
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package dialoom_<version>_<arch>.deb, in $(BUILD), from the
+# RelWithDebInfo build without sanitizers.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 build-test: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DDIALOOM_SANITIZE=ON

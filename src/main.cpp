@@ -11,11 +11,15 @@
 #include "ui/SplashWindow.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dialoom"));
+    // Ties the windows to the installed menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.dialoom.Dialoom"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.dialoom.Dialoom")));
 
     Program *programPtr = nullptr;
     QtUserPrompts prompts(

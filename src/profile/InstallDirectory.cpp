@@ -139,17 +139,24 @@ QString InstallDirectory::perUserPath()
                      QStringLiteral("/Dialoom"));
 }
 
-QStringList InstallDirectory::candidateDataDirectories()
+QStringList InstallDirectory::candidateDataDirectories(const QString &executableDirectory)
 {
     QStringList candidates;
     const QString fromEnvironment = qEnvironmentVariable("DIALOOM_DATA_DIR");
     if (!fromEnvironment.isEmpty())
         candidates << withSlash(fromEnvironment);
-    if (QCoreApplication::instance())
-        candidates << withSlash(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/dialoom"));
-    candidates << withSlash(QStringLiteral(DIALOOM_DATA_DIR))
-               << withSlash(QStringLiteral(DIALOOM_BUILD_DATA_DIR));
+    candidates << withSlash(executableDirectory + QStringLiteral("/../share/dialoom"));
     return candidates;
+}
+
+QStringList InstallDirectory::candidateDataDirectories()
+{
+    // Without an application object (a library caller before main's), the
+    // kernel still knows where the executable is.
+    const QString executableDirectory = QCoreApplication::instance()
+                                            ? QCoreApplication::applicationDirPath()
+                                            : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    return candidateDataDirectories(executableDirectory);
 }
 
 QString InstallDirectory::findDataDirectory()
@@ -168,7 +175,7 @@ QString InstallDirectory::findDataDirectory()
 QString InstallDirectory::installedDataDirectory()
 {
     const QString found = findDataDirectory();
-    return found.isEmpty() ? withSlash(QStringLiteral(DIALOOM_DATA_DIR)) : found;
+    return found.isEmpty() ? candidateDataDirectories().constLast() : found;
 }
 
 bool InstallDirectory::isDeliveredFile(const QString &fileName)

@@ -18,13 +18,17 @@ public:
     static QString perUserPath();
 
     // Where the delivered files may be installed, in the order they are tried:
-    // $DIALOOM_DATA_DIR, <executable dir>/../share/dialoom, the install prefix,
-    // the build tree. Each ends in "/".
+    // $DIALOOM_DATA_DIR, then <executableDirectory>/../share/dialoom. Only places
+    // found from the program itself: a package may install it under any prefix,
+    // and the build tree has the same layout (bin/ beside share/dialoom/). Each
+    // ends in "/".
+    static QStringList candidateDataDirectories(const QString &executableDirectory);
+    // The same for the running program.
     static QStringList candidateDataDirectories();
     // The first candidate that holds delivered files; empty when none does.
     static QString findDataDirectory();
     // Where the user finds the delivered files to copy by hand: the data
-    // directory found, else the one the package installs to.
+    // directory found, else the one beside the running program.
     static QString installedDataDirectory();
 
     // Profiles (.dat) and stores (.mdb, .map), extensions compared without case.

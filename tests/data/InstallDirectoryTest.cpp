@@ -252,3 +252,33 @@ TEST(InstallDirectory, DataDirectoryFromEnvironmentFirstWhenItHoldsDeliveredFile
     EXPECT_TRUE(found.endsWith(QLatin1Char('/')));
     EXPECT_EQ(canonical(found), canonical(dataDirectory));
 }
+
+// The package may be installed under any prefix and the installed program must
+// not fall back on the tree it was built in: the only places are the
+// environment's and the one beside the executable.
+TEST(InstallDirectory, DataDirectoriesAreFoundFromTheExecutableOnly)
+{
+    const struct
+    {
+        const char *executableDirectory;
+        const char *dataDirectory;
+    } cases[] = {
+        {"/usr/bin", "/usr/share/dialoom/"},
+        {"/opt/radio/bin/", "/opt/radio/share/dialoom/"},
+        {"/home/ann/.local/bin", "/home/ann/.local/share/dialoom/"},
+        {"/tmp/unpacked/usr/bin", "/tmp/unpacked/usr/share/dialoom/"},
+    };
+    for (const auto &c : cases) {
+        const QString executableDirectory = QString::fromLatin1(c.executableDirectory);
+        {
+            const EnvironmentValue unset("DIALOOM_DATA_DIR", QByteArray());
+            EXPECT_EQ(InstallDirectory::candidateDataDirectories(executableDirectory),
+                      QStringList{QString::fromLatin1(c.dataDirectory)})
+                << c.executableDirectory;
+        }
+        const EnvironmentValue env("DIALOOM_DATA_DIR", "/srv/dialoom-data");
+        EXPECT_EQ(InstallDirectory::candidateDataDirectories(executableDirectory),
+                  (QStringList{QStringLiteral("/srv/dialoom-data/"), QString::fromLatin1(c.dataDirectory)}))
+            << c.executableDirectory;
+    }
+}

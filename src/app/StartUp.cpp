@@ -102,7 +102,7 @@ void StartUp::openSerialPort()
                           kInitializationError);
         }
     };
-    if (m_program.profile().DataPort < 5) {
+    if (openPort && m_program.profile().DataPort < 5) {
         guarded([&] { serial.setCommPort(m_program.profile().DataPort); });
         guarded([&] { serial.open(); });
     }
@@ -156,7 +156,8 @@ bool StartUp::run()
         return false;
 
     try {
-        m_program.profile().ActiveScanner = m_program.options().lastActiveScanner.get();
+        m_program.profile().ActiveScanner =
+            model.isEmpty() ? m_program.options().lastActiveScanner.get() : model;
         m_program.stores().CopiedBank = -1;
         if (!checkProfileFile())
             return false;

@@ -22,6 +22,10 @@ public:
     // Opens the key setup editor modally; start-up offers it when the keyboard
     // map cannot be read. Without one, a Yes simply reads the map again.
     std::function<void()> openKeySetupEditor;
+    // The model this run uses; empty: the last active one from the settings.
+    QString model;
+    // False leaves the serial port closed, for a run that sends nothing.
+    bool openPort = true;
 
     // The install directory used when the settings name none.
     static QString defaultInstallPath();

@@ -72,7 +72,7 @@ bool ChannelMapCsvExport::exportEntry()
 
 bool ChannelMapCsvExport::exportFile(const QString &path, int firstBank, int lastBank)
 {
-    if (!m_window.requireBanks())
+    if (!m_window.requireBanks() || !CsvCommands::mayWrite(m_prompts, path, title))
         return false;
     QSaveFile file(path);
     QStringList leftOut;

@@ -7,6 +7,7 @@
 #include "profile/ScannerProfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 
@@ -53,6 +54,20 @@ QStringList lineReasons(const QList<CsvSkippedRow> &rows)
     for (const CsvSkippedRow &row : rows)
         reasons << QStringLiteral("Line %1: %2").arg(QString::number(row.line), row.reason);
     return reasons;
+}
+
+bool mayWrite(UserPrompts &prompts, const QString &path, const QString &title)
+{
+    static const QStringList ownKinds{QStringLiteral("mdb"), QStringLiteral("map"), QStringLiteral("bnk"),
+                                      QStringLiteral("dat")};
+    // Extensions compare without case, as everywhere the program tells its files apart.
+    if (!ownKinds.contains(QFileInfo(path).suffix().toLower()))
+        return true;
+    prompts.show(
+        QStringLiteral(
+            "A CSV file cannot be written over a frequency database, channel map, bank or scanner profile (.mdb, .map, .bnk, .dat). Choose a name ending in .csv."),
+        title, UserPrompts::Icon::Exclamation);
+    return false;
 }
 
 void tellWriteFailure(UserPrompts &prompts, const QSaveFile &file, const QString &title)

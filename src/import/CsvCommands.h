@@ -37,6 +37,11 @@ QString report(const QString &counted, const QString &countedAndLeft, qint64 cou
 // "Line 7: <reason>" for each row.
 QStringList lineReasons(const QList<CsvSkippedRow> &rows);
 
+// False after telling the user, when `path` has the extension of one of the
+// program's own files (.mdb, .map, .bnk, .dat): an export never replaces a
+// store or a profile, least of all the delivered default and template ones.
+bool mayWrite(UserPrompts &prompts, const QString &path, const QString &title);
+
 // "The file could not be written: <reason>". The save file is left
 // uncommitted, so the file that was there stays as it was.
 void tellWriteFailure(UserPrompts &prompts, const QSaveFile &file, const QString &title);

@@ -57,6 +57,8 @@ bool DatabaseCsvExport::exportFile(const QString &path)
         m_prompts.show(noDatabaseMessage(), title, UserPrompts::Icon::Exclamation);
         return false;
     }
+    if (!CsvCommands::mayWrite(m_prompts, path, title))
+        return false;
     enum class Outcome { Written, Escaped, Failed };
     Outcome outcome = Outcome::Failed;
     // The records go to a file beside the target that replaces it only once whole.

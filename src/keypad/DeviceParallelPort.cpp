@@ -91,11 +91,16 @@ bool DeviceParallelPort::writeRegister(std::uint16_t base, std::uint8_t offset, 
         return true; // the kernel offers no write to the other registers
     if (::ioctl(port.fd, request, &byte) < 0) {
         const int err = errno;
-        const QString device = parallelDevicePath(m_settings, base);
+        const QString device = deviceFor(base);
         closePort(port);
         return refuse(base, port, device, reasonOf(err));
     }
     return true;
+}
+
+QString DeviceParallelPort::deviceFor(std::uint16_t base) const
+{
+    return m_override.isEmpty() ? parallelDevicePath(m_settings, base) : m_override;
 }
 
 bool DeviceParallelPort::ensureOpen(std::uint16_t base, Port &port)
@@ -103,7 +108,7 @@ bool DeviceParallelPort::ensureOpen(std::uint16_t base, Port &port)
     if (port.fd >= 0 || port.rawIo)
         return true;
 
-    const QString device = parallelDevicePath(m_settings, base);
+    const QString device = deviceFor(base);
     QString reason;
     if (device.isEmpty()) {
         reason = QStringLiteral("no device is set for it (key LPT%1 in the \"Ports\" settings)").arg(base);

@@ -32,6 +32,9 @@ public:
 
     // Gives every claimed port back to the kernel; the next write claims it again.
     void release();
+    // A device file that stands for every I/O address instead of the "Ports"
+    // settings; empty goes back to them.
+    void setDeviceOverride(const QString &device) { m_override = device; }
 
 private:
     struct Port
@@ -41,6 +44,7 @@ private:
         QString toldAbout; // device and reason last told, until the port works again
     };
 
+    QString deviceFor(std::uint16_t base) const;
     bool ensureOpen(std::uint16_t base, Port &port);
     bool refuse(std::uint16_t base, Port &port, const QString &device, const QString &reason);
     void closePort(Port &port);
@@ -48,5 +52,6 @@ private:
     UserPrompts &m_prompts;
     SettingsStore m_settings;
     Access m_access;
+    QString m_override;
     std::map<std::uint16_t, Port> m_ports;
 };

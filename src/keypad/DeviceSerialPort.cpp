@@ -73,7 +73,7 @@ QString DeviceSerialPort::portName() const
 
 QString DeviceSerialPort::devicePath() const
 {
-    return serialDevicePath(m_settings, m_port);
+    return m_override.isEmpty() ? serialDevicePath(m_settings, m_port) : m_override;
 }
 
 void DeviceSerialPort::fail(int err, const QString &what, const QString &path) const

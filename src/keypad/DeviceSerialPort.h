@@ -32,6 +32,9 @@ public:
 
     // The device file of the current port number.
     QString devicePath() const;
+    // A device file that stands for every port number instead of the "Ports"
+    // settings; empty goes back to them.
+    void setDeviceOverride(const QString &device) { m_override = device; }
 
     // Makes t a raw line with these settings (no translation, no flow control).
     static void setLine(termios &t, const LineSettings &line);
@@ -45,6 +48,7 @@ private:
     int m_port = 1;
     int m_fd = -1;
     QString m_device; // of the open port
+    QString m_override;
     QString m_settingsText = QStringLiteral("9600,N,8,1");
     LineSettings m_line;
 };

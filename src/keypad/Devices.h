@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class Clock;
 class ParallelPort;
 class SerialPort;
@@ -18,6 +20,10 @@ public:
     SerialPort &serial() const { return m_serial; }
     ParallelPort &parallel() const { return m_parallel; }
     Clock &clock() const { return m_clock; }
+
+    // Told of each crossing (0-55) just before the key driver presses it, so
+    // that a dry run can list the keys a download would press.
+    std::function<void(int index)> keyPressed;
 
 private:
     UserPrompts &m_prompts;

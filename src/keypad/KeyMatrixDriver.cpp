@@ -122,6 +122,8 @@ bool KeyMatrixDriver::SendKeyCode(int index) const
 {
     if (m_run.endRequested())
         return false;
+    if (m_devices.keyPressed)
+        m_devices.keyPressed(index);
     const int port = m_profile.DataPort;
     if (port > 4)
         return sendParallel(std::uint16_t(port), index);

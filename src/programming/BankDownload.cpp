@@ -170,14 +170,14 @@ bool BankDownload::confirm(const QString &question)
     return m_devices.prompts().messageBox(m) == UserPrompts::Answer::Yes;
 }
 
-void BankDownload::SelectedBankToScanner()
+bool BankDownload::SelectedBankToScanner()
 {
     UserPrompts &prompts = m_devices.prompts();
     if (!m_window.requireBanks())
-        return;
+        return false;
     if (!confirm(QStringLiteral(
             "You are about to begin a download of this entire bank. Once you start, pressing ESC will abort the operation. Do you want to continue?")))
-        return;
+        return false;
     if (focusChannelGrid)
         focusChannelGrid();
     const CommandLock lock(m_window, prompts);
@@ -185,26 +185,27 @@ void BankDownload::SelectedBankToScanner()
     const ProgressShown shown(*this, QStringLiteral("Selected Bank to Scanner"), t);
     // A run stopped with Esc is still reported complete; a failed one is not.
     if (DownLoadBank(m_window.selectedBankTab) == Result::Failed || m_run.endRequested())
-        return;
+        return false;
     prompts.beep();
     UserPrompts::Message done;
     done.text = QStringLiteral("Download Complete");
     done.systemModal = true;
     prompts.messageBox(done);
+    return true;
 }
 
-void BankDownload::AllBanksToScanner()
+bool BankDownload::AllBanksToScanner()
 {
     UserPrompts &prompts = m_devices.prompts();
     if (!m_window.requireBanks())
-        return;
+        return false;
     QString question = QStringLiteral(
         "You are about to begin a download of the entire scanner. Once you start, pressing ESC will abort the operation. Do you want to continue?");
     const std::optional<Timing> t = timingOrNone(std::nullopt);
     if (t)
         question += sendingTakesText(t->total);
     if (!confirm(question))
-        return;
+        return false;
     if (focusChannelGrid)
         focusChannelGrid();
     const CommandLock lock(m_window, prompts);
@@ -214,7 +215,7 @@ void BankDownload::AllBanksToScanner()
         m_window.selectBankTab(b);
         prompts.processEvents();
         if (m_run.endRequested())
-            return;
+            return false;
         if (m_run.EscPressed) {
             try {
                 m_stores.channelMapSource.Recordset().MoveFirst();
@@ -223,11 +224,12 @@ void BankDownload::AllBanksToScanner()
             }
             m_window.selectBankTab(0);
             prompts.beep();
-            return;
+            return true;
         }
         if (DownLoadBank(m_window.selectedBankTab) == Result::Failed || m_run.endRequested())
-            return;
+            return false;
     }
     prompts.beep();
     prompts.show(QStringLiteral("Download to all banks is complete."));
+    return true;
 }

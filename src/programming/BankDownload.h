@@ -42,8 +42,10 @@ public:
     // (or the program is ending) and the caller stops.
     Result DownLoadBank(int bank);
 
-    void SelectedBankToScanner();
-    void AllBanksToScanner();
+    // True when the download ran to its end or was stopped by Esc; false when
+    // refused, not confirmed or failed.
+    bool SelectedBankToScanner();
+    bool AllBanksToScanner();
 
     // How long the keys and lines of bank b (all banks: none) take, in milliseconds.
     double duration(std::optional<int> bank);

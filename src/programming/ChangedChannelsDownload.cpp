@@ -73,11 +73,11 @@ ChangedChannelsDownload::Plan ChangedChannelsDownload::plan(const SentRecord &se
     return p;
 }
 
-void ChangedChannelsDownload::ChangedChannelsToScanner()
+bool ChangedChannelsDownload::ChangedChannelsToScanner()
 {
     UserPrompts &prompts = m_devices.prompts();
     if (!m_window.requireBanks())
-        return;
+        return false;
     SentRecord sent(m_preferences.InstallPath, m_profile.ActiveScanner, prompts);
     Plan p;
     try {
@@ -85,12 +85,12 @@ void ChangedChannelsDownload::ChangedChannelsToScanner()
     } catch (const RunError &e) {
         prompts.show(QStringLiteral("Error Downloading to Radio. Error Number ") +
                      QString::number(e.number()));
-        return;
+        return false;
     }
     if (p.changed.isEmpty()) {
         prompts.show(QStringLiteral("The scanner already holds every channel of this map."), changedTitle,
                      UserPrompts::Icon::Information);
-        return;
+        return true;
     }
     UserPrompts::Message question;
     question.text = QStringLiteral("%1 of %2 channels have changed since they were last sent.%3 Continue?")
@@ -101,7 +101,7 @@ void ChangedChannelsDownload::ChangedChannelsToScanner()
     question.buttons = UserPrompts::Buttons::YesNo;
     question.icon = UserPrompts::Icon::Question;
     if (prompts.messageBox(question) != UserPrompts::Answer::Yes)
-        return;
+        return false;
     if (focusChannelGrid)
         focusChannelGrid();
     bool completed = false;
@@ -111,12 +111,13 @@ void ChangedChannelsDownload::ChangedChannelsToScanner()
         completed = serial() ? sendSerial(p, sent) : sendKeypad(p, sent);
     }
     if (!completed || m_run.endRequested())
-        return;
+        return false;
     prompts.beep();
     UserPrompts::Message done;
     done.text = QStringLiteral("Download Complete");
     done.systemModal = true;
     prompts.messageBox(done);
+    return true;
 }
 
 bool ChangedChannelsDownload::sendKeypad(const Plan &plan, SentRecord &sent)

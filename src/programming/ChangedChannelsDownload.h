@@ -43,7 +43,9 @@ public:
     };
     Plan plan(const SentRecord &sent);
 
-    void ChangedChannelsToScanner();
+    // True when every changed channel was sent, none had changed, or Esc
+    // stopped it; false when refused, not confirmed or failed.
+    bool ChangedChannelsToScanner();
     void ForgetWhatTheScannerHolds();
 
 private:

@@ -29,16 +29,15 @@ bool ChannelDownload::hasSelectedChannel() const
     return map.hasRecordset() && map.Recordset().AbsolutePosition() >= 0;
 }
 
-void ChannelDownload::SelectedChannelToScanner()
+bool ChannelDownload::SelectedChannelToScanner()
 {
     if (!hasSelectedChannel())
-        return;
+        return false;
     // The serial key path lets pending events run after every byte.
     const CommandLock lock(m_window, m_devices.prompts());
     if (m_profile.ActiveScanner == QLatin1String("PRO64")) {
-        SerialDownload(m_profile, m_devices, m_run, m_stores, m_window, m_preferences)
+        return SerialDownload(m_profile, m_devices, m_run, m_stores, m_window, m_preferences)
             .SendSerialDownload(DownloadKind::Channel);
-        return;
     }
     try {
         const ChannelRecord record = currentChannelRecord(m_stores);
@@ -50,11 +49,14 @@ void ChannelDownload::SelectedChannelToScanner()
                       0);
         SentRecord sent(m_preferences.InstallPath, m_profile.ActiveScanner, m_devices.prompts());
         sent.sending(record.position);
-        if (SequencePlayer(m_profile, m_devices, m_run, m_stores, m_window).playSelectedChannel(record) !=
-                PlayResult::Failed &&
-            !m_run.endRequested())
-            sent.sent(record.position, SentChannel::keypad(record));
+        if (SequencePlayer(m_profile, m_devices, m_run, m_stores, m_window).playSelectedChannel(record) ==
+                PlayResult::Failed ||
+            m_run.endRequested())
+            return false;
+        sent.sent(record.position, SentChannel::keypad(record));
+        return true;
     } catch (const RunError &) {
         m_devices.prompts().show(downloadFailedMessage());
+        return false;
     }
 }

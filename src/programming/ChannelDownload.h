@@ -17,7 +17,8 @@ public:
     ChannelDownload(const ScannerProfile &profile, Devices &devices, RunState &run, Stores &stores,
                     MainWindowModel &window, const Preferences &preferences);
 
-    void SelectedChannelToScanner();
+    // True when the channel went out whole.
+    bool SelectedChannelToScanner();
 
     // A channel is selected: the channel map has a current record. Without
     // one the command does nothing; the window may disable it.

@@ -52,44 +52,46 @@ static int typedCount(const QString &text)
     }
 }
 
-void TransferOptions::Transfer()
+bool TransferOptions::Transfer()
 {
     try {
         switch (m_option) {
         case FillBank:
-            TransferRecords(m_stores, m_window, m_profile, m_preferences, m_prompts, m_run,
-                            TransferCount::RestOfBank);
-            break;
+            return TransferRecords(m_stores, m_window, m_profile, m_preferences, m_prompts, m_run,
+                                   TransferCount::RestOfBank);
         case ThisMany: {
             const int count = typedCount(countText);
             // Counts below one would walk the whole bank: refused like 0.
             if (count < 1) {
                 m_prompts.show(QStringLiteral("You must enter a numeric value."));
-                return;
+                return false;
             }
-            TransferRecords(m_stores, m_window, m_profile, m_preferences, m_prompts, m_run, count);
-            break;
+            return TransferRecords(m_stores, m_window, m_profile, m_preferences, m_prompts, m_run, count);
         }
-        case FillBanks: fillBanks(); break;
+        case FillBanks: return fillBanks();
         }
     } catch (const RunError &) {
         m_prompts.show(QStringLiteral("Cannot Perform Transfer - Did you enter a numeric value?"));
     }
+    return false;
 }
 
-void TransferOptions::fillBanks()
+bool TransferOptions::fillBanks()
 {
     const CommandLock lock(m_window, m_prompts);
     MainWindowModel &window = m_window;
     const double perBank = window.channelsPerBank();
+    bool ended = true;
     for (int tab = window.selectedBankTab; tab <= m_profile.NumberOfBanks - 1; ++tab) {
         RecordSet &stations = m_stores.frequencySource.Recordset();
         if (stations.isEOF() || m_stores.channelMapSource.Recordset().isEOF())
             break;
         // Esc, a "No" or a refusal ends the whole fill, not just this bank.
         if (!TransferRecords(m_stores, m_window, m_profile, m_preferences, m_prompts, m_run,
-                             TransferCount::RestOfBankQuietly))
+                             TransferCount::RestOfBankQuietly)) {
+            ended = false;
             break;
+        }
         if (window.selectedBankTab >= m_profile.NumberOfBanks - 1) {
             const int last = int(roundHalfEven(perBank * (window.selectedBankTab + 1))) - 1;
             if (m_stores.channelMapSource.Recordset().AbsolutePosition() == last)
@@ -98,12 +100,15 @@ void TransferOptions::fillBanks()
         }
         // A map made for fewer channels has no next bank: the user has been
         // told, and the walk must not go on in the bank it just filled.
-        if (!window.selectBankTab(window.selectedBankTab + 1))
+        if (!window.selectBankTab(window.selectedBankTab + 1)) {
+            ended = false;
             break;
+        }
         // An Esc between two banks would be lost when the next walk starts.
         m_prompts.processEvents();
         if (m_run.EscPressed) {
             m_prompts.beep();
+            ended = false;
             break;
         }
         // The bank ended on a station already written: the next bank starts
@@ -119,4 +124,5 @@ void TransferOptions::fillBanks()
     // A refused tab still becomes the selected one: its page is the first.
     if (!window.selectBankTab(0))
         window.resetPage();
+    return ended;
 }

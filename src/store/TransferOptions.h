@@ -27,10 +27,12 @@ public:
     QString countText;
 
     // "Transfer". Every error ends in one message; the dialog stays open.
-    void Transfer();
+    // True when the walk ended by itself (count reached, bank or map full,
+    // last station transferred).
+    bool Transfer();
 
 private:
-    void fillBanks();
+    bool fillBanks();
     Stores &m_stores;
     MainWindowModel &m_window;
     const ScannerProfile &m_profile;

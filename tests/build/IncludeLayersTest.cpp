@@ -15,9 +15,9 @@ namespace {
 const QMap<QString, int> &floors()
 {
     static const QMap<QString, int> table{
-        {"base", 0},   {"db", 1},    {"csv", 2},         {"help", 4},   {"profile", 3},
-        {"keypad", 4}, {"store", 5}, {"programming", 6}, {"import", 7}, {"print", 7},
-        {"app", 8},    {"ui", 9},    {"linediag", 5},
+        {"base", 0},   {"db", 1},    {"csv", 2},         {"help", 4},     {"profile", 3},
+        {"keypad", 4}, {"store", 5}, {"programming", 6}, {"import", 7},   {"print", 7},
+        {"app", 8},    {"ui", 9},    {"cli", 9},         {"linediag", 5},
     };
     return table;
 }

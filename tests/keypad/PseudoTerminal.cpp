@@ -40,6 +40,11 @@ QByteArray PseudoTerminal::read(int firstByteMs)
     return out;
 }
 
+bool PseudoTerminal::write(const QByteArray &bytes)
+{
+    return ::write(m_master, bytes.constData(), size_t(bytes.size())) == bytes.size();
+}
+
 void PtyWitnessClock::collect(int firstByteMs)
 {
     const QByteArray bytes = m_pty.read(firstByteMs);

@@ -23,6 +23,8 @@ public:
     // What has arrived on the master side; waits up to firstByteMs for the
     // first byte, then takes whatever else is already there.
     QByteArray read(int firstByteMs);
+    // Types `bytes` as if at the terminal; false when they could not all be written.
+    bool write(const QByteArray &bytes);
 
 private:
     int m_master = -1;

@@ -119,7 +119,7 @@ TEST(BankDownload, ConfirmationsAndNo)
 {
     const struct
     {
-        void (BankDownload::*command)();
+        bool (BankDownload::*command)();
         QString question;
     } cases[] = {{&BankDownload::SelectedBankToScanner, bankQuestion},
                  {&BankDownload::AllBanksToScanner, scannerQuestionTaking("1 minute 47 seconds")}};

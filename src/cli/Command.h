@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QCommandLineParser;
+
+// One command of dialoom-cli: its name, what it does, its options and
+// arguments, and what it runs. The base parses the arguments, answers --help
+// and turns a wrong usage into exit status 2.
+class Command
+{
+public:
+    // The exit status: 1 is a failure the user can fix, told on one line of stderr.
+    enum Status { Success = 0, Failure = 1, WrongUsage = 2 };
+
+    Command(QString name, QString description);
+    virtual ~Command();
+    Command(const Command &) = delete;
+    Command &operator=(const Command &) = delete;
+
+    QString name() const { return m_name; }
+    QString description() const { return m_description; }
+    QString helpText() const;
+
+    // Parses `arguments` (the command's name first) and runs the command;
+    // relative file names are taken from `workingDirectory`.
+    int execute(const QStringList &arguments, const QString &workingDirectory);
+
+protected:
+    void addOption(const QCommandLineOption &option) { m_options << option; }
+    void addArgument(const QString &name, const QString &description, const QString &syntax = QString());
+
+    // Runs with the parsed arguments; throws UsageError on wrong usage.
+    virtual int run(const QCommandLineParser &parser) = 0;
+
+    // The positional arguments, exactly `count` of them.
+    QStringList arguments(const QCommandLineParser &parser, int count) const;
+    // A file named on the command line as an absolute path (start-up changes
+    // the working directory).
+    QString filePath(const QString &name) const;
+    // A whole number >= 1 given to `option`; none when it was not given.
+    static std::optional<int> positiveNumber(const QCommandLineParser &parser, const QString &option);
+    // At most one of `options` was given.
+    static void oneOf(const QCommandLineParser &parser, const QStringList &options);
+    // The reason of a failure on one line of stderr; returns Failure.
+    static int fail(const QString &text);
+
+private:
+    struct Argument
+    {
+        QString name, description, syntax;
+    };
+    void setUp(QCommandLineParser &parser) const;
+
+    QString m_name;
+    QString m_description;
+    QList<QCommandLineOption> m_options;
+    QList<Argument> m_arguments;
+    QString m_workingDirectory;
+};

@@ -1,0 +1,97 @@
+#include "cli/ImportCommand.h"
+
+#include "cli/UsageError.h"
+#include "import/CsvImport.h"
+#include "import/DatabaseImport.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace {
+
+struct Format
+{
+    const char *name;
+    std::optional<DatabaseImport::Entry> entry; // none: the CSV import
+};
+
+const Format formats[] = {
+    {"probe", DatabaseImport::Entry::Probe}, {"percon", DatabaseImport::Entry::Percon},
+    {"frs", DatabaseImport::Entry::Frs},     {"scannerbase", DatabaseImport::Entry::ScannerBase},
+    {"grove", DatabaseImport::Entry::Grove}, {"csv", std::nullopt},
+};
+
+QString formatNames()
+{
+    QStringList names;
+    for (const Format &f : formats)
+        names << QString::fromLatin1(f.name);
+    return names.join(u'|');
+}
+
+} // namespace
+
+ImportCommand::ImportCommand()
+    : DatabaseCommand(
+          QStringLiteral("import"),
+          QStringLiteral("Append the stations of a dBase table or a CSV file to a frequency database."))
+{
+    addArgument(QStringLiteral("FILE"), QStringLiteral("The .dbf table or the CSV file to read."));
+    addOption(QCommandLineOption(QStringLiteral("into"),
+                                 QStringLiteral("The frequency database to append to."),
+                                 QStringLiteral("DATABASE.mdb")));
+    addOption(QCommandLineOption(
+        QStringLiteral("format"),
+        QStringLiteral(
+            "What the file holds: %1. A CSV file's layout is recognised; a .dbf file needs its format.")
+            .arg(formatNames()),
+        QStringLiteral("FORMAT")));
+    addOption(tableOption());
+}
+
+void ImportCommand::readArguments(const QCommandLineParser &parser)
+{
+    m_file = filePath(arguments(parser, 1).first());
+    if (!parser.isSet(QStringLiteral("into")))
+        throw UsageError(QStringLiteral("--into DATABASE.mdb is missing."));
+    m_database = filePath(parser.value(QStringLiteral("into")));
+    m_format = parser.value(QStringLiteral("format")).toLower();
+    const QString suffix = QFileInfo(m_file).suffix().toLower();
+    if (m_format.isEmpty()) {
+        if (suffix == QLatin1String("dbf"))
+            throw UsageError(
+                QStringLiteral("Name the format of a .dbf file with --format %1.").arg(formatNames()));
+        m_format = QStringLiteral("csv");
+    }
+    if (!formatNames().split(u'|').contains(m_format))
+        throw UsageError(QStringLiteral("Unknown format \"%1\": use %2.").arg(m_format, formatNames()));
+}
+
+int ImportCommand::runOn(const QCommandLineParser &parser, CliSession &session)
+{
+    if (!openDatabase(session, m_database, parser.value(QStringLiteral("table"))))
+        return Failure;
+    Program &p = session.program();
+    std::optional<DatabaseImport::Entry> entry;
+    for (const Format &f : formats)
+        if (m_format == QLatin1String(f.name))
+            entry = f.entry;
+    bool complete = false;
+    if (entry) {
+        // The conversion asks for the file and then for its table, as in the window.
+        session.prompts().files = QStringList{m_file};
+        session.prompts().tables = QStringList{QFileInfo(m_file).completeBaseName()};
+        complete = DatabaseImport(p.stores(), p.window, p.profile(), p.preferences(), p.options(),
+                                  p.prompts(), p.run())
+                       .importEntry(*entry);
+    } else {
+        complete =
+            CsvImport(p.stores(), p.window, p.profile(), p.preferences(), p.options(), p.prompts(), p.run())
+                .importFile(m_file);
+    }
+    if (session.prompts().interrupted())
+        return fail(QStringLiteral("Stopped by Ctrl+C: the stations added before it are kept."));
+    return complete ? Success : Failure;
+}

@@ -109,9 +109,14 @@ ChangeRecorder::Applied ChangeRecorder::apply(const QByteArray &changeset)
     // What an undo writes is not a change of its own.
     if (m_session)
         sqlite3session_enable(m_session, 0);
+    const bool ownTransaction = sqlite3_get_autocommit(m_db) != 0;
     const int rc =
         sqlite3changeset_apply(m_db, int(changeset.size()), const_cast<char *>(changeset.constData()),
                                nullptr, abortOnConflict, nullptr);
+    // A commit the disk refused leaves the apply's transaction open, and every
+    // later change would go into it and never reach the file.
+    if (rc != SQLITE_OK && ownTransaction && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     if (m_session)
         sqlite3session_enable(m_session, m_enabled && !m_overflowed ? 1 : 0);
     if (rc == SQLITE_ABORT)

@@ -2,6 +2,7 @@
 
 #include "base/RunError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -46,8 +47,11 @@ void copyStoreFile(const QString &from, const QString &to)
         // 0666 and not the source's mode: an installed read-only template must
         // give a store the user can write.
         out.fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (out.fd < 0 && (errno != EEXIST || attempt == 16))
-            throw RunError::fromErrno(errno, to);
+        if (out.fd < 0 && (errno != EEXIST || attempt == 16)) {
+            // A directory that exists but takes no new file (a system one) refuses the store.
+            const bool refused = errno == ENOENT && QFileInfo(to).absoluteDir().exists();
+            throw RunError::fromErrno(refused ? EACCES : errno, to);
+        }
     }
     const auto fail = [&](int err, const QString &path) {
         ::unlink(part.constData()); // no half-written store is left behind

@@ -33,6 +33,10 @@ ChildEnd runChild(int command, int killAtWrite)
         ::close(out[1]);
         const std::string value = std::to_string(command) + ':' + std::to_string(killAtWrite);
         ::setenv(childVariable, value.c_str(), 1);
+        // The child runs its one test whatever share of the tests this run has.
+        ::unsetenv("GTEST_SHARD_INDEX");
+        ::unsetenv("GTEST_TOTAL_SHARDS");
+        ::unsetenv("GTEST_OUTPUT");
         ::execl("/proc/self/exe", "dialoom_tests", "--gtest_filter=KilledChild.RunsOneCommand",
                 static_cast<char *>(nullptr));
         ::_exit(127);

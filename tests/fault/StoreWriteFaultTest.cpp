@@ -1,4 +1,5 @@
 #include "fault/MapOnDisk.h"
+#include "import/CsvImport.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -78,4 +79,97 @@ INSTANTIATE_TEST_SUITE_P(Disk, StoreWriteFaults,
                              return std::string(std::get<0>(info.param) == SQLITE_FULL ? "Full"
                                                                                        : "WriteError") +
                                     "_" + commandName(std::get<1>(info.param));
+                         });
+
+namespace {
+
+// A user database open in the grid, under a disk that can fail, and a CHIRP
+// list of 300 stations to import.
+struct ImportOnDisk : InstallFixture
+{
+    QString database = path("My Stations.mdb");
+    FailingDisk disk;
+    CsvImport importer{program.stores(),  program.window,    program.profile(), program.preferences(),
+                       program.options(), program.prompts(), program.run()};
+    QString list = path("radio.csv");
+
+    explicit ImportOnDisk(int code) : disk(path("My Stations.mdb"), code)
+    {
+        program.preferences().InstallPath = install;
+        copyStoreFile(install + "template.mdb", database);
+        DataSource &s = program.stores().frequencySource;
+        s.setDatabaseName(database);
+        s.setRecordSource("DefaultTable");
+        s.Refresh();
+        program.stores().FreqRecordSource = "DefaultTable";
+        QByteArray text = "Location,Name,Frequency,Tone,rToneFreq,cToneFreq,DtcsCode,Mode,Skip,Comment\n";
+        for (int i = 1; i <= 300; ++i)
+            text += QString("%1,N%1,%2,,88.5,88.5,023,FM,,Place %1\n")
+                        .arg(i)
+                        .arg(150 + i / 100.0, 0, 'f', 4)
+                        .toLatin1();
+        QFile out(list);
+        out.open(QIODevice::WriteOnly);
+        out.write(text);
+    }
+    // Stations after the template's blank record; "?" for one not as the list has it.
+    QStringList stations() const
+    {
+        return queryColumn(database,
+                           "SELECT CASE WHEN Frequency = printf('%.4f', 150 + substr(DBA_Name, 2) / 100.0) "
+                           "AND City = 'Place ' || substr(DBA_Name, 2) THEN DBA_Name ELSE '?' END "
+                           "FROM DefaultTable WHERE Channel > 1 ORDER BY Channel");
+    }
+};
+
+} // namespace
+
+// The import's writes fail midway: the user is told how many stations were
+// kept, and the database holds exactly those, whole, and passes its check.
+// With room again, the same list imports whole.
+class CsvImportWriteFaults : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(CsvImportWriteFaults, KeepsWhatItSays)
+{
+    const int code = GetParam();
+    int writes = 0;
+    {
+        ImportOnDisk t(code);
+        ASSERT_TRUE(t.importer.importFile(t.list));
+        writes = t.disk.writes();
+        ASSERT_EQ(t.stations().size(), 300);
+    }
+    for (const int n : {1, (writes + 1) / 2, writes}) {
+        SCOPED_TRACE("failing from write " + std::to_string(n) + " of " + std::to_string(writes));
+        ImportOnDisk t(code);
+        t.disk.failFrom(t.disk.writes() + n);
+        t.prompts.answer(UserPrompts::Answer::No);
+        EXPECT_FALSE(t.importer.importFile(t.list));
+        const QStringList shown = t.prompts.messages();
+        ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
+        const QRegularExpressionMatch m =
+            QRegularExpression(
+                "^The import stopped at a station the database could not take; the (\\d+) records "
+                "before it were kept\\.")
+                .match(shown[0]);
+        ASSERT_TRUE(m.hasMatch()) << shown[0].toStdString();
+        t.disk.free();
+        EXPECT_EQ(queryColumn(t.database, "PRAGMA integrity_check"), QStringList{"ok"});
+        QStringList kept;
+        for (int i = 1; i <= m.captured(1).toInt(); ++i)
+            kept << QString("N%1").arg(i);
+        EXPECT_EQ(t.stations(), kept);
+
+        t.prompts.clear();
+        EXPECT_TRUE(t.importer.importFile(t.list));
+        EXPECT_EQ(t.stations().size(), kept.size() + 300);
+        EXPECT_FALSE(t.stations().contains("?"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Disk, CsvImportWriteFaults, ::testing::Values(SQLITE_FULL, SQLITE_IOERR_WRITE),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return info.param == SQLITE_FULL ? "Full" : "WriteError";
                          });

@@ -1,7 +1,10 @@
 #include "fault/MapOnDisk.h"
+#include "import/ChannelMapCsvExport.h"
+#include "import/DatabaseCsvExport.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,6 +60,43 @@ TEST(SaverFaults, PreviousFileStaysWhole)
          "Could not save bank. Do you want to know more about this error?"},
     };
     const qint64 templateSize = QFileInfo(QStringLiteral(DIALOOM_TEST_DATA "/template.map")).size();
+    // A CSV export is written by the program's own writer; one size limit cuts it midway.
+    const Saver exports[] = {
+        {"database exported over an earlier export",
+         [](MapOnDisk &t) {
+             DatabaseCsvExport csv(t.program.stores(), t.program.window, t.program.prompts(),
+                                   t.program.run());
+             csv.exportFile(t.install + "stations.csv");
+         },
+         "The file could not be written: ", ""},
+        {"channel map exported over an earlier export",
+         [](MapOnDisk &t) {
+             ChannelMapCsvExport csv(t.program.stores(), t.program.window, t.program.profile(),
+                                     t.program.prompts());
+             csv.exportFile(t.install + "map.csv", 0, 9);
+         },
+         "The file could not be written: ", ""},
+    };
+    for (const Saver &s : exports) {
+        SCOPED_TRACE(s.name);
+        MapOnDisk t(SQLITE_FULL);
+        s.save(t);
+        t.prompts.clear();
+        const auto before = installFiles(t);
+        const qint64 written = std::max(before.value("stations.csv").size(), before.value("map.csv").size());
+        ASSERT_GT(written, 1000);
+        {
+            const FileSizeLimit limit{rlim_t(written / 2)};
+            s.save(t);
+        }
+        const QStringList shown = t.prompts.messages();
+        ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
+        EXPECT_TRUE(shown[0].startsWith(s.told)) << shown[0].toStdString();
+        EXPECT_EQ(installFiles(t).keys(), before.keys());
+        EXPECT_TRUE(installFiles(t) == before);
+        EXPECT_FALSE(t.program.window.commandsLocked);
+    }
+
     for (const Saver &s : savers) {
         // Within the copy of the template, and at its end: in the records.
         for (const qint64 room : {templateSize / 2, templateSize}) {

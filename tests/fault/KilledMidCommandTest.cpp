@@ -223,3 +223,44 @@ TEST(KilledMidDownload, RecordNamesTheChannelsThatWentOut)
         QDir(QFileInfo(install).absolutePath() + "/..").removeRecursively();
     }
 }
+
+// Not a test of its own: the body of the child that runChild starts.
+TEST(KilledChild, ImportsAList)
+{
+    const char *value = std::getenv(childVariable);
+    if (!value)
+        GTEST_SKIP() << "runs only as the child of KilledMidImport.DatabaseHoldsAllOrNothing";
+    ImportOnDisk t(SQLITE_FULL);
+    std::printf("DATABASE %s\n", QFile::encodeName(t.database).constData());
+    std::fflush(stdout);
+    t.disk.killAt(t.disk.writes() + QByteArray(value).toInt());
+    t.importer.importFile(t.list);
+}
+
+// The program is killed while a list is imported in one transaction: the
+// database opens, passes its check, and holds the whole list or none of it.
+TEST(KilledMidImport, DatabaseHoldsAllOrNothing)
+{
+    int writes = 0;
+    QStringList whole;
+    {
+        ImportOnDisk t(SQLITE_FULL);
+        const int from = t.disk.writes();
+        ASSERT_TRUE(t.importer.importFile(t.list));
+        writes = t.disk.writes() - from;
+        whole = t.stations();
+    }
+    for (const int n : {1, (writes + 1) / 2, writes}) {
+        SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(writes));
+        const ChildEnd end = runChild("KilledChild.ImportsAList", std::to_string(n));
+        EXPECT_TRUE(end.killed) << end.output.toStdString();
+        const QRegularExpressionMatch m =
+            QRegularExpression("^DATABASE (.*)$", QRegularExpression::MultilineOption).match(end.output);
+        ASSERT_TRUE(m.hasMatch()) << end.output.toStdString();
+        const QString database = m.captured(1);
+        EXPECT_EQ(queryColumn(database, "PRAGMA integrity_check"), QStringList{"ok"});
+        const QStringList held = importedStations(database);
+        EXPECT_TRUE(held.isEmpty() || held == whole) << held.size();
+        QDir(QFileInfo(database).absolutePath()).removeRecursively();
+    }
+}

@@ -3,6 +3,7 @@
 #include "app/StartUp.h"
 #include "db/RecordSet.h"
 #include "db/StoreFiles.h"
+#include "import/CsvImport.h"
 #include "store/ChannelMap.h"
 #include "store/SavedBanks.h"
 #include "store/StationStore.h"
@@ -166,6 +167,47 @@ inline std::vector<Command> mapCommands()
          QString(201, 'f')},
     };
 }
+
+// Stations after the template's blank record; "?" for one not as the list has it.
+inline QStringList importedStations(const QString &database)
+{
+    return queryColumn(database,
+                       "SELECT CASE WHEN Frequency = printf('%.4f', 150 + substr(DBA_Name, 2) / 100.0) "
+                       "AND City = 'Place ' || substr(DBA_Name, 2) THEN DBA_Name ELSE '?' END "
+                       "FROM DefaultTable WHERE Channel > 1 ORDER BY Channel");
+}
+
+// A user database open in the grid, under a disk that can fail, and a CHIRP
+// list of 300 stations to import.
+struct ImportOnDisk : InstallFixture
+{
+    QString database = path("My Stations.mdb");
+    FailingDisk disk;
+    CsvImport importer{program.stores(),  program.window,    program.profile(), program.preferences(),
+                       program.options(), program.prompts(), program.run()};
+    QString list = path("radio.csv");
+
+    explicit ImportOnDisk(int code) : disk(path("My Stations.mdb"), code)
+    {
+        program.preferences().InstallPath = install;
+        copyStoreFile(install + "template.mdb", database);
+        DataSource &s = program.stores().frequencySource;
+        s.setDatabaseName(database);
+        s.setRecordSource("DefaultTable");
+        s.Refresh();
+        program.stores().FreqRecordSource = "DefaultTable";
+        QByteArray text = "Location,Name,Frequency,Tone,rToneFreq,cToneFreq,DtcsCode,Mode,Skip,Comment\n";
+        for (int i = 1; i <= 300; ++i)
+            text += QString("%1,N%1,%2,,88.5,88.5,023,FM,,Place %1\n")
+                        .arg(i)
+                        .arg(150 + i / 100.0, 0, 'f', 4)
+                        .toLatin1();
+        QFile out(list);
+        out.open(QIODevice::WriteOnly);
+        out.write(text);
+    }
+    QStringList stations() const { return importedStations(database); }
+};
 
 // A command's name as a test name: letters and digits only.
 inline std::string commandName(int index)

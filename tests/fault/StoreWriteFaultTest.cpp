@@ -1,5 +1,4 @@
 #include "fault/MapOnDisk.h"
-#include "import/CsvImport.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -80,49 +79,6 @@ INSTANTIATE_TEST_SUITE_P(Disk, StoreWriteFaults,
                                                                                        : "WriteError") +
                                     "_" + commandName(std::get<1>(info.param));
                          });
-
-namespace {
-
-// A user database open in the grid, under a disk that can fail, and a CHIRP
-// list of 300 stations to import.
-struct ImportOnDisk : InstallFixture
-{
-    QString database = path("My Stations.mdb");
-    FailingDisk disk;
-    CsvImport importer{program.stores(),  program.window,    program.profile(), program.preferences(),
-                       program.options(), program.prompts(), program.run()};
-    QString list = path("radio.csv");
-
-    explicit ImportOnDisk(int code) : disk(path("My Stations.mdb"), code)
-    {
-        program.preferences().InstallPath = install;
-        copyStoreFile(install + "template.mdb", database);
-        DataSource &s = program.stores().frequencySource;
-        s.setDatabaseName(database);
-        s.setRecordSource("DefaultTable");
-        s.Refresh();
-        program.stores().FreqRecordSource = "DefaultTable";
-        QByteArray text = "Location,Name,Frequency,Tone,rToneFreq,cToneFreq,DtcsCode,Mode,Skip,Comment\n";
-        for (int i = 1; i <= 300; ++i)
-            text += QString("%1,N%1,%2,,88.5,88.5,023,FM,,Place %1\n")
-                        .arg(i)
-                        .arg(150 + i / 100.0, 0, 'f', 4)
-                        .toLatin1();
-        QFile out(list);
-        out.open(QIODevice::WriteOnly);
-        out.write(text);
-    }
-    // Stations after the template's blank record; "?" for one not as the list has it.
-    QStringList stations() const
-    {
-        return queryColumn(database,
-                           "SELECT CASE WHEN Frequency = printf('%.4f', 150 + substr(DBA_Name, 2) / 100.0) "
-                           "AND City = 'Place ' || substr(DBA_Name, 2) THEN DBA_Name ELSE '?' END "
-                           "FROM DefaultTable WHERE Channel > 1 ORDER BY Channel");
-    }
-};
-
-} // namespace
 
 // The import's writes fail midway: the user is told how many stations were
 // kept, and the database holds exactly those, whole, and passes its check.

@@ -22,7 +22,9 @@ RunError RunError::fromErrno(int err, const QString &path)
     case ENOTDIR: return RunError(PathNotFound, QStringLiteral("Path not found") + where);
     case EEXIST: return RunError(FileAlreadyExists, QStringLiteral("File already exists") + where);
     case ENOSPC:
-    case EDQUOT: return RunError(DiskFull, QStringLiteral("Disk full") + where);
+    case EDQUOT:
+    case EFBIG: // the largest file the file system takes: no room all the same
+        return RunError(DiskFull, QStringLiteral("Disk full") + where);
     case EACCES:
     case EPERM:
     case EROFS: return RunError(PermissionDenied, QStringLiteral("Permission denied") + where);

@@ -417,9 +417,14 @@ ChangeRecorder::Applied ChangeRecorder::apply(const QByteArray &changeset)
     // What an undo writes is not a change of its own.
     const bool was = m_enabled;
     m_enabled = false;
+    const bool ownTransaction = sqlite3_get_autocommit(m_db) != 0;
     const int rc =
         sqlite3changeset_apply(m_db, int(changeset.size()), const_cast<char *>(changeset.constData()),
                                nullptr, abortOnConflict, nullptr);
+    // A commit the disk refused leaves the apply's transaction open, and every
+    // later change would go into it and never reach the file.
+    if (rc != SQLITE_OK && ownTransaction && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_enabled = was;
     if (rc == SQLITE_ABORT)
         return Applied::Conflict;

@@ -386,8 +386,24 @@ void StoreConnection::commitTransaction()
     syncTransaction();
     if (m_depth == 0)
         throw StoreError::commitWithoutBegin();
-    exec(m_depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE level%1").arg(m_depth - 1));
-    --m_depth;
+    if (m_depth > 1) {
+        exec(QStringLiteral("RELEASE level%1").arg(m_depth - 1));
+        --m_depth;
+        return;
+    }
+    try {
+        exec(QStringLiteral("COMMIT"));
+    } catch (const RunError &) {
+        // A commit the disk refused leaves the transaction open, and every
+        // later command's changes would go into it and never reach the file:
+        // end it here, so the file holds what it held before this one.
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_depth = 0;
+        noteChange();
+        throw;
+    }
+    m_depth = 0;
 }
 
 void StoreConnection::rollbackTransaction()

@@ -2,8 +2,10 @@
 
 #include "base/RunError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -36,15 +38,23 @@ void copyStoreFile(const QString &from, const QString &to)
     in.fd = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
     if (in.fd < 0)
         throw RunError::fromErrno(errno, from);
-    if (::unlink(target.constData()) != 0 && errno != ENOENT)
-        throw RunError::fromErrno(errno, to);
+    // Written aside in the target's directory and renamed over it when whole:
+    // a full disk or a lost permission midway leaves the previous file as it was.
+    QByteArray part;
     Descriptor out;
-    out.fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (out.fd < 0)
-        throw RunError::fromErrno(errno, to);
-
+    for (int attempt = 0; out.fd < 0; ++attempt) {
+        part = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16);
+        // 0666 and not the source's mode: an installed read-only template must
+        // give a store the user can write.
+        out.fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (out.fd < 0 && (errno != EEXIST || attempt == 16)) {
+            // A directory that exists but takes no new file (a system one) refuses the store.
+            const bool refused = errno == ENOENT && QFileInfo(to).absoluteDir().exists();
+            throw RunError::fromErrno(refused ? EACCES : errno, to);
+        }
+    }
     const auto fail = [&](int err, const QString &path) {
-        ::unlink(target.constData()); // no half-written store is left behind
+        ::unlink(part.constData()); // no half-written store is left behind
         throw RunError::fromErrno(err, path);
     };
     char buffer[1 << 16];
@@ -68,5 +78,7 @@ void copyStoreFile(const QString &from, const QString &to)
         }
     }
     if (::fsync(out.fd) != 0 || ::close(std::exchange(out.fd, -1)) != 0)
+        fail(errno, to);
+    if (::rename(part.constData(), target.constData()) != 0)
         fail(errno, to);
 }

@@ -68,15 +68,22 @@ AppendWalk::Outcome AppendWalk::run(const Source &source)
                 // Esc has taken effect; what was added is then made durable.
                 if (outcome == Outcome::Escaped)
                     m_prompts.beep();
-                batch.commit();
+                try {
+                    batch.commit();
+                } catch (const RunError &) {
+                    m_added = 0; // the batch is one transaction: none of it reached the file
+                    throw;
+                }
             }
         } catch (const RunError &e) {
             m_failure = e;
             outcome = Outcome::Failed;
-            // What was added before the failure is kept.
+            // What was added before the failure is kept, when the disk takes it;
+            // a batch the engine undid or the disk refused keeps nothing.
             try {
                 batch.commit();
             } catch (const RunError &) {
+                m_added = 0;
             }
         }
         // The grid shows the added rows.

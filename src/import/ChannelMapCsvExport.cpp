@@ -86,7 +86,9 @@ bool ChannelMapCsvExport::exportFile(const QString &path, int firstBank, int las
         const int first = bankPositions(m_window, firstBank, map.RecordCount()).first;
         const int end = bankPositions(m_window, lastBank, map.RecordCount()).second;
 
-        if (!file.open(QIODevice::WriteOnly)) {
+        // Unbuffered: each line's write is checked; buffered, a short write at
+        // the final flush went unnoticed and a cut file was committed.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             CsvCommands::tellWriteFailure(m_prompts, file, title);
             return false;
         }

@@ -78,7 +78,9 @@ bool DatabaseCsvExport::exportFile(const QString &path)
         for (const FieldDef &field : stationFields())
             ordinals.emplace_back(field.name, records.fieldOrdinal(field.name));
 
-        bool ok = file.open(QIODevice::WriteOnly);
+        // Unbuffered: each line's write is checked; buffered, a short write at
+        // the final flush went unnoticed and a cut file was committed.
+        bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
         DialoomCsvWriter writer(file);
         ok = ok && writer.writeHeader();
         while (ok && done < total) {

@@ -96,7 +96,7 @@ void DeviceSerialPort::setCommPort(int port)
 
 void DeviceSerialPort::open()
 {
-    if (isOpen())
+    if (m_fd >= 0)
         return;
     if (m_port < 1)
         throw RunError(RunError::General,
@@ -124,10 +124,12 @@ void DeviceSerialPort::open()
     }
     m_fd = fd;
     m_device = path;
+    m_lost = false;
 }
 
 void DeviceSerialPort::close()
 {
+    m_lost = false;
     if (m_fd < 0)
         return;
     // The claim ends with us, even if another program still holds the line open.
@@ -181,7 +183,7 @@ void DeviceSerialPort::setSettings(const QString &settings)
             QStringLiteral(
                 "%1: the line settings \"%2\" are not valid; they must read like 9600,N,8,1 (baud rate, parity N, E, O, M or S, data bits 5 to 8, stop bits 1, 1.5 or 2).")
                 .arg(portName(), settings));
-    if (isOpen())
+    if (m_fd >= 0)
         applyLine(m_fd, *line, settings, m_device);
     m_settingsText = settings;
     m_line = *line;
@@ -191,6 +193,8 @@ void DeviceSerialPort::output(const QByteArray &bytes)
 {
     if (!isOpen())
         throw RunError(RunError::General, portName() + QStringLiteral(" is not open."));
+    if (m_fd < 0)
+        open(); // the device was away; it tells when it still is
     const char *data = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -204,14 +208,22 @@ void DeviceSerialPort::output(const QByteArray &bytes)
             pollfd p{m_fd, POLLOUT, 0};
             ::poll(&p, 1, -1);
         } else {
-            fail(n < 0 ? errno : EIO, QStringLiteral("cannot be written"), m_device);
+            const int err = n < 0 ? errno : EIO;
+            const QString device = m_device;
+            // An unplugged adapter: this descriptor is dead for good, and the
+            // device comes back as a new one.
+            if (err == EIO || err == ENXIO || err == ENODEV) {
+                close();
+                m_lost = true;
+            }
+            fail(err, QStringLiteral("cannot be written"), device);
         }
     }
 }
 
 void DeviceSerialPort::drain()
 {
-    if (isOpen())
+    if (m_fd >= 0)
         while (::tcdrain(m_fd) < 0 && errno == EINTR) {
         }
 }

@@ -23,7 +23,9 @@ public:
     // Opening an open port changes nothing.
     void open() override;
     void close() override;
-    bool isOpen() const override { return m_fd >= 0; }
+    // Also while the device is away after a write found it gone: the next
+    // output opens it again, so an adapter plugged back in works at once.
+    bool isOpen() const override { return m_fd >= 0 || m_lost; }
     // Remembered while closed and applied at the next open.
     void setSettings(const QString &settings) override;
     QString settings() const override { return m_settingsText; }
@@ -47,7 +49,8 @@ private:
     SettingsStore m_settings;
     int m_port = 1;
     int m_fd = -1;
-    QString m_device; // of the open port
+    bool m_lost = false; // open, but the device went away under it
+    QString m_device;    // of the open port
     QString m_override;
     QString m_settingsText = QStringLiteral("9600,N,8,1");
     LineSettings m_line;

@@ -18,6 +18,11 @@
 #include "store/MainWindowModel.h"
 #include "store/Stores.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+
 namespace {
 
 const QString creatingTitle = QStringLiteral("Creating New Channel Map");
@@ -163,20 +168,28 @@ bool ChannelMap::createMap()
         return false;
 
     const QString created = m_preferences.InstallPath + name + QStringLiteral(".map");
+    // Made aside and renamed over a map of the same name only when whole: a
+    // full disk midway leaves that map as it was.
+    const QString part = created + QStringLiteral(".part");
+    const QString shown = m_stores.channelMapSource.DatabaseName();
     QString target = created;
     // The channels are added with events running in between.
     const CommandLock lock(m_window, m_prompts);
     bool progressShown = false;
     bool mapChanged = false; // the data source left the map it showed
     try {
-        copyStoreFile(m_preferences.InstallPath + QStringLiteral("template.map"), created);
+        copyStoreFile(m_preferences.InstallPath + QStringLiteral("template.map"), part);
         // The window keeps the map it shows until the new one is whole.
-        m_stores.showChannelMap(created, false);
+        m_stores.showChannelMap(part, false);
         mapChanged = true;
         progressShown = true;
         addBlankChannels(m_profile.NumberOfChannels);
         prompts.progress(QString(), QString());
         progressShown = false;
+        m_stores.channelMapSource.Close();
+        if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(created).constData()) != 0)
+            throw RunError::fromErrno(errno, created);
+        m_stores.showChannelMap(created, false);
 
         while (
             prompts.ask(
@@ -198,6 +211,16 @@ bool ChannelMap::createMap()
     } catch (const RunError &e) {
         if (progressShown)
             prompts.progress(QString(), QString());
+        if (QFileInfo::exists(part)) {
+            // Back to the map shown before; the part made is no map of the user's.
+            try {
+                m_stores.showChannelMap(shown, false);
+            } catch (const RunError &) {
+                m_stores.channelMapSource.Close();
+            }
+            QFile::remove(part);
+            QFile::remove(part + QStringLiteral("-journal"));
+        }
         tellCreationError(e, target);
         if (mapChanged)
             rebuildWindow();

@@ -169,6 +169,12 @@ bool DropStation(Stores &stores, const MainWindowModel &window, const ScannerPro
 
 namespace {
 
+// The walk's records could not be committed: the disk refused them.
+struct WalkCommitFailed
+{
+    RunError error;
+};
+
 // The walk keeps its transferred records in one outer transaction, each
 // record in a savepoint of its own (TransferRecord's), so a failed record is
 // undone alone and a long walk costs one commit. Whatever ended the walk, the
@@ -181,7 +187,7 @@ public:
     {
         try {
             commit();
-        } catch (const RunError &) {
+        } catch (const WalkCommitFailed &) {
             // Only reached while an error is already on its way to the caller.
         }
     }
@@ -199,8 +205,12 @@ public:
             return;
         m_open = false;
         // After a failure the engine may have rolled the walk back by itself.
-        if (m_stores.channelMapSource.inTransaction())
-            m_stores.channelMapSource.CommitTrans();
+        try {
+            if (m_stores.channelMapSource.inTransaction())
+                m_stores.channelMapSource.CommitTrans();
+        } catch (const RunError &e) {
+            throw WalkCommitFailed{e};
+        }
     }
 
 private:
@@ -272,7 +282,12 @@ WalkEnd walk(const WalkParts &parts, int count, WalkTransaction &transaction)
             if (stations.isEOF())
                 return WalkEnd::AllTransferred;
         } else {
-            transaction.commit();
+            try {
+                transaction.commit();
+            } catch (const WalkCommitFailed &) {
+                // The user has just been told of the failure; the disk refuses the rest too.
+                return WalkEnd::Refused;
+            }
             if (!askToContinue(parts.prompts))
                 return WalkEnd::Refused;
             transaction.begin();
@@ -302,10 +317,14 @@ bool TransferRecords(Stores &stores, MainWindowModel &window, const ScannerProfi
     }
     const CommandLock lock(window, prompts);
     WalkEnd end;
-    {
+    try {
         WalkTransaction transaction(stores);
         end = walk(WalkParts{stores, window, profile, preferences, prompts, run}, count, transaction);
         transaction.commit();
+    } catch (const WalkCommitFailed &failed) {
+        Q_EMIT stores.channelMapChanged();
+        askAboutTransferError(prompts, failed.error);
+        return false;
     }
     Q_EMIT stores.channelMapChanged();
     switch (end) {

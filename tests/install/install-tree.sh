@@ -120,6 +120,7 @@ grep -qw dialout "$prefix/share/doc/dialoom/README.Debian" && grep -qw lp "$pref
 cp "$data/default.map" "$data/installed-only.map"
 starts_window dialoom
 starts_window linediag
+starts_command dialoom-cli --version
 
 seeded=$work/home/data/Dialoom
 for _ in $(seq 1 60); do

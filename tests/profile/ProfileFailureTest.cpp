@@ -1,39 +1,15 @@
 #include "db/RecordSet.h"
 #include "profile/ProfileFixture.h"
+#include "support/FileSizeLimit.h"
 
 #include <QFileInfo>
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
 
 namespace {
 
 using Answer = UserPrompts::Answer;
 using Buttons = UserPrompts::Buttons;
 using Icon = UserPrompts::Icon;
-
-// Files may not grow beyond a size while it lives: a disk that fills midway.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_handler)(int) = nullptr;
-};
 
 struct Row
 {

@@ -1,10 +1,12 @@
 # Two entry points: `make run` and `make test`. Both install what is missing first.
 BUILD ?= build
 TEST_BUILD ?= build-test
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: run test deps build build-test bench install package clean
+.PHONY: run test deps build build-test bench install package fuzz clean
 
 deps:
 	scripts/install-deps
@@ -37,5 +39,14 @@ test: build-test
 bench: build
 	bench/report.sh $(BUILD)
 
+# Every reader of outside input under libFuzzer, FUZZ_SECONDS each; fails on
+# a crash, a leak, a timeout or a sanitizer report. Only this target needs clang.
+fuzz: deps
+	scripts/install-fuzz-deps
+	cmake -S . -B $(FUZZ_BUILD) -DDIALOOM_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+		-DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_all
+	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/run-fuzz $(FUZZ_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD)

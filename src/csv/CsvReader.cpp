@@ -35,11 +35,12 @@ bool holdsNul(QByteArrayView bytes)
 
 // Counts the rows that begin in a stretch of bytes, carrying its state from
 // one stretch to the next. Quotes open only at the start of a field, as the
-// reader has it; ';' is taken for a separator too, which only matters for
-// the rare quote after a ';' in a comma file.
+// reader has it, so the count depends on the separator.
 class RowCounter
 {
 public:
+    explicit RowCounter(char separator) : m_separator(separator) {}
+
     void add(QByteArrayView bytes)
     {
         for (const char c : bytes) {
@@ -69,12 +70,13 @@ public:
                 continue;
             if (c == '"' && m_fieldStart)
                 m_inQuotes = true;
-            m_fieldStart = c == ',' || c == ';' || ((c == ' ' || c == '\t') && m_fieldStart);
+            m_fieldStart = c == m_separator || ((c == ' ' || c == '\t') && m_fieldStart);
         }
     }
     qint64 rows() const { return m_rows; }
 
 private:
+    char m_separator;
     qint64 m_rows = 0;
     bool m_lineStart = true;
     bool m_fieldStart = true;
@@ -114,14 +116,18 @@ bool CsvReader::start()
         const QString decoded = probe(prefix);
     } else {
         const qint64 origin = m_device.pos();
-        RowCounter rows;
+        // Both ways, as the separator is only known once the first row is read.
+        RowCounter commaRows(',');
+        RowCounter semicolonRows(';');
         for (QByteArray block = m_device.read(probeBlock); !block.isEmpty() && !nul;
              block = m_device.read(probeBlock)) {
             nul = holdsNul(block);
             const QString decoded = probe(block);
-            rows.add(block);
+            commaRows.add(block);
+            semicolonRows.add(block);
         }
-        m_rowsAfterFirst = std::max<qint64>(0, rows.rows() - 1);
+        m_rowsAfterFirst = std::max<qint64>(0, commaRows.rows() - 1);
+        m_rowsAfterFirstWithSemicolons = std::max<qint64>(0, semicolonRows.rows() - 1);
         if (!m_device.seek(origin)) {
             fail(QStringLiteral("The file could not be read: %1").arg(m_device.errorString()));
             return false;
@@ -212,8 +218,11 @@ void CsvReader::chooseSeparator()
             break;
     }
     const QStringView line = QStringView(m_text).mid(m_pos, end < 0 ? -1 : end - m_pos);
-    if (!line.contains(u',') && line.contains(u';'))
+    if (!line.contains(u',') && line.contains(u';')) {
         m_separator = u';';
+        if (m_rowsAfterFirst >= 0)
+            m_rowsAfterFirst = m_rowsAfterFirstWithSemicolons;
+    }
     m_separatorKnown = true;
 }
 

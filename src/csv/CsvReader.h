@@ -71,5 +71,6 @@ private:
     qsizetype m_pos = 0;
     qint64 m_line = 1;
     qint64 m_rowsAfterFirst = -1;
+    qint64 m_rowsAfterFirstWithSemicolons = -1;
     QList<bool> m_keep;
 };

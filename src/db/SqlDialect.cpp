@@ -48,6 +48,9 @@ public:
             t.text = m_text.mid(m_pos + 1, close - m_pos - 1);
             if (t.text.isEmpty())
                 fail(m_pos, QStringLiteral("empty brackets"));
+            // SQLite reads a statement only up to its first NUL.
+            if (t.text.contains(QChar(0)))
+                fail(m_pos, QStringLiteral("a name in brackets holds a NUL character"));
             m_pos = close + 1;
         } else if (c == u'\'' || c == u'"') {
             // A doubled quote stands for one quote inside the text.
@@ -66,6 +69,8 @@ public:
                 }
                 value.append(m_text[i++]);
             }
+            if (value.contains(QChar(0)))
+                fail(m_pos, QStringLiteral("a quoted string holds a NUL character"));
             t.type = TokenType::String;
             t.text = value;
             m_pos = i + 1;
@@ -129,7 +134,9 @@ struct Expr
 
     QString sql;
     int level = Atom;
-    bool isString = false; // a quoted literal; value holds its text
+    bool isString = false;      // a quoted literal; value holds its text
+    bool quotient = false;      // the result of "/", real already
+    bool concatenation = false; // the result of "&"
     QString value;
     int field = -1;                       // ordinal when the expression is a plain field
     int valOf = -1;                       // ordinal when the expression is val() of a plain field
@@ -165,6 +172,31 @@ QString quoteString(const QString &text)
 QString wrap(const Expr &e, bool needed)
 {
     return needed ? u'(' + e.sql + u')' : e.sql;
+}
+
+// SQLite's parser overflows at about 90 open parentheses, and at fewer than
+// 20 inside function calls with several arguments.
+constexpr int maxNesting = 12;
+
+// How deeply the parentheses of translated SQL nest, outside its quoted texts and names.
+int sqlNesting(const QString &sql)
+{
+    int depth = 0;
+    int deepest = 0;
+    QChar quote;
+    for (const QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar(); // a doubled quote closes and reopens
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'(') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == u')') {
+            --depth;
+        }
+    }
+    return deepest;
 }
 
 // Pattern of the classic Like ("*", "?") as a SQLite LIKE pattern with "\"
@@ -218,7 +250,7 @@ public:
         if (isName("WHERE")) {
             advance();
             enterClause();
-            const Expr where = orExpr();
+            const Expr where = expression();
             source.where = where.sql;
             source.valueRange = where.range;
             if (!isName("ORDER"))
@@ -231,7 +263,7 @@ public:
             enterClause();
             QStringList keys;
             for (;;) {
-                const Expr key = orExpr();
+                const Expr key = expression();
                 QString term = key.sql;
                 if (key.field >= 0 && m_table->fields[key.field].kind == FieldKind::Text)
                     term += QStringLiteral(" COLLATE NOCASE");
@@ -263,7 +295,7 @@ public:
     QString criteria(const TableSchema &table)
     {
         m_table = &table;
-        const Expr e = orExpr();
+        const Expr e = expression();
         if (m_token.type != TokenType::End)
             failMissingOperator();
         return e.sql;
@@ -372,11 +404,23 @@ private:
         return left;
     }
 
-    // Nesting is bounded so that a hostile text cannot exhaust the stack.
+    // Nesting is bounded so that a hostile text cannot exhaust the stack, and
+    // so that SQLite's parser, whose stack is far shallower, takes whatever
+    // is accepted here.
     void nest()
     {
-        if (++m_nesting > 100)
+        if (++m_nesting > maxNesting)
             fail(QStringLiteral("the expression is nested too deeply"));
+    }
+
+    // A whole expression; its translation must nest no deeper than the text
+    // may, whatever parentheses the translation adds.
+    Expr expression()
+    {
+        const Expr e = orExpr();
+        if (sqlNesting(e.sql) > maxNesting)
+            fail(QStringLiteral("the expression is nested too deeply"));
+        return e;
     }
 
     Expr notExpr()
@@ -499,10 +543,12 @@ private:
             advance();
             const Expr right = multiplicative();
             if (op == u'&') {
-                // "||" binds tighter than arithmetic in SQLite, "&" looser in the dialect.
-                left = {wrap(left, left.level < Atom) + QStringLiteral(" || ") +
+                // "||" binds tighter than arithmetic in SQLite, "&" looser in the
+                // dialect; "||" chains from the left as "&" does.
+                left = {wrap(left, left.level < Atom && !left.concatenation) + QStringLiteral(" || ") +
                             wrap(right, right.level < Atom),
                         AddLevel};
+                left.concatenation = true;
             } else {
                 left = {wrap(left, left.level < AddLevel) + u' ' + op + u' ' +
                             wrap(right, right.level <= AddLevel),
@@ -519,12 +565,15 @@ private:
             const bool divide = isSymbol("/");
             advance();
             const Expr right = unary();
-            // The dialect's "/" always divides as real numbers.
-            left = {(divide ? QStringLiteral("CAST(") + left.sql + QStringLiteral(" AS REAL)")
-                            : wrap(left, left.level < MulLevel)) +
+            // The dialect's "/" always divides as real numbers; a quotient is
+            // real already, so "a / b / c" needs no cast around "a / b".
+            const bool cast = divide && !left.quotient;
+            left = {(cast ? QStringLiteral("CAST(") + left.sql + QStringLiteral(" AS REAL)")
+                          : wrap(left, left.level < MulLevel)) +
                         (divide ? QStringLiteral(" / ") : QStringLiteral(" * ")) +
                         wrap(right, right.level <= MulLevel),
                     MulLevel};
+            left.quotient = divide;
         }
         return left;
     }
@@ -539,7 +588,8 @@ private:
             --m_nesting;
             if (!minus)
                 return operand;
-            Expr negated{u'-' + wrap(operand, operand.level < UnaryLevel), UnaryLevel};
+            // A minus before a minus would read as "--", which starts a comment in SQLite.
+            Expr negated{u'-' + wrap(operand, operand.level <= UnaryLevel), UnaryLevel};
             if (operand.number)
                 negated.number = -*operand.number;
             return negated;

@@ -202,6 +202,8 @@ TEST(CsvReader, CountsTheRowsOfAFileAheadOfReadingThem)
         {"doubled quotes", "a,b\n\"say \"\"hi\"\"\n\",2\n3,4\n", 2},
         {"a quote inside a field is text", "a,b\n12\" dish,2\n3,4\n", 2},
         {"semicolons", "a;b\n\"1;\n\";2\n", 1},
+        {"a quote after a semicolon in a comma file is text", "a,b;\"c\n1,2;\"\n3,4\n", 2},
+        {"a quote after a comma in a semicolon file is text", "a;b\n1;2,\"x\n3;4\n", 2},
         {"header only", "a,b\n", 0},
         {"empty", "", 0},
     };

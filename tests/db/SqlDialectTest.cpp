@@ -190,6 +190,14 @@ TEST_F(SqlDialectTest, EveryRecordSourceTheProgramBuildsFindsAndOrdersRows)
         {"select * from [DefaultTable] where not (State = 'MA') and Radio_Stat <> 'PP' order by City desc",
          R"(SELECT rowid FROM "DefaultTable" WHERE NOT ("State" = 'MA' COLLATE NOCASE) AND "Radio_Stat" <> 'PP' COLLATE NOCASE ORDER BY "City" COLLATE NOCASE DESC, rowid)",
          {"KC3", "KD4", "KF6"}},
+        // arithmetic SQLite would misread if written as typed: "--" opens a
+        // comment there, and "/" divides whole numbers as whole numbers
+        {"SELECT * From DefaultTable WHERE --val(Frequency) = 162.55",
+         R"(SELECT rowid FROM "DefaultTable" WHERE -(-val("Frequency")) = 162.55 ORDER BY rowid)",
+         {"WXJ39"}},
+        {"SELECT * From DefaultTable WHERE val(Frequency) / 2 / 3 > 50 And 301 / 2 / 3 > 50",
+         R"(SELECT rowid FROM "DefaultTable" WHERE CAST(val("Frequency") AS REAL) / 2 / 3 > 50 AND CAST(301 AS REAL) / 2 / 3 > 50 ORDER BY rowid)",
+         {"KD4", "KE5"}},
     };
     for (const SourceCase &c : cases) {
         SCOPED_TRACE(c.source);
@@ -221,6 +229,10 @@ TEST_F(SqlDialectTest, MalformedRecordSourcesRaiseRunErrorsAndChangeNothing)
         {"SELECT * From DefaultTable Order by val(Frequency, 2);", 3075},
         {"SELECT * From DefaultTable WHERE degrees_north(Latitude) Between 1;", 3075},
         {"SELECT * From DefaultTable Order by;", 3075},
+        // deeper than SQLite's parser goes, as typed or as translated
+        {"SELECT * From DefaultTable WHERE ((((((((((((((City = 'Boston'))))))))))))))", 3075},
+        {"SELECT * From DefaultTable WHERE City = 'a' = 0 = 0 = 0 = 0 = 0 = 0 = 0 = 0 = 0 = 0 = 0 = 0 = 0",
+         3075},
         {"SELECT * DefaultTable;", 3131},
         {"SELECT Callsign From DefaultTable;", 3131},
         {"SELECT * From [DefaultTable", 3131},
@@ -237,6 +249,10 @@ TEST_F(SqlDialectTest, MalformedRecordSourcesRaiseRunErrorsAndChangeNothing)
     const QString deep = QStringLiteral("SELECT * From DefaultTable WHERE ") + QString(100000, u'(') +
                          QStringLiteral("City = 'Boston'") + QString(100000, u')');
     data.setRecordSource(deep);
+    EXPECT_EQ(errorOf([&] { data.Refresh(); }), 3075);
+    // SQLite reads a statement only up to a NUL.
+    data.setRecordSource(QStringLiteral("SELECT * From DefaultTable WHERE City = 'Bos") + QChar(0) +
+                         QStringLiteral("ton'"));
     EXPECT_EQ(errorOf([&] { data.Refresh(); }), 3075);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.source);

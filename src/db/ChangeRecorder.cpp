@@ -25,10 +25,9 @@ int abortOnConflict(void *, int, sqlite3_changeset_iter *)
 enum ValueType : char { Undefined = 0, Integer = 1, Float = 2, Text = 3, Blob = 4, Null = 5 };
 
 // Where each value of an encoded row starts, and its end.
-std::vector<int> valueBounds(const char *row, int columns)
+void valueBounds(const char *row, int columns, std::vector<int> &at)
 {
-    std::vector<int> at;
-    at.reserve(size_t(columns) + 1);
+    at.clear();
     const auto *p = reinterpret_cast<const unsigned char *>(row);
     int i = 0;
     for (int c = 0; c < columns; ++c) {
@@ -52,7 +51,6 @@ std::vector<int> valueBounds(const char *row, int columns)
         }
     }
     at.push_back(i);
-    return at;
 }
 
 } // namespace
@@ -311,10 +309,12 @@ void ChangeRecorder::appendTable(Encoder &out, const Table &t)
     if (t.rows.empty())
         return;
     const QByteArray quoted = QByteArray(t.name).replace('"', "\"\"");
-    const QByteArray sql = "SELECT * FROM main.\"" + quoted + "\" WHERE rowid = ?";
+    // Rows are read back in runs of nearby ids: a cursor stepping on costs a
+    // fraction of a lookup a row.
+    const QByteArray sql = "SELECT rowid, * FROM main.\"" + quoted + "\" WHERE rowid BETWEEN ?1 AND ?2";
     sqlite3_stmt *now = nullptr;
     int rc = sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &now, nullptr);
-    if (rc == SQLITE_OK && sqlite3_column_count(now) != t.columns)
+    if (rc == SQLITE_OK && sqlite3_column_count(now) != t.columns + 1)
         rc = SQLITE_SCHEMA; // the table changed its columns since
     if (rc != SQLITE_OK) {
         sqlite3_finalize(now);
@@ -326,20 +326,40 @@ void ChangeRecorder::appendTable(Encoder &out, const Table &t)
     out.bytes(t.keyColumns.constData(), size_t(t.keyColumns.size()));
     out.bytes(t.name.constData(), size_t(t.name.size()) + 1);
     const size_t body = out.size();
+
+    std::vector<const Row *> byId;
+    byId.reserve(t.rows.size());
+    for (const Row &r : t.rows)
+        byId.push_back(&r);
+    std::sort(byId.begin(), byId.end(), [](const Row *a, const Row *b) { return a->rowid < b->rowid; });
     thread_local Encoder after;
-    for (const Row &r : t.rows) {
-        sqlite3_bind_int64(now, 1, r.rowid);
+    constexpr qint64 nearby = 16; // ids apart that are still read in one run
+    for (size_t first = 0; first < byId.size();) {
+        size_t last = first;
+        while (last + 1 < byId.size() && byId[last + 1]->rowid - byId[last]->rowid <= nearby)
+            ++last;
+        sqlite3_bind_int64(now, 1, byId[first]->rowid);
+        sqlite3_bind_int64(now, 2, byId[last]->rowid);
         rc = sqlite3_step(now);
-        after.reset();
-        if (rc == SQLITE_ROW)
-            for (int c = 0; c < t.columns; ++c)
-                after.value(sqlite3_column_value(now, c));
+        for (size_t k = first; k <= last; ++k) {
+            const Row &r = *byId[k];
+            while (rc == SQLITE_ROW && sqlite3_column_int64(now, 0) < r.rowid)
+                rc = sqlite3_step(now);
+            const bool exists = rc == SQLITE_ROW && sqlite3_column_int64(now, 0) == r.rowid;
+            after.reset();
+            if (exists)
+                for (int c = 0; c < t.columns; ++c)
+                    after.value(sqlite3_column_value(now, c + 1));
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+                break;
+            appendChange(out, t, r, exists ? &after : nullptr);
+        }
         sqlite3_reset(now);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
             sqlite3_finalize(now);
             throw StoreError::fromSqlite(m_db, rc, QStringLiteral("Recording changes"));
         }
-        appendChange(out, t, r, rc == SQLITE_ROW ? &after : nullptr);
+        first = last + 1;
     }
     sqlite3_finalize(now);
     if (out.size() == body)
@@ -365,8 +385,9 @@ void ChangeRecorder::appendChange(Encoder &out, const Table &t, const Row &r, co
     }
     if (!r.existedBefore || (r.beforeLength == afterLength && std::memcmp(before, after, afterLength) == 0))
         return;
-    const std::vector<int> was = valueBounds(before, t.columns);
-    const std::vector<int> is = valueBounds(after, t.columns);
+    thread_local std::vector<int> was, is;
+    valueBounds(before, t.columns, was);
+    valueBounds(after, t.columns, is);
     auto length = [](const std::vector<int> &bounds, int c) {
         return size_t(bounds[size_t(c) + 1] - bounds[size_t(c)]);
     };
@@ -385,7 +406,8 @@ void ChangeRecorder::appendChange(Encoder &out, const Table &t, const Row &r, co
     // The old record holds the key and what changed; the new one what changed.
     out.byte(char(SQLITE_UPDATE));
     out.byte(0);
-    std::vector<bool> changed(size_t(t.columns));
+    thread_local std::vector<char> changed;
+    changed.assign(size_t(t.columns), 0);
     for (int c = 0; c < t.columns; ++c) {
         changed[size_t(c)] = !same(c);
         if (t.keyColumns[c] || changed[size_t(c)])

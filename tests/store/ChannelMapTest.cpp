@@ -5,6 +5,7 @@
 #include "db/StoreFiles.h"
 #include "profile/UnwritableSettings.h"
 #include "store/StationStore.h"
+#include "support/FailingDisk.h"
 #include "support/InstallFixture.h"
 #include "support/Shown.h"
 
@@ -99,47 +100,6 @@ QString makeMap(const QString &file, int records)
     sqlite3_close(db);
     return file;
 }
-
-// A disk that is full for the files whose path begins with a prefix: SQLite
-// reports their writes as a full disk does; every other file is written.
-class FullDisk
-{
-public:
-    explicit FullDisk(const QString &prefix)
-    {
-        s_prefix = QFile::encodeName(prefix);
-        s_real = sqlite3_vfs_find(nullptr);
-        s_vfs = *s_real;
-        s_vfs.zName = "full-disk";
-        s_vfs.pNext = nullptr;
-        s_vfs.xOpen = &FullDisk::open;
-        sqlite3_vfs_register(&s_vfs, 1);
-    }
-    ~FullDisk()
-    {
-        sqlite3_vfs_unregister(&s_vfs);
-        sqlite3_vfs_register(s_real, 1);
-    }
-    FullDisk(const FullDisk &) = delete;
-    FullDisk &operator=(const FullDisk &) = delete;
-
-private:
-    static int open(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
-    {
-        const int rc = s_real->xOpen(s_real, name, file, flags, outFlags);
-        if (rc == SQLITE_OK && name && QByteArray(name).startsWith(s_prefix) && file->pMethods) {
-            s_methods = *file->pMethods;
-            s_methods.xWrite = [](sqlite3_file *, const void *, int, sqlite3_int64) { return SQLITE_FULL; };
-            file->pMethods = &s_methods;
-        }
-        return rc;
-    }
-
-    static inline QByteArray s_prefix;
-    static inline sqlite3_vfs *s_real = nullptr;
-    static inline sqlite3_vfs s_vfs;
-    static inline sqlite3_io_methods s_methods;
-};
 
 std::string run(char state, int count)
 {
@@ -305,7 +265,8 @@ TEST(ChannelMap, CreationErrorsAreToldByTheirNumber)
         // The copy of the template fits, its channels do not.
         Started t;
         ASSERT_TRUE(t.started);
-        const FullDisk full(t.install + "club.map");
+        FailingDisk full(t.install + "club.map");
+        full.failFrom(1);
         t.prompts.answerInput("club");
         EXPECT_FALSE(t.channelMap.createMap());
         EXPECT_EQ(t.prompts.messages(), QStringList{"The disk is full."});

@@ -124,18 +124,19 @@ int DownloadCommand::runOn(const QCommandLineParser &, CliSession &session)
     }
 
     if (m_dryRun) {
-        DryRun dry(p.profile(), p.preferences(), p.serial(), p.prompts());
-        const bool ran = download(session, dry.devices(), dry.preferences());
-        for (const DryRun::Step &step : dry.steps())
+        DryRun dry(p.profile(), p.preferences(), p.serial(), p.prompts(), [](const DryRun::Step &step) {
             std::fputs(QStringLiteral("%1 %2 ms\n")
                            .arg(step.what, -12)
                            .arg(step.wait, 8, 'f', 0)
                            .toLocal8Bit()
                            .constData(),
                        stdout);
+        });
+        const bool ran = download(session, dry.devices(), dry.preferences());
+        dry.finish();
         std::fflush(stdout);
         TerminalPrompts::tell(QStringLiteral("%1 steps, %2 ms (%3) in all; nothing was sent.")
-                                  .arg(dry.steps().size())
+                                  .arg(dry.steps())
                                   .arg(dry.totalMs(), 0, 'f', 0)
                                   .arg(durationText(dry.totalMs())));
         return ran ? Success : Failure;

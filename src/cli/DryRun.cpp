@@ -29,8 +29,9 @@ QString lineText(const QByteArray &bytes)
 } // namespace
 
 DryRun::DryRun(const ScannerProfile &profile, const Preferences &preferences, const SerialPort &realSerial,
-               UserPrompts &prompts)
-    : m_profile(profile), m_preferences(preferences), m_devices(prompts, m_serial, m_parallel, m_clock)
+               UserPrompts &prompts, std::function<void(const Step &)> listed)
+    : m_profile(profile), m_preferences(preferences), m_devices(prompts, m_serial, m_parallel, m_clock),
+      m_listed(std::move(listed))
 {
     const QString model = profile.ActiveScanner;
     const QString held = SentRecord::filePath(preferences.InstallPath, model);
@@ -45,23 +46,37 @@ DryRun::DryRun(const ScannerProfile &profile, const Preferences &preferences, co
     }
     m_log.clear();
     m_devices.keyPressed = [this](int index) {
-        m_presses.push_back({m_profile.KeyName[size_t(index)], m_log.time});
+        if (m_pending)
+            list(*m_pending, m_log.time);
+        m_pending = Press{m_profile.KeyName[size_t(index)], m_log.time};
+        // The bytes and waits of the keys before are no longer needed.
+        m_log.entries.clear();
     };
 }
 
-QList<DryRun::Step> DryRun::steps() const
+void DryRun::list(const Press &press, double end)
 {
-    QList<Press> presses = m_presses;
-    if (presses.isEmpty()) {
-        // A model that takes command lines presses no keys: its lines are the steps.
-        for (const PortLog::Entry &e : m_log.entries)
-            if (e.kind == PortLog::Kind::Serial)
-                presses.push_back({lineText(e.bytes), e.time});
+    ++m_steps;
+    m_listed({press.key, end - press.at});
+}
+
+void DryRun::finish()
+{
+    if (m_pending) {
+        list(*m_pending, m_log.time);
+        m_pending.reset();
+        return;
     }
-    QList<Step> steps;
-    for (qsizetype i = 0; i < presses.size(); ++i) {
-        const double next = i + 1 < presses.size() ? presses[i + 1].at : m_log.time;
-        steps.push_back({presses[i].key, next - presses[i].at});
+    // A model that takes command lines presses no keys: its lines are the steps.
+    std::optional<Press> line;
+    for (const PortLog::Entry &e : m_log.entries) {
+        if (e.kind != PortLog::Kind::Serial)
+            continue;
+        if (line)
+            list(*line, e.time);
+        line = Press{lineText(e.bytes), e.time};
     }
-    return steps;
+    if (line)
+        list(*line, m_log.time);
+    m_log.entries.clear();
 }

@@ -11,24 +11,20 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <optional>
+
 struct ScannerProfile;
 class SerialPort;
 class UserPrompts;
 
 // Devices that send nothing: a download run on them presses its keys into
 // recording ports on a virtual clock, so that what it would press, and when,
-// can be listed. The record of what the scanner holds is read from the data
-// directory but written to a copy that disappears with the dry run.
+// can be listed as it goes. The record of what the scanner holds is read from
+// the data directory but written to a copy that disappears with the dry run.
 class DryRun
 {
 public:
-    DryRun(const ScannerProfile &profile, const Preferences &preferences, const SerialPort &realSerial,
-           UserPrompts &prompts);
-
-    Devices &devices() { return m_devices; }
-    // The preferences with the copy of the record as its data directory.
-    const Preferences &preferences() const { return m_preferences; }
-
     // One key (or, for a model that takes command lines, one line) and the
     // milliseconds from its start to the start of the next, or to the end.
     struct Step
@@ -36,7 +32,20 @@ public:
         QString what;
         double wait;
     };
-    QList<Step> steps() const;
+    // Each step is handed to `listed` once the next one starts (the last by
+    // finish()), and nothing of it is kept: the whole of a 32,767-channel map
+    // runs in the memory of one key.
+    DryRun(const ScannerProfile &profile, const Preferences &preferences, const SerialPort &realSerial,
+           UserPrompts &prompts, std::function<void(const Step &)> listed);
+
+    Devices &devices() { return m_devices; }
+    // The preferences with the copy of the record as its data directory.
+    const Preferences &preferences() const { return m_preferences; }
+
+    // Lists the last step; the lines of a model that takes command lines are
+    // all listed here.
+    void finish();
+    int steps() const { return m_steps; }
     double totalMs() const { return m_log.time; }
 
 private:
@@ -45,6 +54,7 @@ private:
         QString key;
         double at;
     };
+    void list(const Press &press, double end);
     const ScannerProfile &m_profile;
     Preferences m_preferences;
     QTemporaryDir m_dir;
@@ -53,5 +63,7 @@ private:
     RecordingParallelPort m_parallel{m_log};
     VirtualClock m_clock{m_log};
     Devices m_devices;
-    QList<Press> m_presses;
+    std::function<void(const Step &)> m_listed;
+    std::optional<Press> m_pending;
+    int m_steps = 0;
 };

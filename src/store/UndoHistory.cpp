@@ -176,29 +176,23 @@ QString UndoHistory::redoText() const
 
 bool UndoHistory::undo()
 {
-    const int i = undoable();
-    if (i < 0)
-        return false;
-    const Step step = m_done[i];
-    if (!apply(step, true))
-        return false;
-    m_done.removeAt(i);
-    m_undone.append(step);
-    showChanged(step);
-    Q_EMIT changed();
-    return true;
+    return carry(m_done, m_undone, undoable(), true);
 }
 
 bool UndoHistory::redo()
 {
-    const int i = redoable();
+    return carry(m_undone, m_done, redoable(), false);
+}
+
+bool UndoHistory::carry(QList<Step> &from, QList<Step> &to, int i, bool undoing)
+{
     if (i < 0)
         return false;
-    const Step step = m_undone[i];
-    if (!apply(step, false))
+    const Step step = from[i];
+    if (!apply(step, undoing))
         return false;
-    m_undone.removeAt(i);
-    m_done.append(step);
+    from.removeAt(i);
+    to.append(step);
     showChanged(step);
     Q_EMIT changed();
     return true;

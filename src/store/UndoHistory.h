@@ -89,6 +89,8 @@ private:
     int redoable() const;
     // Applies the step's changes (inverted for an undo); on a failure puts
     // back what it applied and tells the user.
+    // Applies step i of `from` (undone or done again) and moves it to `to`.
+    bool carry(QList<Step> &from, QList<Step> &to, int i, bool undoing);
     bool apply(const Step &step, bool undoing);
     void showChanged(const Step &step);
     // Whether a step changed the file at `path`.

@@ -34,7 +34,10 @@ void tightenTimerSlack()
 
 void SystemClock::sleep(std::int64_t milliseconds)
 {
+    // A plain sleep times no byte: the rest it serves first does not keep the
+    // thread ahead of the system past it.
     settle();
+    relax();
     if (milliseconds <= 0)
         return;
     tightenTimerSlack();

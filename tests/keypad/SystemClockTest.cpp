@@ -1,6 +1,7 @@
 #include "keypad/SystemClock.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -55,3 +56,14 @@ TEST(SystemClock, ASleepServesThePendingRestFirst)
 }
 
 } // namespace
+
+// Real-time priority lasts from a wait to the byte it times, never past a
+// plain sleep: the work after it runs as the rest of the program does.
+TEST(SystemClock, APlainSleepLeavesTheThreadAtItsOwnPriority)
+{
+    const int own = sched_getscheduler(0);
+    SystemClock clock;
+    clock.sleepLater(clock.now(), 5);
+    clock.sleep(5);
+    EXPECT_EQ(sched_getscheduler(0), own);
+}

@@ -3,6 +3,7 @@
 #include "store/FrequencySearch.h"
 
 #include <QDir>
+#include <QProcess>
 #include <cstdio>
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
@@ -82,7 +83,7 @@ TEST(LoadLimits, AThousandMapsOpenedOneAfterAnother)
 // filled from it; then another program deletes the file while it is shown.
 TEST(LoadLimits, ManyStationsAndTheFileDeletedFromUnder)
 {
-    constexpr int stations = 200000;
+    constexpr int stations = 1000000;
     MapOnDisk t(SQLITE_FULL);
     ASSERT_TRUE(t.started);
     const QString big = t.path("big.mdb");
@@ -103,7 +104,7 @@ TEST(LoadLimits, ManyStationsAndTheFileDeletedFromUnder)
         records = &t.program.stores().frequencySource.Recordset();
         ASSERT_EQ(records->RecordCount(), stations);
         records->MoveLast();
-        EXPECT_EQ(records->field(QStringLiteral("Callsign")).toString(), "K200000");
+        EXPECT_EQ(records->field(QStringLiteral("Callsign")).toString(), QStringLiteral("K%1").arg(stations));
 
         ASSERT_TRUE(database.sortBy("DBA_Name"));
         records->MoveFirst();
@@ -137,7 +138,8 @@ TEST(LoadLimits, ManyStationsAndTheFileDeletedFromUnder)
 
     // Another program deletes the file.
     t.prompts.clear();
-    ASSERT_TRUE(QFile::remove(big));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("rm"), {big}), 0);
+    ASSERT_FALSE(QFile::exists(big));
     for (int i = 0; i < 4; ++i)
         t.prompts.answer(UserPrompts::Answer::No);
     const QString mapBefore = mapStates(t.map);
@@ -157,4 +159,19 @@ TEST(LoadLimits, ManyStationsAndTheFileDeletedFromUnder)
     EXPECT_TRUE(shown[1].startsWith("An error occurred while searching the frequency database."));
     EXPECT_EQ(t.integrity(), "ok");
     EXPECT_EQ(mapStates(t.map), mapBefore);
+
+    // The open file is still readable after the unlink, so a transfer from
+    // the last record still stores that one record, and says so.
+    t.prompts.clear();
+    t.program.window.selectBankTab(2);
+    options.open();
+    options.Transfer();
+    EXPECT_EQ(t.prompts.messages(), QStringList{"      All Records Have Been Transferred"});
+    EXPECT_EQ(
+        queryColumn(t.map,
+                    QStringLiteral("SELECT count(*) FROM DefaultTable WHERE Callsign = 'K%1'").arg(stations)),
+        QStringList{"1"});
+    EXPECT_EQ(queryColumn(t.map, "SELECT count(*) FROM DefaultTable WHERE Callsign GLOB 'K*'"),
+              QStringList{"21"});
+    EXPECT_EQ(t.integrity(), "ok");
 }

@@ -22,6 +22,8 @@ struct CommandLine
     CliRequest request;
 
     static CommandLine help(QString text);
+    // The mistake with the control characters of an argument it quotes
+    // escaped (\n, \x1B, ...): it stays on one line and cannot move the cursor.
     static CommandLine wrongUsage(const QString &text, QString hint = QString());
     static CommandLine requestFor(const Command &command, CliRequest request);
 

@@ -35,12 +35,20 @@ CheckProfileCommand::CheckProfileCommand()
                 QStringLiteral("MODEL|FILE.dat"));
 }
 
-int CheckProfileCommand::run(const QCommandLineParser &parser)
+void CheckProfileCommand::read(const QCommandLineParser &parser, CliRequest &request) const
 {
     const QString given = arguments(parser, 1).first();
     // A name with a directory or the .dat extension is a file; anything else a model.
-    const bool isFile = given.contains(u'/') || given.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive);
-    const QString file = isFile ? filePath(given) : QString();
+    if (given.contains(u'/') || given.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive))
+        request.file = request.path(given);
+    else
+        request.name = given;
+}
+
+int CheckProfileCommand::run(const CliRequest &request) const
+{
+    const bool isFile = !request.file.isEmpty();
+    const QString &file = request.file;
 
     CliSession session(CliSession::Setup{});
     if (!session.prepareDataDirectory())
@@ -51,7 +59,7 @@ int CheckProfileCommand::run(const QCommandLineParser &parser)
         preferences.InstallPath = QFileInfo(file).absolutePath() + u'/';
         profile.ActiveScanner = QFileInfo(file).completeBaseName();
     } else {
-        profile.ActiveScanner = given;
+        profile.ActiveScanner = request.name;
     }
     const QString path = ProfileFile::profilePath(preferences.InstallPath, profile.ActiveScanner);
     if (!QFileInfo(path).isFile())

@@ -10,6 +10,8 @@ class CheckProfileCommand : public Command
 public:
     CheckProfileCommand();
 
+    int run(const CliRequest &request) const override;
+
 protected:
-    int run(const QCommandLineParser &parser) override;
+    void read(const QCommandLineParser &parser, CliRequest &request) const override;
 };

@@ -4,9 +4,6 @@
 #include "cli/UsageError.h"
 
 #include <QCommandLineParser>
-#include <QDir>
-
-#include <cstdio>
 
 namespace {
 const QString commandArgument = QStringLiteral("The command.");
@@ -52,27 +49,27 @@ QString Command::helpText() const
                                      QStringLiteral(" ") + m_name + QStringLiteral(" [options]"));
 }
 
-int Command::execute(const QStringList &arguments, const QString &workingDirectory)
+CommandLine Command::parse(const QStringList &arguments, const QString &workingDirectory) const
 {
-    m_workingDirectory = workingDirectory;
     QCommandLineParser parser;
     setUp(parser);
     auto usage = [this](const QString &text) {
-        TerminalPrompts::tell(QStringLiteral("dialoom-cli %1: %2").arg(m_name, text));
-        TerminalPrompts::tell(QStringLiteral("See \"dialoom-cli %1 --help\".").arg(m_name));
-        return WrongUsage;
+        return CommandLine::wrongUsage(QStringLiteral("dialoom-cli %1: %2").arg(m_name, text),
+                                       QStringLiteral("See \"dialoom-cli %1 --help\".").arg(m_name));
     };
     if (!parser.parse(QStringList{QStringLiteral("dialoom-cli")} + arguments))
         return usage(parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(helpText().toLocal8Bit().constData(), stdout);
-        return Success;
-    }
+    if (parser.isSet(QStringLiteral("help")))
+        return CommandLine::help(helpText());
+    CliRequest request;
+    request.command = m_name;
+    request.workingDirectory = workingDirectory;
     try {
-        return run(parser);
+        read(parser, request);
     } catch (const UsageError &e) {
         return usage(e.text());
     }
+    return CommandLine::requestFor(*this, std::move(request));
 }
 
 QStringList Command::arguments(const QCommandLineParser &parser, int count) const
@@ -84,11 +81,6 @@ QStringList Command::arguments(const QCommandLineParser &parser, int count) cons
     if (given.size() > count)
         throw UsageError(QStringLiteral("Unexpected argument \"%1\".").arg(given.at(count)));
     return given;
-}
-
-QString Command::filePath(const QString &name) const
-{
-    return QDir(m_workingDirectory).absoluteFilePath(name);
 }
 
 std::optional<int> Command::positiveNumber(const QCommandLineParser &parser, const QString &option)

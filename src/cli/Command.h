@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/CommandLine.h"
+
 #include <QCommandLineOption>
 #include <QList>
 #include <QString>
@@ -10,8 +12,9 @@
 class QCommandLineParser;
 
 // One command of dialoom-cli: its name, what it does, its options and
-// arguments, and what it runs. The base parses the arguments, answers --help
-// and turns a wrong usage into exit status 2.
+// arguments, and what it runs. Reading the command line and running are two
+// steps: parse() checks it and makes the request, touching nothing, and run()
+// does the work of a request.
 class Command
 {
 public:
@@ -27,22 +30,21 @@ public:
     QString description() const { return m_description; }
     QString helpText() const;
 
-    // Parses `arguments` (the command's name first) and runs the command;
-    // relative file names are taken from `workingDirectory`.
-    int execute(const QStringList &arguments, const QString &workingDirectory);
+    // Reads `arguments` (the command's name first): the help, the wrong
+    // usage, or the request with relative file names taken from `workingDirectory`.
+    CommandLine parse(const QStringList &arguments, const QString &workingDirectory) const;
+    // Does the work of a request parse() made; the exit status.
+    virtual int run(const CliRequest &request) const = 0;
 
 protected:
     void addOption(const QCommandLineOption &option) { m_options << option; }
     void addArgument(const QString &name, const QString &description, const QString &syntax = QString());
 
-    // Runs with the parsed arguments; throws UsageError on wrong usage.
-    virtual int run(const QCommandLineParser &parser) = 0;
+    // Reads the parsed options and arguments into `request`; throws UsageError.
+    virtual void read(const QCommandLineParser &parser, CliRequest &request) const = 0;
 
     // The positional arguments, exactly `count` of them.
     QStringList arguments(const QCommandLineParser &parser, int count) const;
-    // A file named on the command line as an absolute path (start-up changes
-    // the working directory).
-    QString filePath(const QString &name) const;
     // A whole number >= 1 given to `option`; none when it was not given.
     static std::optional<int> positiveNumber(const QCommandLineParser &parser, const QString &option);
     // At most one of `options` was given.
@@ -61,5 +63,4 @@ private:
     QString m_description;
     QList<QCommandLineOption> m_options;
     QList<Argument> m_arguments;
-    QString m_workingDirectory;
 };

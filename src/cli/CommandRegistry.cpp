@@ -43,36 +43,45 @@ QString CommandRegistry::helpText() const
     return text;
 }
 
-int CommandRegistry::run(const QStringList &arguments, const QString &workingDirectory)
+CommandLine CommandRegistry::parse(const QStringList &arguments, const QString &workingDirectory) const
 {
-    auto out = [](const QString &text) { std::fputs(text.toLocal8Bit().constData(), stdout); };
     const QStringList rest = arguments.mid(1);
     if (rest.isEmpty()) {
-        TerminalPrompts::tell(helpText().trimmed());
-        return Command::WrongUsage;
+        // The whole help goes to stderr, its first line first.
+        const QString help = helpText().trimmed();
+        const qsizetype end = help.indexOf(u'\n');
+        return CommandLine::wrongUsage(help.left(end), help.mid(end + 1));
     }
     const QString first = rest.first();
     if (first == QLatin1String("-h") || first == QLatin1String("--help") || first == QLatin1String("help")) {
-        if (rest.size() == 1) {
-            out(helpText());
-            return Command::Success;
-        }
-        if (const Command *command = find(rest.at(1))) {
-            out(command->helpText());
-            return Command::Success;
-        }
-        TerminalPrompts::tell(QStringLiteral("dialoom-cli: no command \"%1\".").arg(rest.at(1)));
-        return Command::WrongUsage;
+        if (rest.size() == 1)
+            return CommandLine::help(helpText());
+        if (const Command *command = find(rest.at(1)))
+            return CommandLine::help(command->helpText());
+        return CommandLine::wrongUsage(QStringLiteral("dialoom-cli: no command \"%1\".").arg(rest.at(1)));
     }
-    if (first == QLatin1String("-v") || first == QLatin1String("--version")) {
-        out(QStringLiteral("dialoom-cli %1\n").arg(QStringLiteral(DIALOOM_VERSION)));
-        return Command::Success;
-    }
-    Command *command = find(first);
-    if (!command) {
-        TerminalPrompts::tell(
+    if (first == QLatin1String("-v") || first == QLatin1String("--version"))
+        return CommandLine::help(QStringLiteral("dialoom-cli %1\n").arg(QStringLiteral(DIALOOM_VERSION)));
+    const Command *command = find(first);
+    if (!command)
+        return CommandLine::wrongUsage(
             QStringLiteral("dialoom-cli: no command \"%1\". See \"dialoom-cli --help\".").arg(first));
+    return command->parse(rest, workingDirectory);
+}
+
+int CommandRegistry::run(const QStringList &arguments, const QString &workingDirectory) const
+{
+    const CommandLine line = parse(arguments, workingDirectory);
+    switch (line.outcome) {
+    case CommandLine::Outcome::Help:
+        std::fputs(line.text.toLocal8Bit().constData(), stdout);
+        return Command::Success;
+    case CommandLine::Outcome::WrongUsage:
+        TerminalPrompts::tell(line.text);
+        if (!line.hint.isEmpty())
+            TerminalPrompts::tell(line.hint);
         return Command::WrongUsage;
+    case CommandLine::Outcome::Request: return line.command->run(line.request);
     }
-    return command->execute(rest, workingDirectory);
+    return Command::WrongUsage;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/CommandLine.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,8 +18,11 @@ public:
     ~CommandRegistry();
 
     Command *find(const QString &name) const;
-    // Runs the command line (the program's name first); the exit status.
-    int run(const QStringList &arguments, const QString &workingDirectory);
+    // Reads the command line (the program's name first) without touching
+    // anything; relative file names are taken from `workingDirectory`.
+    CommandLine parse(const QStringList &arguments, const QString &workingDirectory) const;
+    // Reads the command line and does what it says; the exit status.
+    int run(const QStringList &arguments, const QString &workingDirectory) const;
     QString helpText() const;
 
 private:

@@ -19,40 +19,40 @@ CreateCommand::CreateCommand()
         QStringLiteral("The scanner model whose channel count a map gets (by default the active one)."));
 }
 
-void CreateCommand::readArguments(const QCommandLineParser &parser)
+void CreateCommand::readArguments(const QCommandLineParser &parser, CliRequest &request) const
 {
     const QString given = arguments(parser, 1).first();
     const QFileInfo file(given);
     const QString suffix = file.suffix().toLower();
     if (suffix != QLatin1String("map") && suffix != QLatin1String("mdb"))
         throw UsageError(QStringLiteral("Create NAME.map or NAME.mdb."));
-    m_map = suffix == QLatin1String("map");
+    request.map = suffix == QLatin1String("map");
     // The name as it is typed in the window: the store decides what it may be.
-    m_name = given.chopped(4);
+    request.name = given.chopped(4);
 }
 
-CliSession::Setup CreateCommand::setup(const QCommandLineParser &parser) const
+CliSession::Setup CreateCommand::setup(const CliRequest &request) const
 {
-    CliSession::Setup s = DatabaseCommand::setup(parser);
+    CliSession::Setup s = DatabaseCommand::setup(request);
     // "Another one?" is answered No: one file a command.
     s.assumeYes = false;
     return s;
 }
 
-int CreateCommand::runOn(const QCommandLineParser &, CliSession &session)
+int CreateCommand::runOn(const CliRequest &request, CliSession &session) const
 {
     Program &p = session.program();
-    session.prompts().inputs = QStringList{m_name};
-    const bool created = m_map ? ChannelMap(p.stores(), p.window, p.profile(), p.preferences(), p.options(),
-                                            p.prompts(), p.run())
-                                     .createMap()
-                               : FrequencyDatabase(p.stores(), p.window, p.profile(), p.preferences(),
-                                                   p.options(), p.prompts())
-                                     .createDatabase();
+    session.prompts().inputs = QStringList{request.name};
+    const bool created = request.map ? ChannelMap(p.stores(), p.window, p.profile(), p.preferences(),
+                                                  p.options(), p.prompts(), p.run())
+                                           .createMap()
+                                     : FrequencyDatabase(p.stores(), p.window, p.profile(), p.preferences(),
+                                                         p.options(), p.prompts())
+                                           .createDatabase();
     if (!created)
         return Failure;
     const QString path =
-        m_map ? p.stores().channelMapSource.DatabaseName() : p.stores().frequencySource.DatabaseName();
+        request.map ? p.stores().channelMapSource.DatabaseName() : p.stores().frequencySource.DatabaseName();
     std::fputs((path + u'\n').toLocal8Bit().constData(), stdout);
     return Success;
 }

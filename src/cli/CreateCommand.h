@@ -11,11 +11,7 @@ public:
     CreateCommand();
 
 protected:
-    void readArguments(const QCommandLineParser &parser) override;
-    CliSession::Setup setup(const QCommandLineParser &parser) const override;
-    int runOn(const QCommandLineParser &parser, CliSession &session) override;
-
-private:
-    QString m_name;
-    bool m_map = false;
+    void readArguments(const QCommandLineParser &parser, CliRequest &request) const override;
+    CliSession::Setup setup(const CliRequest &request) const override;
+    int runOn(const CliRequest &request, CliSession &session) const override;
 };

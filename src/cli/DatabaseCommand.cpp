@@ -31,22 +31,28 @@ void DatabaseCommand::addScannerOption(const QString &description)
     m_scannerOption = true;
 }
 
-CliSession::Setup DatabaseCommand::setup(const QCommandLineParser &parser) const
+void DatabaseCommand::read(const QCommandLineParser &parser, CliRequest &request) const
+{
+    readArguments(parser, request);
+    request.yes = parser.isSet(QStringLiteral("yes"));
+    if (m_scannerOption)
+        request.scanner = parser.value(QStringLiteral("scanner"));
+}
+
+CliSession::Setup DatabaseCommand::setup(const CliRequest &request) const
 {
     CliSession::Setup s;
-    s.assumeYes = parser.isSet(QStringLiteral("yes"));
-    if (m_scannerOption)
-        s.model = parser.value(QStringLiteral("scanner"));
+    s.assumeYes = request.yes;
+    s.model = request.scanner;
     return s;
 }
 
-int DatabaseCommand::run(const QCommandLineParser &parser)
+int DatabaseCommand::run(const CliRequest &request) const
 {
-    readArguments(parser);
-    CliSession session(setup(parser));
+    CliSession session(setup(request));
     if (!session.start())
         return Failure;
-    return runOn(parser, session);
+    return runOn(request, session);
 }
 
 bool DatabaseCommand::openDatabase(CliSession &session, const QString &path, const QString &table)

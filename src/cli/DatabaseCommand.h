@@ -12,14 +12,16 @@ class DatabaseCommand : public Command
 public:
     DatabaseCommand(QString name, QString description);
 
+    int run(const CliRequest &request) const final;
+
 protected:
-    int run(const QCommandLineParser &parser) final;
-    // Reads the arguments before anything starts; throws UsageError.
-    virtual void readArguments(const QCommandLineParser &parser) = 0;
+    void read(const QCommandLineParser &parser, CliRequest &request) const final;
+    // Reads the command's own arguments and options; throws UsageError.
+    virtual void readArguments(const QCommandLineParser &parser, CliRequest &request) const = 0;
     // Runs on the started session.
-    virtual int runOn(const QCommandLineParser &parser, CliSession &session) = 0;
+    virtual int runOn(const CliRequest &request, CliSession &session) const = 0;
     // How the session is set up; by default the last active scanner, no port.
-    virtual CliSession::Setup setup(const QCommandLineParser &parser) const;
+    virtual CliSession::Setup setup(const CliRequest &request) const;
 
     // Opens `path` as the frequency database, on `table` (empty: its only
     // table). False after the refusal was told.

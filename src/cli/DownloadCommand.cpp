@@ -39,58 +39,55 @@ DownloadCommand::DownloadCommand()
                            QStringLiteral("Send nothing: print each key it would press, with its wait.")));
 }
 
-void DownloadCommand::readArguments(const QCommandLineParser &parser)
+void DownloadCommand::readArguments(const QCommandLineParser &parser, CliRequest &request) const
 {
-    m_map = filePath(arguments(parser, 1).first());
+    request.file = request.path(arguments(parser, 1).first());
     oneOf(parser, {QStringLiteral("channel"), QStringLiteral("bank"), QStringLiteral("all"),
                    QStringLiteral("changed")});
-    m_dryRun = parser.isSet(QStringLiteral("dry-run"));
-    if (const auto channel = positiveNumber(parser, QStringLiteral("channel"))) {
-        m_kind = Kind::Channel;
-        m_number = *channel;
-    } else if (const auto bank = positiveNumber(parser, QStringLiteral("bank"))) {
-        m_kind = Kind::Bank;
-        m_number = *bank;
-    } else if (parser.isSet(QStringLiteral("changed"))) {
-        m_kind = Kind::Changed;
-    } else {
-        m_kind = Kind::All;
-    }
-    if (m_dryRun && parser.isSet(QStringLiteral("port")))
+    request.dryRun = parser.isSet(QStringLiteral("dry-run"));
+    if ((request.channel = positiveNumber(parser, QStringLiteral("channel"))))
+        request.download = CliRequest::Download::Channel;
+    else if ((request.bank = positiveNumber(parser, QStringLiteral("bank"))))
+        request.download = CliRequest::Download::Bank;
+    else if (parser.isSet(QStringLiteral("changed")))
+        request.download = CliRequest::Download::Changed;
+    if (request.dryRun && parser.isSet(QStringLiteral("port")))
         throw UsageError(QStringLiteral("A dry run uses no port."));
+    request.port = parser.value(QStringLiteral("port"));
 }
 
-CliSession::Setup DownloadCommand::setup(const QCommandLineParser &parser) const
+CliSession::Setup DownloadCommand::setup(const CliRequest &request) const
 {
-    CliSession::Setup s = DatabaseCommand::setup(parser);
-    s.portDevice = parser.value(QStringLiteral("port"));
-    s.openPort = !m_dryRun;
+    CliSession::Setup s = DatabaseCommand::setup(request);
+    s.portDevice = request.port;
+    s.openPort = !request.dryRun;
     // Nothing goes out: the questions are shown and answered Yes.
-    s.assumeYes = s.assumeYes || m_dryRun;
+    s.assumeYes = s.assumeYes || request.dryRun;
     return s;
 }
 
-bool DownloadCommand::download(CliSession &session, Devices &devices, const Preferences &preferences)
+bool DownloadCommand::download(const CliRequest &request, CliSession &session, Devices &devices,
+                               const Preferences &preferences)
 {
     Program &p = session.program();
-    DownloadProgress *progress = m_dryRun ? nullptr : &p.downloadProgress;
-    switch (m_kind) {
-    case Kind::Channel: {
+    DownloadProgress *progress = request.dryRun ? nullptr : &p.downloadProgress;
+    switch (request.download) {
+    case CliRequest::Download::Channel: {
         ChannelDownload d(p.profile(), devices, p.run(), p.stores(), p.window, preferences);
         d.progress = progress;
         return d.SelectedChannelToScanner();
     }
-    case Kind::Bank: {
+    case CliRequest::Download::Bank: {
         BankDownload d(p.profile(), devices, p.run(), p.stores(), p.window, preferences);
         d.progress = progress;
         return d.SelectedBankToScanner();
     }
-    case Kind::All: {
+    case CliRequest::Download::All: {
         BankDownload d(p.profile(), devices, p.run(), p.stores(), p.window, preferences);
         d.progress = progress;
         return d.AllBanksToScanner();
     }
-    case Kind::Changed: {
+    case CliRequest::Download::Changed: {
         ChangedChannelsDownload d(p.profile(), devices, p.run(), p.stores(), p.window, preferences);
         d.progress = progress;
         return d.ChangedChannelsToScanner();
@@ -99,17 +96,17 @@ bool DownloadCommand::download(CliSession &session, Devices &devices, const Pref
     return false;
 }
 
-int DownloadCommand::runOn(const QCommandLineParser &, CliSession &session)
+int DownloadCommand::runOn(const CliRequest &request, CliSession &session) const
 {
     Program &p = session.program();
-    if (!openMap(session, m_map))
+    if (!openMap(session, request.file))
         return Failure;
-    if (m_kind == Kind::Bank && !p.window.selectBankTab(m_number - 1))
+    if (request.download == CliRequest::Download::Bank && !p.window.selectBankTab(*request.bank - 1))
         return Failure;
-    if (m_kind == Kind::Channel) {
+    if (request.download == CliRequest::Download::Channel) {
         // The channel's bank is the selected one, as when it is chosen in the grid.
         RecordSet &channels = p.stores().channelMapSource.Recordset();
-        const int position = m_number - 1;
+        const int position = *request.channel - 1;
         if (!p.window.requireBanks())
             return Failure;
         if (position >= channels.RecordCount())
@@ -123,7 +120,7 @@ int DownloadCommand::runOn(const QCommandLineParser &, CliSession &session)
         channels.setAbsolutePosition(position);
     }
 
-    if (m_dryRun) {
+    if (request.dryRun) {
         DryRun dry(p.profile(), p.preferences(), p.serial(), p.prompts(), [](const DryRun::Step &step) {
             std::fputs(QStringLiteral("%1 %2 ms\n")
                            .arg(step.what, -12)
@@ -132,7 +129,7 @@ int DownloadCommand::runOn(const QCommandLineParser &, CliSession &session)
                            .constData(),
                        stdout);
         });
-        const bool ran = download(session, dry.devices(), dry.preferences());
+        const bool ran = download(request, session, dry.devices(), dry.preferences());
         dry.finish();
         std::fflush(stdout);
         TerminalPrompts::tell(QStringLiteral("%1 steps, %2 ms (%3) in all; nothing was sent.")
@@ -149,7 +146,7 @@ int DownloadCommand::runOn(const QCommandLineParser &, CliSession &session)
             if (d.shown())
                 bar.show(d.number(), d.total(), d.label() + QStringLiteral("  ") + d.timeLeftText());
         });
-    const bool ran = download(session, p.devices(), p.preferences());
+    const bool ran = download(request, session, p.devices(), p.preferences());
     QObject::disconnect(shown);
     bar.finish();
     if (session.prompts().interrupted())

@@ -14,17 +14,12 @@ public:
     DownloadCommand();
 
 protected:
-    void readArguments(const QCommandLineParser &parser) override;
-    CliSession::Setup setup(const QCommandLineParser &parser) const override;
-    int runOn(const QCommandLineParser &parser, CliSession &session) override;
+    void readArguments(const QCommandLineParser &parser, CliRequest &request) const override;
+    CliSession::Setup setup(const CliRequest &request) const override;
+    int runOn(const CliRequest &request, CliSession &session) const override;
 
 private:
-    enum class Kind { Channel, Bank, All, Changed };
     // Runs the download on `devices`; false when it was refused or failed.
-    bool download(CliSession &session, Devices &devices, const Preferences &preferences);
-
-    QString m_map;
-    Kind m_kind = Kind::All;
-    int m_number = 0;
-    bool m_dryRun = false;
+    static bool download(const CliRequest &request, CliSession &session, Devices &devices,
+                         const Preferences &preferences);
 };

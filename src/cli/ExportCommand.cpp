@@ -29,18 +29,20 @@ ExportCommand::ExportCommand()
     addScannerOption(QStringLiteral("The scanner model whose banks a map has (by default the active one)."));
 }
 
-void ExportCommand::readArguments(const QCommandLineParser &parser)
+void ExportCommand::readArguments(const QCommandLineParser &parser, CliRequest &request) const
 {
-    m_source = filePath(arguments(parser, 1).first());
-    const QString suffix = QFileInfo(m_source).suffix().toLower();
+    request.file = request.path(arguments(parser, 1).first());
+    const QString suffix = QFileInfo(request.file).suffix().toLower();
     if (suffix != QLatin1String("map") && suffix != QLatin1String("mdb"))
         throw UsageError(QStringLiteral("Export a channel map (.map) or a frequency database (.mdb)."));
-    m_map = suffix == QLatin1String("map");
-    m_bank = positiveNumber(parser, QStringLiteral("bank"));
-    if (m_bank && !m_map)
+    request.map = suffix == QLatin1String("map");
+    request.bank = positiveNumber(parser, QStringLiteral("bank"));
+    if (request.bank && !request.map)
         throw UsageError(QStringLiteral("--bank is for a channel map."));
-    m_output =
-        parser.isSet(QStringLiteral("output")) ? filePath(parser.value(QStringLiteral("output"))) : QString();
+    request.output = parser.isSet(QStringLiteral("output"))
+                         ? request.path(parser.value(QStringLiteral("output")))
+                         : QString();
+    request.table = parser.value(QStringLiteral("table"));
 }
 
 bool ExportCommand::toStdout(const std::function<bool(const QString &path)> &write)
@@ -57,31 +59,32 @@ bool ExportCommand::toStdout(const std::function<bool(const QString &path)> &wri
            std::fflush(stdout) == 0;
 }
 
-int ExportCommand::runOn(const QCommandLineParser &parser, CliSession &session)
+int ExportCommand::runOn(const CliRequest &request, CliSession &session) const
 {
     Program &p = session.program();
     std::function<bool(const QString &)> write;
-    if (m_map) {
-        if (!openMap(session, m_source))
+    const std::optional<int> bank = request.bank;
+    if (request.map) {
+        if (!openMap(session, request.file))
             return Failure;
         const int banks = p.profile().NumberOfBanks;
-        if (m_bank && *m_bank > banks)
+        if (bank && *bank > banks)
             return fail(
                 QStringLiteral("The scanner %1 has %2 banks.").arg(p.profile().ActiveScanner).arg(banks));
-        const int first = m_bank ? *m_bank - 1 : 0;
-        const int last = m_bank ? *m_bank - 1 : banks - 1;
+        const int first = bank ? *bank - 1 : 0;
+        const int last = bank ? *bank - 1 : banks - 1;
         write = [&p, first, last](const QString &path) {
             return ChannelMapCsvExport(p.stores(), p.window, p.profile(), p.prompts())
                 .exportFile(path, first, last);
         };
     } else {
-        if (!openDatabase(session, m_source, parser.value(QStringLiteral("table"))))
+        if (!openDatabase(session, request.file, request.table))
             return Failure;
         write = [&p](const QString &path) {
             return DatabaseCsvExport(p.stores(), p.window, p.prompts(), p.run()).exportFile(path);
         };
     }
-    const bool written = m_output.isEmpty() ? toStdout(write) : write(m_output);
+    const bool written = request.output.isEmpty() ? toStdout(write) : write(request.output);
     if (session.prompts().interrupted())
         return fail(QStringLiteral("Stopped by Ctrl+C: nothing was written."));
     return written ? Success : Failure;

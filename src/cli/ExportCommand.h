@@ -14,12 +14,6 @@ public:
     static bool toStdout(const std::function<bool(const QString &path)> &write);
 
 protected:
-    void readArguments(const QCommandLineParser &parser) override;
-    int runOn(const QCommandLineParser &parser, CliSession &session) override;
-
-private:
-    QString m_source;
-    QString m_output;
-    std::optional<int> m_bank;
-    bool m_map = false;
+    void readArguments(const QCommandLineParser &parser, CliRequest &request) const override;
+    int runOn(const CliRequest &request, CliSession &session) const override;
 };

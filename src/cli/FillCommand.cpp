@@ -29,40 +29,41 @@ FillCommand::FillCommand()
         QStringLiteral("The scanner model whose banks the map has (by default the active one)."));
 }
 
-void FillCommand::readArguments(const QCommandLineParser &parser)
+void FillCommand::readArguments(const QCommandLineParser &parser, CliRequest &request) const
 {
-    m_map = filePath(arguments(parser, 1).first());
-    const std::optional<int> bank = positiveNumber(parser, QStringLiteral("bank"));
-    if (!bank)
+    request.file = request.path(arguments(parser, 1).first());
+    request.bank = positiveNumber(parser, QStringLiteral("bank"));
+    if (!request.bank)
         throw UsageError(QStringLiteral("--bank N is missing."));
-    m_bank = *bank;
     if (!parser.isSet(QStringLiteral("from")))
         throw UsageError(QStringLiteral("--from DATABASE.mdb is missing."));
-    m_database = filePath(parser.value(QStringLiteral("from")));
+    request.database = request.path(parser.value(QStringLiteral("from")));
     oneOf(parser, {QStringLiteral("count"), QStringLiteral("fill-banks")});
-    m_count = positiveNumber(parser, QStringLiteral("count"));
-    m_fillBanks = parser.isSet(QStringLiteral("fill-banks"));
-    m_search.read(parser);
+    request.count = positiveNumber(parser, QStringLiteral("count"));
+    request.fillBanks = parser.isSet(QStringLiteral("fill-banks"));
+    request.search.read(parser);
+    request.table = parser.value(QStringLiteral("table"));
 }
 
-int FillCommand::runOn(const QCommandLineParser &parser, CliSession &session)
+int FillCommand::runOn(const CliRequest &request, CliSession &session) const
 {
     Program &p = session.program();
-    if (!openDatabase(session, m_database, parser.value(QStringLiteral("table"))) ||
-        !m_search.apply(session) || !openMap(session, m_map))
+    const SearchOptions &search = request.search;
+    if (!openDatabase(session, request.database, request.table) || !search.apply(session) ||
+        !openMap(session, request.file))
         return Failure;
-    if (!m_search.countText().isEmpty())
-        TerminalPrompts::tell(m_search.countText());
-    if (!p.window.selectBankTab(m_bank - 1))
+    if (!search.countText().isEmpty())
+        TerminalPrompts::tell(search.countText());
+    if (!p.window.selectBankTab(*request.bank - 1))
         return Failure;
 
     TransferOptions transfer(p.stores(), p.window, p.profile(), p.preferences(), p.prompts(), p.run());
     transfer.open();
-    if (m_count) {
+    if (request.count) {
         transfer.chooseOption(TransferOptions::ThisMany);
-        transfer.countText = QString::number(*m_count);
+        transfer.countText = QString::number(*request.count);
     } else {
-        transfer.chooseOption(m_fillBanks ? TransferOptions::FillBanks : TransferOptions::FillBank);
+        transfer.chooseOption(request.fillBanks ? TransferOptions::FillBanks : TransferOptions::FillBank);
     }
     const bool ended = transfer.Transfer();
     if (session.prompts().interrupted())

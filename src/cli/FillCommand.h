@@ -12,14 +12,6 @@ public:
     FillCommand();
 
 protected:
-    void readArguments(const QCommandLineParser &parser) override;
-    int runOn(const QCommandLineParser &parser, CliSession &session) override;
-
-private:
-    QString m_map;
-    QString m_database;
-    int m_bank = 1;
-    std::optional<int> m_count;
-    bool m_fillBanks = false;
-    SearchOptions m_search;
+    void readArguments(const QCommandLineParser &parser, CliRequest &request) const override;
+    int runOn(const CliRequest &request, CliSession &session) const override;
 };

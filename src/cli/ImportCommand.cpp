@@ -51,45 +51,46 @@ ImportCommand::ImportCommand()
     addOption(tableOption());
 }
 
-void ImportCommand::readArguments(const QCommandLineParser &parser)
+void ImportCommand::readArguments(const QCommandLineParser &parser, CliRequest &request) const
 {
-    m_file = filePath(arguments(parser, 1).first());
+    request.file = request.path(arguments(parser, 1).first());
     if (!parser.isSet(QStringLiteral("into")))
         throw UsageError(QStringLiteral("--into DATABASE.mdb is missing."));
-    m_database = filePath(parser.value(QStringLiteral("into")));
-    m_format = parser.value(QStringLiteral("format")).toLower();
-    const QString suffix = QFileInfo(m_file).suffix().toLower();
-    if (m_format.isEmpty()) {
+    request.database = request.path(parser.value(QStringLiteral("into")));
+    request.format = parser.value(QStringLiteral("format")).toLower();
+    request.table = parser.value(QStringLiteral("table"));
+    const QString suffix = QFileInfo(request.file).suffix().toLower();
+    if (request.format.isEmpty()) {
         if (suffix == QLatin1String("dbf"))
             throw UsageError(
                 QStringLiteral("Name the format of a .dbf file with --format %1.").arg(formatNames()));
-        m_format = QStringLiteral("csv");
+        request.format = QStringLiteral("csv");
     }
-    if (!formatNames().split(u'|').contains(m_format))
-        throw UsageError(QStringLiteral("Unknown format \"%1\": use %2.").arg(m_format, formatNames()));
+    if (!formatNames().split(u'|').contains(request.format))
+        throw UsageError(QStringLiteral("Unknown format \"%1\": use %2.").arg(request.format, formatNames()));
 }
 
-int ImportCommand::runOn(const QCommandLineParser &parser, CliSession &session)
+int ImportCommand::runOn(const CliRequest &request, CliSession &session) const
 {
-    if (!openDatabase(session, m_database, parser.value(QStringLiteral("table"))))
+    if (!openDatabase(session, request.database, request.table))
         return Failure;
     Program &p = session.program();
     std::optional<DatabaseImport::Entry> entry;
     for (const Format &f : formats)
-        if (m_format == QLatin1String(f.name))
+        if (request.format == QLatin1String(f.name))
             entry = f.entry;
     bool complete = false;
     if (entry) {
         // The conversion asks for the file and then for its table, as in the window.
-        session.prompts().files = QStringList{m_file};
-        session.prompts().tables = QStringList{QFileInfo(m_file).completeBaseName()};
+        session.prompts().files = QStringList{request.file};
+        session.prompts().tables = QStringList{QFileInfo(request.file).completeBaseName()};
         complete = DatabaseImport(p.stores(), p.window, p.profile(), p.preferences(), p.options(),
                                   p.prompts(), p.run())
                        .importEntry(*entry);
     } else {
         complete =
             CsvImport(p.stores(), p.window, p.profile(), p.preferences(), p.options(), p.prompts(), p.run())
-                .importFile(m_file);
+                .importFile(request.file);
     }
     if (session.prompts().interrupted())
         return fail(QStringLiteral("Stopped by Ctrl+C: the stations added before it are kept."));

@@ -10,11 +10,6 @@ public:
     ImportCommand();
 
 protected:
-    void readArguments(const QCommandLineParser &parser) override;
-    int runOn(const QCommandLineParser &parser, CliSession &session) override;
-
-private:
-    QString m_file;
-    QString m_database;
-    QString m_format;
+    void readArguments(const QCommandLineParser &parser, CliRequest &request) const override;
+    int runOn(const CliRequest &request, CliSession &session) const override;
 };

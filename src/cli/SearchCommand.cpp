@@ -60,20 +60,23 @@ SearchCommand::SearchCommand()
     addOption(tableOption());
 }
 
-void SearchCommand::readArguments(const QCommandLineParser &parser)
+void SearchCommand::readArguments(const QCommandLineParser &parser, CliRequest &request) const
 {
-    m_database = filePath(arguments(parser, 1).first());
-    m_search.read(parser);
+    request.file = request.path(arguments(parser, 1).first());
+    request.search.read(parser);
+    request.csv = parser.isSet(QStringLiteral("csv"));
+    request.table = parser.value(QStringLiteral("table"));
 }
 
-int SearchCommand::runOn(const QCommandLineParser &parser, CliSession &session)
+int SearchCommand::runOn(const CliRequest &request, CliSession &session) const
 {
-    if (!openDatabase(session, m_database, parser.value(QStringLiteral("table"))) || !m_search.apply(session))
+    const SearchOptions &search = request.search;
+    if (!openDatabase(session, request.file, request.table) || !search.apply(session))
         return Failure;
     Program &p = session.program();
-    if (!m_search.countText().isEmpty())
-        TerminalPrompts::tell(m_search.countText());
-    if (parser.isSet(QStringLiteral("csv"))) {
+    if (!search.countText().isEmpty())
+        TerminalPrompts::tell(search.countText());
+    if (request.csv) {
         const bool written = ExportCommand::toStdout([&p](const QString &path) {
             return DatabaseCsvExport(p.stores(), p.window, p.prompts(), p.run()).exportFile(path);
         });

@@ -11,10 +11,6 @@ public:
     SearchCommand();
 
 protected:
-    void readArguments(const QCommandLineParser &parser) override;
-    int runOn(const QCommandLineParser &parser, CliSession &session) override;
-
-private:
-    QString m_database;
-    SearchOptions m_search;
+    void readArguments(const QCommandLineParser &parser, CliRequest &request) const override;
+    int runOn(const CliRequest &request, CliSession &session) const override;
 };

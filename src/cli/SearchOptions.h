@@ -13,6 +13,8 @@ class QCommandLineParser;
 class SearchOptions
 {
 public:
+    enum class Kind { None, Frequency, Name, Service, Near };
+
     static QList<QCommandLineOption> options();
 
     // Reads the options; throws UsageError when they contradict each other.
@@ -23,8 +25,20 @@ public:
     // How many stations the search found, as the dialog counts them.
     QString countText() const { return m_countText; }
 
+    // What was read: the texts go to the dialog's boxes as typed.
+    Kind kind() const { return m_kind; }
+    QString low() const { return m_low; }
+    QString high() const { return m_high; } // empty: one frequency
+    QString field() const { return m_field; }
+    QString text() const { return m_text; } // --name or --service
+    QString latitude() const { return m_latitude; }
+    QString longitude() const { return m_longitude; }
+    QString radius() const { return m_radius; }
+    bool miles() const { return m_miles; }
+
+    bool operator==(const SearchOptions &) const = default;
+
 private:
-    enum class Kind { None, Frequency, Name, Service, Near };
     Kind m_kind = Kind::None;
     QString m_low, m_high;
     QString m_field;

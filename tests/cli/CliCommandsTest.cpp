@@ -136,6 +136,7 @@ TEST(CliUsage, WrongUsageExitsWith2AndNamesTheMistake)
         {{"search", "a.mdb", "--near", "32,-97"}, "--near and --radius go together."},
         {{"search", "a.mdb", "--name", "x", "--field", "Zip"}, "--field is one of"},
         {{"search", "a.mdb", "b.mdb"}, "Unexpected argument \"b.mdb\"."},
+        {{"search", "a.mdb", "b\n\x1b[2J.mdb"}, "Unexpected argument \"b\\n\\x1B[2J.mdb\"."},
         {{"search", "a.mdb", "--colour"}, "Unknown option 'colour'."},
         {{"fill", "a.map", "--from", "b.mdb"}, "--bank N is missing."},
         {{"fill", "a.map", "--bank", "1"}, "--from DATABASE.mdb is missing."},

@@ -24,36 +24,59 @@ int abortOnConflict(void *, int, sqlite3_changeset_iter *)
 // Values in the changeset encoding: a type byte, then the value.
 enum ValueType : char { Undefined = 0, Integer = 1, Float = 2, Text = 3, Blob = 4, Null = 5 };
 
-// Where each value of an encoded row starts, and its end.
-void valueBounds(const char *row, int columns, std::vector<int> &at)
+} // namespace
+
+// A value as SQLite gives it, asked for once: its type, and its bytes or bits.
+struct ChangeRecorder::Value
 {
-    at.clear();
-    const auto *p = reinterpret_cast<const unsigned char *>(row);
-    int i = 0;
-    for (int c = 0; c < columns; ++c) {
-        at.push_back(i);
-        const unsigned char type = p[i++];
-        if (type == Integer || type == Float) {
-            i += 8;
-        } else if (type == Text || type == Blob) {
-            quint64 n = 0;
-            for (int k = 0; k < 9; ++k) {
-                const unsigned char b = p[i++];
-                if (k == 8) {
-                    n = (n << 8) | b;
-                    break;
-                }
-                n = (n << 7) | (b & 0x7f);
-                if (!(b & 0x80))
-                    break;
-            }
-            i += int(n);
-        }
+    int type = SQLITE_NULL;
+    const void *data = nullptr;
+    quint64 size = 0; // the bytes of a text or blob, the bits of a number
+};
+
+Q_ALWAYS_INLINE ChangeRecorder::Value ChangeRecorder::fetch(sqlite3_value *value)
+{
+    Value v;
+    v.type = value ? sqlite3_value_type(value) : SQLITE_NULL;
+    if (v.type == SQLITE_TEXT || v.type == SQLITE_BLOB) {
+        // The blob view of a text is its bytes as stored; asking for the
+        // text would copy each one to add a terminator.
+        v.data = sqlite3_value_blob(value);
+        v.size = quint64(sqlite3_value_bytes(value));
+    } else if (v.type == SQLITE_INTEGER) {
+        v.size = quint64(sqlite3_value_int64(value));
+    } else if (v.type == SQLITE_FLOAT) {
+        const double d = sqlite3_value_double(value);
+        std::memcpy(&v.size, &d, sizeof d);
     }
-    at.push_back(i);
+    return v;
 }
 
-} // namespace
+Q_ALWAYS_INLINE bool ChangeRecorder::sameValue(const char *encoded, size_t length, const Value &v)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(encoded);
+    if (v.type == SQLITE_TEXT || v.type == SQLITE_BLOB) {
+        if (p[0] != (v.type == SQLITE_TEXT ? Text : Blob))
+            return false;
+        const unsigned char *at = p + 1;
+        quint64 n = 0;
+        for (int k = 0; k < 9; ++k) {
+            const unsigned char b = *at++;
+            if (k == 8) {
+                n = (n << 8) | b;
+                break;
+            }
+            n = (n << 7) | (b & 0x7f);
+            if (!(b & 0x80))
+                break;
+        }
+        return n == v.size && size_t(at - p) + n == length && (n == 0 || std::memcmp(at, v.data, n) == 0);
+    }
+    if (v.type == SQLITE_INTEGER || v.type == SQLITE_FLOAT)
+        return length == 9 && p[0] == (v.type == SQLITE_INTEGER ? Integer : Float) &&
+               qFromBigEndian<quint64>(p + 1) == v.size;
+    return length == 1 && p[0] == Null;
+}
 
 // A row's values being encoded: grows by doubling, written to directly.
 class ChangeRecorder::Encoder
@@ -61,9 +84,9 @@ class ChangeRecorder::Encoder
 public:
     void reset() { m_size = 0; }
     size_t size() const { return m_size; }
-    const char *data() const { return m_data.data(); }
+    const char *data() const { return m_data.get(); }
     void truncate(size_t size) { m_size = size; }
-    QByteArray bytes() const { return QByteArray(m_data.data(), qsizetype(m_size)); }
+    QByteArray bytes() const { return QByteArray(m_data.get(), qsizetype(m_size)); }
 
     void byte(char c)
     {
@@ -74,7 +97,7 @@ public:
     {
         reserve(n);
         if (n)
-            std::memcpy(m_data.data() + m_size, data, n);
+            std::memcpy(m_data.get() + m_size, data, n);
         m_size += n;
     }
     void varint(quint64 v)
@@ -99,45 +122,53 @@ public:
         const quint64 big = qToBigEndian(v);
         bytes(&big, 8);
     }
-    void value(sqlite3_value *value)
+    // Appends `value` in the encoding SQLite's changesets use.
+    void value(sqlite3_value *value) { this->value(fetch(value)); }
+    void value(const Value &v)
     {
-        const int type = value ? sqlite3_value_type(value) : SQLITE_NULL;
-        switch (type) {
-        case SQLITE_INTEGER:
-            byte(Integer);
-            bigEndian(quint64(sqlite3_value_int64(value)));
-            break;
-        case SQLITE_FLOAT: {
-            byte(Float);
-            const double d = sqlite3_value_double(value);
-            quint64 bits;
-            std::memcpy(&bits, &d, sizeof bits);
-            bigEndian(bits);
-            break;
+        if (v.type == SQLITE_TEXT || v.type == SQLITE_BLOB) {
+            const size_t n = size_t(v.size);
+            reserve(n + 11);
+            char *at = m_data.get() + m_size;
+            *at++ = v.type == SQLITE_TEXT ? Text : Blob;
+            if (n < 0x80) {
+                *at++ = char(n);
+            } else {
+                m_size = size_t(at - m_data.get());
+                varint(n);
+                at = m_data.get() + m_size;
+            }
+            if (n)
+                std::memcpy(at, v.data, n);
+            m_size = size_t(at - m_data.get()) + n;
+            return;
         }
-        case SQLITE_TEXT:
-        case SQLITE_BLOB: {
-            // The blob view of a text is its bytes as stored; asking for the
-            // text would copy each one to add a terminator.
-            const bool text = type == SQLITE_TEXT;
-            const void *data = sqlite3_value_blob(value);
-            const int n = sqlite3_value_bytes(value);
-            byte(text ? Text : Blob);
-            varint(quint64(n));
-            bytes(data, size_t(n));
-            break;
-        }
-        default: byte(Null);
+        reserve(9);
+        char *at = m_data.get() + m_size;
+        if (v.type == SQLITE_INTEGER || v.type == SQLITE_FLOAT) {
+            at[0] = v.type == SQLITE_INTEGER ? Integer : Float;
+            qToBigEndian(v.size, at + 1);
+            m_size += 9;
+        } else {
+            at[0] = Null;
+            m_size += 1;
         }
     }
 
 private:
     void reserve(size_t more)
     {
-        if (m_size + more > m_data.size())
-            m_data.resize(std::max(m_data.size() * 2, m_size + more + 256));
+        if (m_size + more <= m_capacity)
+            return;
+        // Grown without clearing: every byte up to the size is written first.
+        m_capacity = std::max(m_capacity * 2, m_size + more + 256);
+        std::unique_ptr<char[]> grown(new char[m_capacity]);
+        if (m_size)
+            std::memcpy(grown.get(), m_data.get(), m_size);
+        m_data = std::move(grown);
     }
-    std::vector<char> m_data = std::vector<char>(1024);
+    std::unique_ptr<char[]> m_data = std::unique_ptr<char[]>(new char[1024]);
+    size_t m_capacity = 1024;
     size_t m_size = 0;
 };
 
@@ -148,8 +179,9 @@ struct ChangeRecorder::Row
 {
     qint64 rowid;
     bool existedBefore;
-    // Where the values lie in the table's store of encoded values.
-    size_t before = 0, beforeLength = 0;
+    // Where the values lie in the table's store of encoded values, and where
+    // in its bounds each one starts (and the last ends), relative to `before`.
+    size_t before = 0, beforeLength = 0, bounds = 0;
 };
 
 struct ChangeRecorder::Table
@@ -161,6 +193,7 @@ struct ChangeRecorder::Table
     QHash<qint64, int> rowAt;
     std::vector<Row> rows;
     Encoder values; // every row's old values, one after the other
+    std::vector<quint32> bounds;
 };
 
 ChangeRecorder::ChangeRecorder(sqlite3 *db) : m_db(db)
@@ -237,22 +270,30 @@ void ChangeRecorder::beforeWrite(void *self, sqlite3 *db, int op, const char *da
 
 void ChangeRecorder::touch(Table &t, qint64 rowid, bool existed)
 {
-    if (t.rowAt.contains(rowid))
+    const qsizetype known = t.rowAt.size();
+    int &slot = t.rowAt[rowid];
+    if (t.rowAt.size() == known)
         return;
-    t.rowAt.insert(rowid, int(t.rows.size()));
+    slot = int(t.rows.size());
     Row r{rowid, existed};
     if (existed) {
         r.before = t.values.size();
+        r.bounds = t.bounds.size();
+        t.bounds.resize(r.bounds + size_t(t.columns) + 1);
+        quint32 *at = t.bounds.data() + r.bounds;
         for (int c = 0; c < t.columns; ++c) {
             sqlite3_value *value = nullptr;
             if (sqlite3_preupdate_old(m_db, c, &value) != SQLITE_OK)
                 value = nullptr;
+            at[c] = quint32(t.values.size() - r.before);
             t.values.value(value);
         }
         r.beforeLength = t.values.size() - r.before;
+        at[t.columns] = quint32(r.beforeLength);
     }
     t.rows.push_back(r);
-    m_bytes += qint64(r.beforeLength + sizeof(Row) + 16);
+    m_bytes +=
+        qint64(r.beforeLength + (existed ? sizeof(quint32) * size_t(t.columns + 1) : 0) + sizeof(Row) + 16);
 }
 
 void ChangeRecorder::check()
@@ -332,7 +373,8 @@ void ChangeRecorder::appendTable(Encoder &out, const Table &t)
     for (const Row &r : t.rows)
         byId.push_back(&r);
     std::sort(byId.begin(), byId.end(), [](const Row *a, const Row *b) { return a->rowid < b->rowid; });
-    thread_local Encoder after;
+    thread_local std::vector<Value> values;
+    values.resize(size_t(t.columns));
     constexpr qint64 nearby = 16; // ids apart that are still read in one run
     for (size_t first = 0; first < byId.size();) {
         size_t last = first;
@@ -345,14 +387,13 @@ void ChangeRecorder::appendTable(Encoder &out, const Table &t)
             const Row &r = *byId[k];
             while (rc == SQLITE_ROW && sqlite3_column_int64(now, 0) < r.rowid)
                 rc = sqlite3_step(now);
-            const bool exists = rc == SQLITE_ROW && sqlite3_column_int64(now, 0) == r.rowid;
-            after.reset();
-            if (exists)
-                for (int c = 0; c < t.columns; ++c)
-                    after.value(sqlite3_column_value(now, c + 1));
             if (rc != SQLITE_ROW && rc != SQLITE_DONE)
                 break;
-            appendChange(out, t, r, exists ? &after : nullptr);
+            const bool exists = rc == SQLITE_ROW && sqlite3_column_int64(now, 0) == r.rowid;
+            if (exists)
+                for (int c = 0; c < t.columns; ++c)
+                    values[size_t(c)] = fetch(sqlite3_column_value(now, c + 1));
+            appendChange(out, t, r, exists ? values.data() : nullptr);
         }
         sqlite3_reset(now);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
@@ -366,58 +407,60 @@ void ChangeRecorder::appendTable(Encoder &out, const Table &t)
         out.truncate(header); // nothing changed in the end
 }
 
-void ChangeRecorder::appendChange(Encoder &out, const Table &t, const Row &r, const Encoder *now)
+void ChangeRecorder::appendChange(Encoder &out, const Table &t, const Row &r, const Value *now)
 {
     const char *before = t.values.data() + r.before;
-    const char *after = now ? now->data() : nullptr;
-    const size_t afterLength = now ? now->size() : 0;
-    auto whole = [&out](int op, const char *values, size_t length) {
-        out.byte(char(op));
+    const size_t columns = size_t(t.columns);
+    auto deleted = [&] {
+        out.byte(char(SQLITE_DELETE));
         out.byte(0);
-        out.bytes(values, length);
+        out.bytes(before, r.beforeLength);
+    };
+    auto inserted = [&] {
+        out.byte(char(SQLITE_INSERT));
+        out.byte(0);
+        for (size_t c = 0; c < columns; ++c)
+            out.value(now[c]);
     };
     if (r.existedBefore != bool(now)) {
         if (r.existedBefore)
-            whole(SQLITE_DELETE, before, r.beforeLength);
+            deleted();
         else
-            whole(SQLITE_INSERT, after, afterLength);
+            inserted();
         return;
     }
-    if (!r.existedBefore || (r.beforeLength == afterLength && std::memcmp(before, after, afterLength) == 0))
+    if (!r.existedBefore)
         return;
-    thread_local std::vector<int> was, is;
-    valueBounds(before, t.columns, was);
-    valueBounds(after, t.columns, is);
-    auto length = [](const std::vector<int> &bounds, int c) {
-        return size_t(bounds[size_t(c) + 1] - bounds[size_t(c)]);
-    };
-    auto same = [&](int c) {
-        return length(was, c) == length(is, c) &&
-               std::memcmp(before + was[size_t(c)], after + is[size_t(c)], length(was, c)) == 0;
-    };
-    for (int c = 0; c < t.columns; ++c) {
-        if (t.keyColumns[c] && !same(c)) {
+    // Compared value by value with what the row held: only what changed is
+    // encoded again.
+    const quint32 *was = t.bounds.data() + r.bounds;
+    thread_local std::vector<char> changed;
+    changed.resize(columns);
+    bool any = false;
+    for (size_t c = 0; c < columns; ++c) {
+        changed[c] = !sameValue(before + was[c], was[c + 1] - was[c], now[c]);
+        if (changed[c] && t.keyColumns[qsizetype(c)]) {
             // A new key is a different row: out with the old, in with the new.
-            whole(SQLITE_DELETE, before, r.beforeLength);
-            whole(SQLITE_INSERT, after, afterLength);
+            deleted();
+            inserted();
             return;
         }
+        any = any || changed[c];
     }
+    if (!any)
+        return;
     // The old record holds the key and what changed; the new one what changed.
     out.byte(char(SQLITE_UPDATE));
     out.byte(0);
-    thread_local std::vector<char> changed;
-    changed.assign(size_t(t.columns), 0);
-    for (int c = 0; c < t.columns; ++c) {
-        changed[size_t(c)] = !same(c);
-        if (t.keyColumns[c] || changed[size_t(c)])
-            out.bytes(before + was[size_t(c)], length(was, c));
+    for (size_t c = 0; c < columns; ++c) {
+        if (t.keyColumns[qsizetype(c)] || changed[c])
+            out.bytes(before + was[c], was[c + 1] - was[c]);
         else
             out.byte(Undefined);
     }
-    for (int c = 0; c < t.columns; ++c) {
-        if (changed[size_t(c)])
-            out.bytes(after + is[size_t(c)], length(is, c));
+    for (size_t c = 0; c < columns; ++c) {
+        if (changed[c])
+            out.value(now[c]);
         else
             out.byte(Undefined);
     }

@@ -8,6 +8,7 @@
 #include <utility>
 
 struct sqlite3;
+struct sqlite3_value;
 
 // Records what the writes on one connection change, through SQLite's
 // pre-update hook, so that a command's changes can be taken as a changeset
@@ -73,13 +74,18 @@ private:
     struct Row;
     struct Table;
     class Encoder;
+    struct Value;
+    static Value fetch(sqlite3_value *value);
+    // Whether `v` encodes to the `length` bytes at `encoded`.
+    static bool sameValue(const char *encoded, size_t length, const Value &v);
     static void beforeWrite(void *self, sqlite3 *db, int op, const char *database, const char *name,
                             long long oldRowid, long long newRowid);
     Table *table(const char *name);
     // Notes a row about to be written, keeping its values the first time.
     void touch(Table &t, qint64 rowid, bool existed);
     void appendTable(Encoder &out, const Table &t);
-    static void appendChange(Encoder &out, const Table &t, const Row &r, const Encoder *now);
+    // `now` holds the row's values, null for a row that no longer exists.
+    static void appendChange(Encoder &out, const Table &t, const Row &r, const Value *now);
 
     sqlite3 *m_db;
     std::map<QByteArray, std::unique_ptr<Table>> m_tables;

@@ -199,12 +199,29 @@ struct ChangeRecorder::Table
 ChangeRecorder::ChangeRecorder(sqlite3 *db) : m_db(db)
 {
     m_countersAtStart = counters();
+    m_dataVersionAtStart = dataVersion();
     sqlite3_preupdate_hook(m_db, &ChangeRecorder::beforeWrite, this);
 }
 
 ChangeRecorder::~ChangeRecorder()
 {
     sqlite3_preupdate_hook(m_db, nullptr, nullptr);
+    // What the rows hold now is still readable: steps not built yet are built
+    // before the connection goes. Inside an unfinished transaction it would be
+    // what the close rolls back; those steps stay unbuildable.
+    const bool settled = sqlite3_get_autocommit(m_db) != 0;
+    for (const std::weak_ptr<Recorded> &weak : m_unbuilt) {
+        const std::shared_ptr<Recorded> recorded = weak.lock();
+        if (!recorded || recorded->m_built)
+            continue;
+        try {
+            if (settled)
+                build(*recorded);
+        } catch (const RunError &) {
+        }
+        recorded->m_recorder = nullptr; // unbuilt, it can no longer be built
+        recorded->m_tables.clear();
+    }
 }
 
 ChangeRecorder::Table *ChangeRecorder::table(const char *name)
@@ -317,32 +334,94 @@ qint64 ChangeRecorder::pendingSize() const
     return m_bytes;
 }
 
-QByteArray ChangeRecorder::take()
+ChangeRecorder::Recorded::~Recorded() = default;
+
+std::shared_ptr<ChangeRecorder::Recorded> ChangeRecorder::takeTables()
 {
     if (m_broken) {
         discard();
         throw RunError(StoreError::UnrecognizedFormat,
                        QStringLiteral("A table changed its columns while its changes were recorded."));
     }
+    auto recorded = std::make_shared<Recorded>();
+    recorded->m_recorder = this;
+    recorded->m_dataVersion = m_dataVersionAtStart;
+    recorded->m_bytes = m_bytes;
+    if (!m_overflowed) {
+        for (auto &[name, t] : m_tables) {
+            recorded->m_rows += int(t->rows.size());
+            t->rowAt = {};
+        }
+        recorded->m_tables = std::move(m_tables);
+    }
+    discard();
+    return recorded;
+}
+
+QByteArray ChangeRecorder::take()
+{
+    const std::shared_ptr<Recorded> recorded = takeTables();
+    return buildChanges(recorded->m_tables);
+}
+
+std::shared_ptr<ChangeRecorder::Recorded> ChangeRecorder::takeRecorded()
+{
+    const qint64 versionAtStart = m_dataVersionAtStart;
+    std::shared_ptr<Recorded> recorded = takeTables();
+    recorded->m_dataVersion = m_dataVersionAtStart; // as it is now
+    if (recorded->m_dataVersion != versionAtStart) {
+        // Another program wrote to the file while the command ran or before:
+        // the rows are read now, as they are, before anything else changes.
+        build(*recorded);
+        return recorded;
+    }
+    std::erase_if(m_unbuilt, [](const std::weak_ptr<Recorded> &r) { return r.expired(); });
+    m_unbuilt.push_back(recorded);
+    return recorded;
+}
+
+ChangeRecorder::Built ChangeRecorder::build(Recorded &recorded)
+{
+    if (recorded.m_built)
+        return Built::Done;
+    if (recorded.m_recorder != this || dataVersion() != recorded.m_dataVersion)
+        return Built::ChangedElsewhere;
+    recorded.m_changes = buildChanges(recorded.m_tables);
+    recorded.m_rows = rowCount(recorded.m_changes);
+    recorded.m_tables.clear();
+    recorded.m_built = true;
+    return Built::Done;
+}
+
+QByteArray ChangeRecorder::buildChanges(const std::map<QByteArray, std::unique_ptr<Table>> &tables)
+{
     Encoder out;
     // One read transaction for all the rows: otherwise each row read locks
     // and unlocks the file.
-    const bool reading = !m_overflowed && sqlite3_get_autocommit(m_db) &&
-                         sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool reading =
+        sqlite3_get_autocommit(m_db) && sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     try {
-        if (!m_overflowed)
-            for (const auto &[name, t] : m_tables)
-                appendTable(out, *t);
+        for (const auto &[name, t] : tables)
+            appendTable(out, *t);
     } catch (...) {
         if (reading)
             sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-        discard();
         throw;
     }
     if (reading)
         sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-    discard();
     return out.bytes();
+}
+
+qint64 ChangeRecorder::dataVersion() const
+{
+    sqlite3_stmt *query = nullptr;
+    qint64 version = -1;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA main.data_version", -1, &query, nullptr) == SQLITE_OK &&
+        sqlite3_step(query) == SQLITE_ROW)
+        version = sqlite3_column_int64(query, 0);
+    sqlite3_finalize(query);
+    return version;
 }
 
 void ChangeRecorder::appendTable(Encoder &out, const Table &t)
@@ -475,6 +554,7 @@ void ChangeRecorder::discard()
     m_overflowed = false;
     m_broken = false;
     m_countersAtStart = counters();
+    m_dataVersionAtStart = dataVersion();
 }
 
 ChangeRecorder::Applied ChangeRecorder::apply(const QByteArray &changeset)

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_value;
@@ -15,10 +16,13 @@ struct sqlite3_value;
 // (the session extension's format, which SQLite inverts and applies) and later
 // undone or done again exactly: every field of every row, row ids included.
 // Only tables with a primary key are recorded. The hook keeps each row's
-// values before its first write; taking the changes reads what the rows hold
-// now, so a write rolled back since is no change.
+// values before its first write; building the changeset reads what the rows
+// hold then, so a write rolled back since is no change.
 class ChangeRecorder
 {
+    struct Row;
+    struct Table;
+
 public:
     // Starts recording every table of the connection's main database.
     // Throws RunError when SQLite refuses.
@@ -36,6 +40,34 @@ public:
     void check();
     bool overflowed() const { return m_overflowed; }
 
+    // A command's changes as recorded: each row's values before its first
+    // write. The changeset is built from what the rows hold when it is first
+    // needed (an undo) or when the connection closes, so the command does not
+    // pay for reading its rows back. A write by another program before then
+    // leaves it unbuildable: what the rows hold is no longer the command's.
+    class Recorded
+    {
+    public:
+        ~Recorded();
+        bool built() const { return m_built; }
+        // Rows written (built: rows changed).
+        int rows() const { return m_rows; }
+        // Memory held.
+        qint64 bytes() const { return m_built ? qint64(m_changes.size()) : m_bytes; }
+        // The changeset; empty until built, or when nothing changed in the end.
+        const QByteArray &changes() const { return m_changes; }
+
+    private:
+        friend class ChangeRecorder;
+        std::map<QByteArray, std::unique_ptr<Table>> m_tables;
+        const ChangeRecorder *m_recorder = nullptr;
+        qint64 m_dataVersion = 0;
+        qint64 m_bytes = 0;
+        int m_rows = 0;
+        bool m_built = false;
+        QByteArray m_changes;
+    };
+
     bool hasChanges() const;
     // The memory the recorded changes hold; past the limit once recording
     // has stopped.
@@ -43,6 +75,12 @@ public:
     // The changes since the last take (or discard) as a changeset, and
     // recording starts afresh.
     QByteArray take();
+    // The same, left to be built later; recording starts afresh.
+    std::shared_ptr<Recorded> takeRecorded();
+    enum class Built { Done, ChangedElsewhere };
+    // Builds the changeset of `recorded` (taken from this recorder) from what
+    // its rows hold now, once. Throws RunError when the rows cannot be read.
+    Built build(Recorded &recorded);
     // Forgets what was recorded.
     void discard();
 
@@ -71,8 +109,6 @@ public:
     void setCounters(const Counters &counters);
 
 private:
-    struct Row;
-    struct Table;
     class Encoder;
     struct Value;
     static Value fetch(sqlite3_value *value);
@@ -84,6 +120,11 @@ private:
     // Notes a row about to be written, keeping its values the first time.
     void touch(Table &t, qint64 rowid, bool existed);
     void appendTable(Encoder &out, const Table &t);
+    // Takes what was recorded; recording starts afresh.
+    std::shared_ptr<Recorded> takeTables();
+    QByteArray buildChanges(const std::map<QByteArray, std::unique_ptr<Table>> &tables);
+    // Grows whenever another connection commits to the file.
+    qint64 dataVersion() const;
     // `now` holds the row's values, null for a row that no longer exists.
     static void appendChange(Encoder &out, const Table &t, const Row &r, const Value *now);
 
@@ -96,4 +137,7 @@ private:
     bool m_broken = false;
     bool m_enabled = true;
     Counters m_countersAtStart;
+    qint64 m_dataVersionAtStart = 0;
+    // Taken but not built yet: built before the connection closes.
+    std::vector<std::weak_ptr<Recorded>> m_unbuilt;
 };

@@ -29,7 +29,7 @@ qint64 UndoHistory::Step::bytes() const
 {
     qint64 total = 0;
     for (const Change &change : changes)
-        total += change.changes.size();
+        total += change.recorded->bytes();
     return total;
 }
 
@@ -68,15 +68,14 @@ void UndoHistory::finishStep(const QString &caption)
         Change change{
             store, path, connection->identity(), {}, recorder->countersAtStart(), recorder->counters(), -1};
         try {
-            change.changes = recorder->take();
+            change.recorded = recorder->takeRecorded();
         } catch (const RunError &) {
             forgetFile(path);
             continue;
         }
-        if (change.changes.isEmpty())
+        if (change.recorded->rows() == 0)
             continue;
-        // The new values of updated rows are only counted once the changeset is built.
-        if (change.changes.size() > m_budget) {
+        if (change.recorded->bytes() > m_budget) {
             forgetFile(path);
             tooLarge = true;
             continue;
@@ -85,12 +84,11 @@ void UndoHistory::finishStep(const QString &caption)
             change.position = data.Recordset().AbsolutePosition();
         step.changes.append(std::move(change));
     }
-    // Counting the rows reads the whole changeset: only a caption that names them pays for it.
     QString name = caption;
     if (caption.contains(QLatin1String("%1"))) {
         int rows = 0;
         for (const Change &change : std::as_const(step.changes))
-            rows += ChangeRecorder::rowCount(change.changes);
+            rows += change.recorded->rows();
         name = caption.arg(rows);
     }
     const bool added = !step.changes.isEmpty();
@@ -201,6 +199,24 @@ bool UndoHistory::carry(QList<Step> &from, QList<Step> &to, int i, bool undoing)
 bool UndoHistory::apply(const Step &step, bool undoing)
 {
     const QString verb = undoing ? QStringLiteral("undone") : QStringLiteral("done again");
+    const auto failed = [&](const Change &change, const RunError &e) {
+        m_prompts.show(QStringLiteral("%1 could not be %2: %3\nThe file %4 is as it was.")
+                           .arg(step.caption, verb, e.description(), change.path),
+                       undoTitle(), UserPrompts::Icon::Critical);
+    };
+    // A step is built from what its rows hold the first time it is needed.
+    for (const Change &change : step.changes) {
+        try {
+            if (source(change.store).connection()->recorder()->build(*change.recorded) ==
+                ChangeRecorder::Built::ChangedElsewhere) {
+                refuse(step, change, undoing);
+                return false;
+            }
+        } catch (const RunError &e) {
+            failed(change, e);
+            return false;
+        }
+    }
     // A step of two files is applied file by file; what was applied is put
     // back when a later file refuses, so no step is ever half applied.
     QList<const Change *> applied;
@@ -209,7 +225,8 @@ bool UndoHistory::apply(const Step &step, bool undoing)
             const Change &change = **it;
             try {
                 ChangeRecorder *recorder = source(change.store).connection()->recorder();
-                recorder->apply(undoing ? change.changes : ChangeRecorder::invert(change.changes));
+                const QByteArray &changes = change.recorded->changes();
+                recorder->apply(undoing ? changes : ChangeRecorder::invert(changes));
                 recorder->setCounters(undoing ? change.countersAfter : change.countersBefore);
             } catch (const RunError &) {
             }
@@ -217,35 +234,42 @@ bool UndoHistory::apply(const Step &step, bool undoing)
     };
     for (const Change &change : step.changes) {
         ChangeRecorder *recorder = source(change.store).connection()->recorder();
+        const QByteArray &changes = change.recorded->changes();
         ChangeRecorder::Applied result = ChangeRecorder::Applied::Done;
         try {
-            result = recorder->apply(undoing ? ChangeRecorder::invert(change.changes) : change.changes);
+            // Rows written back as they were change nothing to apply.
+            if (!changes.isEmpty())
+                result = recorder->apply(undoing ? ChangeRecorder::invert(changes) : changes);
             // The record counter goes back with the records, so the next new
             // record is numbered as it would have been.
             if (result == ChangeRecorder::Applied::Done)
                 recorder->setCounters(undoing ? change.countersBefore : change.countersAfter);
         } catch (const RunError &e) {
             putBack();
-            m_prompts.show(QStringLiteral("%1 could not be %2: %3\nThe file %4 is as it was.")
-                               .arg(step.caption, verb, e.description(), change.path),
-                           undoTitle(), UserPrompts::Icon::Critical);
+            failed(change, e);
             return false;
         }
         if (result == ChangeRecorder::Applied::Conflict) {
             putBack();
-            forgetFile(change.path);
-            Q_EMIT changed();
-            m_prompts.show(
-                QStringLiteral(
-                    "%1 cannot be %2: the file %3 was changed by another program since. Nothing was changed, and the file's undo history is cleared.")
-                    .arg(step.caption, verb, change.path),
-                undoTitle(), UserPrompts::Icon::Exclamation);
+            refuse(step, change, undoing);
             return false;
         }
         source(change.store).connection()->noteChange();
         applied.append(&change);
     }
     return true;
+}
+
+void UndoHistory::refuse(const Step &step, const Change &change, bool undoing)
+{
+    const QString verb = undoing ? QStringLiteral("undone") : QStringLiteral("done again");
+    forgetFile(change.path);
+    Q_EMIT changed();
+    m_prompts.show(
+        QStringLiteral(
+            "%1 cannot be %2: the file %3 was changed by another program since. Nothing was changed, and the file's undo history is cleared.")
+            .arg(step.caption, verb, change.path),
+        undoTitle(), UserPrompts::Icon::Exclamation);
 }
 
 void UndoHistory::showChanged(const Step &step)
@@ -260,7 +284,7 @@ void UndoHistory::showChanged(const Step &step)
             if (records.RecordCount() > 0)
                 records.setAbsolutePosition(std::clamp(change.position, 0, records.RecordCount() - 1));
             // The grid shows the first record the step changed, where it still is.
-            const qint64 first = ChangeRecorder::firstKey(change.changes);
+            const qint64 first = ChangeRecorder::firstKey(change.recorded->changes());
             if (first >= 0) {
                 try {
                     records.setBookmark(qlonglong(first));

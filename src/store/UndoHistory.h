@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class DataSource;
 class MainWindowModel;
@@ -15,11 +16,13 @@ class UserPrompts;
 
 // Undo and redo of the user's commands on the open frequency database and
 // channel map. The store connections record every write (ChangeRecorder);
-// when a command ends, what it changed becomes one step, kept as SQLite
-// changesets for the run. A step belongs to the files it changed and can be
-// undone or done again only while they are open: Undo takes the newest step
-// whose files are open. A step that no longer fits the file (another program
-// changed those rows) is refused whole and that file's history forgotten.
+// when a command ends, what it changed becomes one step for the run: the
+// rows' values before it, made into SQLite changesets from what the rows hold
+// when the step is first undone (or its file closes). A step belongs to the
+// files it changed and can be undone or done again only while they are open:
+// Undo takes the newest step whose files are open. A step that no longer fits
+// the file (another program wrote to it since) is refused whole and that
+// file's history forgotten.
 class UndoHistory : public QObject
 {
     Q_OBJECT
@@ -69,7 +72,7 @@ private:
         Store store;
         QString path;
         QString identity; // the file as it was when the step was made
-        QByteArray changes;
+        std::shared_ptr<ChangeRecorder::Recorded> recorded;
         ChangeRecorder::Counters countersBefore; // the file's AUTOINCREMENT counters
         ChangeRecorder::Counters countersAfter;
         int position = -1; // the current record after the command
@@ -92,6 +95,9 @@ private:
     // Applies step i of `from` (undone or done again) and moves it to `to`.
     bool carry(QList<Step> &from, QList<Step> &to, int i, bool undoing);
     bool apply(const Step &step, bool undoing);
+    // The user told that the step's file was changed by another program, and
+    // that file's history forgotten.
+    void refuse(const Step &step, const Change &change, bool undoing);
     void showChanged(const Step &step);
     // Whether a step changed the file at `path`.
     static std::function<bool(const Step &)> touching(const QString &path);

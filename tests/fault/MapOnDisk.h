@@ -156,6 +156,9 @@ inline std::vector<Command> mapCommands()
          QString(20, 'f') + QString(20, 'p') + QString(161, 'f')},
         {"undo of a clear",
          [](MapOnDisk &t) {
+             // A step an undo failed on is still there to undo.
+             if (t.program.history.canUndo())
+                 return;
              clearEntireMap(t);
              t.program.history.finishStep("Clear Entire Map");
          },

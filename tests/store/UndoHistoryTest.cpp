@@ -524,22 +524,32 @@ TEST(UndoHistory, TheBudgetKeepsTheNewestStepsThatFit)
     t.history().finishStep(QStringLiteral("Edit B"));
     ASSERT_EQ(t.history().steps(), 3);
 
+    // What a step holds is each row's values before it: a step that writes
+    // over a huge value holds it.
     const QString huge(1536 * 1024, u'x');
     t.editCell(3, QStringLiteral("DBA_Name"), huge);
-    const Dump withHuge = dump(t.map);
+    t.history().finishStep(QStringLiteral("Set Big"));
+    EXPECT_EQ(t.history().steps(), 4);
+    t.editCell(3, QStringLiteral("DBA_Name"), QStringLiteral("Small"));
+    const Dump afterBig = dump(t.map);
     t.prompts.clear();
     t.history().finishStep(QStringLiteral("Edit Big"));
     EXPECT_EQ(
         t.prompts.messages(),
         QStringList{"Edit Big cannot be undone: its changes are larger than the 1 MB kept for undoing."});
+    // The map's earlier steps no longer fit the map either.
     EXPECT_EQ(t.history().steps(), 1);
     EXPECT_EQ(t.history().undoText(), "Undo Remove Leading Zeroes");
-    EXPECT_DUMP(withHuge, dump(t.map)); // the command itself stands
+    EXPECT_DUMP(afterBig, dump(t.map)); // the command itself stands
 
-    // Three steps of 400 KB: the third pushes out the oldest two (the database step and the first).
-    QList<Dump> afterEach;
+    // Three steps of 400 KB each: the third pushes out every older step.
     for (int i = 0; i < 3; ++i) {
         t.editCell(10 + i, QStringLiteral("DBA_Name"), QString(400 * 1024, QChar(u'a' + i)));
+        t.history().finishStep(QStringLiteral("Set %1").arg(i));
+    }
+    QList<Dump> afterEach;
+    for (int i = 0; i < 3; ++i) {
+        t.editCell(10 + i, QStringLiteral("DBA_Name"), QStringLiteral("Name %1").arg(i));
         t.history().finishStep(QStringLiteral("Edit %1").arg(i));
         afterEach.append(dump(t.map));
     }
@@ -666,4 +676,57 @@ TEST(UndoHistory, StepsOfTwoFilesAreKeptApart)
     t.openMap(t.map);
     EXPECT_EQ(t.history().undoText(), "Undo");
     EXPECT_DUMP(mapAfter, dump(t.map));
+}
+
+// A step's rows are read back when it is first undone, or when its file
+// closes. Another program's write before a command is where the command
+// starts from; a write after it, on any row, refuses the step while the file
+// stays open; a step read back when its map closed still undoes over another
+// program's writes to other rows.
+TEST(UndoHistory, AnotherProgramsWritesBeforeAndAfterAStep)
+{
+    Undo t;
+    auto callsign = [&t](int channel) {
+        return queryColumn(
+                   t.map, QStringLiteral("SELECT Callsign FROM DefaultTable WHERE Channel = %1").arg(channel))
+            .value(0);
+    };
+    execOnStore(t.map, QStringLiteral("UPDATE DefaultTable SET Callsign = 'THEIRS' WHERE Channel = 7"));
+    const Dump before = dump(t.map);
+    t.editCell(6, QStringLiteral("Callsign"), QStringLiteral("MINE"));
+    t.history().finishStep(QStringLiteral("Edit Channel"));
+    const Dump after = dump(t.map);
+    ASSERT_TRUE(t.history().undo());
+    EXPECT_DUMP(before, dump(t.map));
+    ASSERT_TRUE(t.history().redo());
+    EXPECT_DUMP(after, dump(t.map));
+
+    const QString channel9 = callsign(9);
+    t.editCell(8, QStringLiteral("Callsign"), QStringLiteral("AGAIN"));
+    t.history().finishStep(QStringLiteral("Edit Again"));
+    const QString other = t.path(QStringLiteral("other.map"));
+    t.makeMap(other, QStringLiteral("B"));
+    t.openMap(other);
+    execOnStore(t.map, QStringLiteral("UPDATE DefaultTable SET Callsign = 'CLOSED' WHERE Channel = 12"));
+    t.openMap(t.map);
+    ASSERT_EQ(t.history().undoText(), "Undo Edit Again");
+    ASSERT_TRUE(t.history().undo());
+    EXPECT_EQ(callsign(9), channel9);
+    EXPECT_EQ(callsign(12), "CLOSED");
+    ASSERT_TRUE(t.history().redo());
+    EXPECT_EQ(callsign(9), "AGAIN");
+
+    t.editCell(9, QStringLiteral("Callsign"), QStringLiteral("LAST"));
+    t.history().finishStep(QStringLiteral("Edit Last"));
+    execOnStore(t.map, QStringLiteral("UPDATE DefaultTable SET City = 'Theirs' WHERE Channel = 15"));
+    const Dump theirs = dump(t.map);
+    t.prompts.clear();
+    EXPECT_FALSE(t.history().undo());
+    EXPECT_EQ(
+        t.prompts.messages(),
+        QStringList{QStringLiteral("Edit Last cannot be undone: the file %1 was changed by another program "
+                                   "since. Nothing was changed, and the file's undo history is cleared.")
+                        .arg(t.map)});
+    EXPECT_DUMP(theirs, dump(t.map));
+    EXPECT_FALSE(t.history().canUndo());
 }

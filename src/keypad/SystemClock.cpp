@@ -1,5 +1,7 @@
 #include "keypad/SystemClock.h"
 
+#include <QAbstractEventDispatcher>
+#include <QThread>
 #include <thread>
 
 #if defined(__linux__)
@@ -34,18 +36,13 @@ void tightenTimerSlack()
 
 void SystemClock::sleep(std::int64_t milliseconds)
 {
-    // A plain sleep times no byte: the rest it serves first does not keep the
-    // thread ahead of the system past it.
     settle();
-    relax();
     if (milliseconds <= 0)
         return;
     tightenTimerSlack();
     const auto asked = steady_clock::now();
     const auto start = m_lastDeadline && asked - *m_lastDeadline <= chainSlack ? *m_lastDeadline : asked;
-    const auto deadline = start + std::chrono::milliseconds(milliseconds);
-    m_lastDeadline = deadline;
-    std::this_thread::sleep_until(deadline);
+    waitUntil(start + std::chrono::milliseconds(milliseconds));
 }
 
 void SystemClock::sleepFrom(double start, std::int64_t milliseconds)
@@ -92,10 +89,8 @@ void SystemClock::raise()
 {
 #if defined(__linux__)
     // At the lowest real-time priority the thread wakes, and writes its byte,
-    // ahead of ordinary busy processes. It stays there only until the byte is
-    // out (relax): the work between waits must never hold a core from the
-    // rest of the system. Most users have no right to it; then the watch in
-    // waitUntil is all there is.
+    // ahead of ordinary busy processes. Most users have no right to it; then
+    // the watch in waitUntil is all there is.
     if (m_raised || m_realTimeRefused)
         return;
     m_formerPolicy = ::sched_getscheduler(0);
@@ -105,10 +100,28 @@ void SystemClock::raise()
     m_raised =
         m_formerPolicy >= 0 && ::sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &realTime) == 0;
     m_realTimeRefused = !m_raised;
+    if (!m_raised || m_idleWatch)
+        return;
+    // The short work between the bytes of a run of keys (the next record, a
+    // look at pending events) stays ahead too: a busy process taking the core
+    // there would make the next byte late. The thread goes back to its own
+    // priority as soon as it would wait for events: the run is over, or it
+    // asks the user something.
+    if (QAbstractEventDispatcher *events = QAbstractEventDispatcher::instance(QThread::currentThread())) {
+        m_idleWatch = QObject::connect(events, &QAbstractEventDispatcher::aboutToBlock, [this] { lower(); });
+        m_watchedThread = QThread::currentThread();
+    }
 #endif
 }
 
 void SystemClock::relax()
+{
+    // Kept up until the thread idles when something watches for that.
+    if (!m_idleWatch || QThread::currentThread() != m_watchedThread)
+        lower();
+}
+
+void SystemClock::lower()
 {
 #if defined(__linux__)
     if (m_raised)
@@ -119,7 +132,9 @@ void SystemClock::relax()
 
 SystemClock::~SystemClock()
 {
-    relax();
+    if (m_idleWatch)
+        QObject::disconnect(m_idleWatch);
+    lower();
 }
 
 double SystemClock::now() const

@@ -2,6 +2,10 @@
 
 #include "base/Clock.h"
 
+class QThread;
+
+#include <QMetaObject>
+
 #include <chrono>
 #include <optional>
 
@@ -26,7 +30,8 @@ public:
     void sleepLater(double start, std::int64_t milliseconds) override;
     void settle() override;
     // A wait raises the thread to real-time priority where the system allows
-    // it; this puts it back.
+    // it; this puts it back, or, in a thread with an event loop, leaves that
+    // to the moment the loop would next wait for events.
     void relax() override;
     double now() const override;
 
@@ -35,6 +40,7 @@ private:
     static TimePoint deadlineAfter(double start, std::int64_t milliseconds);
     void waitUntil(TimePoint deadline);
     void raise();
+    void lower();
 
     std::optional<TimePoint> m_lastDeadline;
     std::optional<TimePoint> m_pending;
@@ -42,4 +48,6 @@ private:
     bool m_realTimeRefused = false;
     int m_formerPolicy = 0;
     sched_param m_formerParam{};
+    QMetaObject::Connection m_idleWatch;
+    QThread *m_watchedThread = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "keypad/SystemClock.h"
 
+#include <QEventLoop>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <sched.h>
 
@@ -57,13 +59,34 @@ TEST(SystemClock, ASleepServesThePendingRestFirst)
 
 } // namespace
 
-// Real-time priority lasts from a wait to the byte it times, never past a
-// plain sleep: the work after it runs as the rest of the program does.
-TEST(SystemClock, APlainSleepLeavesTheThreadAtItsOwnPriority)
+// Real-time priority, where the system grants it, lasts from a wait through
+// the work up to the next byte, and ends when the thread would wait for
+// events; a thread without an event loop goes back as soon as its byte is out.
+TEST(SystemClock, RealTimePriorityEndsWhenTheThreadIdles)
 {
     const int own = sched_getscheduler(0);
-    SystemClock clock;
-    clock.sleepLater(clock.now(), 5);
-    clock.sleep(5);
-    EXPECT_EQ(sched_getscheduler(0), own);
+    auto policy = [] { return sched_getscheduler(0) & ~SCHED_RESET_ON_FORK; };
+    {
+        SystemClock clock;
+        clock.sleepLater(clock.now(), 5);
+        clock.sleep(5);
+        if (policy() != SCHED_FIFO)
+            GTEST_SKIP() << "real-time priority is not granted here";
+        clock.relax();
+        EXPECT_EQ(policy(), SCHED_FIFO);
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.processEvents(); // nothing to wait for: still raised
+        EXPECT_EQ(policy(), SCHED_FIFO);
+        loop.exec();
+        EXPECT_EQ(sched_getscheduler(0), own);
+    }
+    std::thread worker([&] {
+        SystemClock clock;
+        clock.sleepFrom(clock.now(), 2);
+        EXPECT_EQ(policy(), SCHED_FIFO);
+        clock.relax();
+        EXPECT_EQ(sched_getscheduler(0), own);
+    });
+    worker.join();
 }

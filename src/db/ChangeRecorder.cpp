@@ -293,6 +293,7 @@ void ChangeRecorder::touch(Table &t, qint64 rowid, bool existed)
         return;
     slot = int(t.rows.size());
     Row r{rowid, existed};
+    m_newRows = m_newRows || !existed;
     if (existed) {
         r.before = t.values.size();
         r.bounds = t.bounds.size();
@@ -367,11 +368,14 @@ QByteArray ChangeRecorder::take()
 std::shared_ptr<ChangeRecorder::Recorded> ChangeRecorder::takeRecorded()
 {
     const qint64 versionAtStart = m_dataVersionAtStart;
+    const bool newRows = m_newRows;
     std::shared_ptr<Recorded> recorded = takeTables();
     recorded->m_dataVersion = m_dataVersionAtStart; // as it is now
-    if (recorded->m_dataVersion != versionAtStart) {
-        // Another program wrote to the file while the command ran or before:
-        // the rows are read now, as they are, before anything else changes.
+    // Another program wrote to the file while the command ran or before: the
+    // rows are read now, as they are, before anything else changes. New rows
+    // are read at once too: none of their values is held, so only the built
+    // changeset tells whether the step fits the budget (an import).
+    if (newRows || recorded->m_dataVersion != versionAtStart) {
         build(*recorded);
         return recorded;
     }
@@ -553,6 +557,7 @@ void ChangeRecorder::discard()
     m_bytes = 0;
     m_overflowed = false;
     m_broken = false;
+    m_newRows = false;
     m_countersAtStart = counters();
     m_dataVersionAtStart = dataVersion();
 }

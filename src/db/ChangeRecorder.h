@@ -41,10 +41,11 @@ public:
     bool overflowed() const { return m_overflowed; }
 
     // A command's changes as recorded: each row's values before its first
-    // write. The changeset is built from what the rows hold when it is first
-    // needed (an undo) or when the connection closes, so the command does not
-    // pay for reading its rows back. A write by another program before then
-    // leaves it unbuildable: what the rows hold is no longer the command's.
+    // write. The changeset of a command that only changed or deleted rows is
+    // built from what the rows hold when it is first needed (an undo) or when
+    // the connection closes, so the command does not pay for reading its rows
+    // back. A write by another program before then leaves it unbuildable:
+    // what the rows hold is no longer the command's.
     class Recorded
     {
     public:
@@ -135,6 +136,7 @@ private:
     qint64 m_limit = defaultLimit;
     bool m_overflowed = false;
     bool m_broken = false;
+    bool m_newRows = false; // rows inserted since recording started
     bool m_enabled = true;
     Counters m_countersAtStart;
     qint64 m_dataVersionAtStart = 0;

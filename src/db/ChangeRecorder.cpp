@@ -24,6 +24,36 @@ int abortOnConflict(void *, int, sqlite3_changeset_iter *)
 // Values in the changeset encoding: a type byte, then the value.
 enum ValueType : char { Undefined = 0, Integer = 1, Float = 2, Text = 3, Blob = 4, Null = 5 };
 
+// Where each of the `columns` values of an encoded row starts, and where the
+// last ends.
+void valueBounds(const char *row, int columns, std::vector<quint32> &at)
+{
+    at.clear();
+    const auto *p = reinterpret_cast<const unsigned char *>(row);
+    quint32 i = 0;
+    for (int c = 0; c < columns; ++c) {
+        at.push_back(i);
+        const unsigned char type = p[i++];
+        if (type == Integer || type == Float) {
+            i += 8;
+        } else if (type == Text || type == Blob) {
+            quint64 n = 0;
+            for (int k = 0; k < 9; ++k) {
+                const unsigned char b = p[i++];
+                if (k == 8) {
+                    n = (n << 8) | b;
+                    break;
+                }
+                n = (n << 7) | (b & 0x7f);
+                if (!(b & 0x80))
+                    break;
+            }
+            i += quint32(n);
+        }
+    }
+    at.push_back(i);
+}
+
 } // namespace
 
 // A value as SQLite gives it, asked for once: its type, and its bytes or bits.
@@ -179,9 +209,8 @@ struct ChangeRecorder::Row
 {
     qint64 rowid;
     bool existedBefore;
-    // Where the values lie in the table's store of encoded values, and where
-    // in its bounds each one starts (and the last ends), relative to `before`.
-    size_t before = 0, beforeLength = 0, bounds = 0;
+    // Where the values lie in the table's store of encoded values.
+    size_t before = 0, beforeLength = 0;
 };
 
 struct ChangeRecorder::Table
@@ -193,7 +222,6 @@ struct ChangeRecorder::Table
     QHash<qint64, int> rowAt;
     std::vector<Row> rows;
     Encoder values; // every row's old values, one after the other
-    std::vector<quint32> bounds;
 };
 
 ChangeRecorder::ChangeRecorder(sqlite3 *db) : m_db(db)
@@ -296,22 +324,16 @@ void ChangeRecorder::touch(Table &t, qint64 rowid, bool existed)
     m_newRows = m_newRows || !existed;
     if (existed) {
         r.before = t.values.size();
-        r.bounds = t.bounds.size();
-        t.bounds.resize(r.bounds + size_t(t.columns) + 1);
-        quint32 *at = t.bounds.data() + r.bounds;
         for (int c = 0; c < t.columns; ++c) {
             sqlite3_value *value = nullptr;
             if (sqlite3_preupdate_old(m_db, c, &value) != SQLITE_OK)
                 value = nullptr;
-            at[c] = quint32(t.values.size() - r.before);
             t.values.value(value);
         }
         r.beforeLength = t.values.size() - r.before;
-        at[t.columns] = quint32(r.beforeLength);
     }
     t.rows.push_back(r);
-    m_bytes +=
-        qint64(r.beforeLength + (existed ? sizeof(quint32) * size_t(t.columns + 1) : 0) + sizeof(Row) + 16);
+    m_bytes += qint64(r.beforeLength + sizeof(Row) + 16);
 }
 
 void ChangeRecorder::check()
@@ -516,7 +538,8 @@ void ChangeRecorder::appendChange(Encoder &out, const Table &t, const Row &r, co
         return;
     // Compared value by value with what the row held: only what changed is
     // encoded again.
-    const quint32 *was = t.bounds.data() + r.bounds;
+    thread_local std::vector<quint32> was;
+    valueBounds(before, t.columns, was);
     thread_local std::vector<char> changed;
     changed.resize(columns);
     bool any = false;

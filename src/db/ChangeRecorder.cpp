@@ -396,8 +396,12 @@ std::shared_ptr<ChangeRecorder::Recorded> ChangeRecorder::takeRecorded()
     // Another program wrote to the file while the command ran or before: the
     // rows are read now, as they are, before anything else changes. New rows
     // are read at once too: none of their values is held, so only the built
-    // changeset tells whether the step fits the budget (an import).
-    if (newRows || recorded->m_dataVersion != versionAtStart) {
+    // changeset tells whether the step fits the budget (an import). And a few
+    // rows cost next to nothing to read: then a row written back as it was is
+    // no change at once, and another program's writes to other rows never
+    // stand in the way of undoing it.
+    constexpr int fewRows = 64;
+    if (newRows || recorded->m_dataVersion != versionAtStart || recorded->m_rows <= fewRows) {
         build(*recorded);
         return recorded;
     }

@@ -678,55 +678,73 @@ TEST(UndoHistory, StepsOfTwoFilesAreKeptApart)
     EXPECT_DUMP(mapAfter, dump(t.map));
 }
 
-// A step's rows are read back when it is first undone, or when its file
-// closes. Another program's write before a command is where the command
-// starts from; a write after it, on any row, refuses the step while the file
-// stays open; a step read back when its map closed still undoes over another
-// program's writes to other rows.
+// A step of many rows is read back when it is first undone, or when its file
+// closes; a step of a few rows at once. Another program's write before a
+// command is where the command starts from. A write after a step read back
+// later, on any row, refuses it while the file stays open; a step read back
+// at once, or when its map closed, still undoes over writes to other rows.
 TEST(UndoHistory, AnotherProgramsWritesBeforeAndAfterAStep)
 {
     Undo t;
-    auto callsign = [&t](int channel) {
+    auto field = [&t](const char *name, int channel) {
         return queryColumn(
-                   t.map, QStringLiteral("SELECT Callsign FROM DefaultTable WHERE Channel = %1").arg(channel))
+                   t.map,
+                   QStringLiteral("SELECT %1 FROM DefaultTable WHERE Channel = %2").arg(name).arg(channel))
             .value(0);
     };
-    execOnStore(t.map, QStringLiteral("UPDATE DefaultTable SET Callsign = 'THEIRS' WHERE Channel = 7"));
+    auto theirs = [&t](int channel, const QString &city) {
+        execOnStore(
+            t.map,
+            QStringLiteral("UPDATE DefaultTable SET City = '%1' WHERE Channel = %2").arg(city).arg(channel));
+    };
+    auto clearMap = [&t](int to) {
+        t.prompts.answer(Answer::Yes);
+        ASSERT_TRUE(t.channelMap.ClearEntireMap(to));
+        t.history().finishStep(QStringLiteral("Clear Entire Map"));
+    };
+    const QString refused = QStringLiteral(
+        "Clear Entire Map cannot be undone: the file %1 was changed by another program since. Nothing was "
+        "changed, and the file's undo history is cleared.");
+
+    theirs(7, QStringLiteral("Before"));
     const Dump before = dump(t.map);
-    t.editCell(6, QStringLiteral("Callsign"), QStringLiteral("MINE"));
-    t.history().finishStep(QStringLiteral("Edit Channel"));
-    const Dump after = dump(t.map);
+    clearMap(1);
+    const Dump cleared = dump(t.map);
     ASSERT_TRUE(t.history().undo());
     EXPECT_DUMP(before, dump(t.map));
     ASSERT_TRUE(t.history().redo());
-    EXPECT_DUMP(after, dump(t.map));
+    EXPECT_DUMP(cleared, dump(t.map));
 
-    const QString channel9 = callsign(9);
-    t.editCell(8, QStringLiteral("Callsign"), QStringLiteral("AGAIN"));
-    t.history().finishStep(QStringLiteral("Edit Again"));
+    // Read back when the map closed, before another program wrote to it.
+    clearMap(2);
     const QString other = t.path(QStringLiteral("other.map"));
     t.makeMap(other, QStringLiteral("B"));
     t.openMap(other);
-    execOnStore(t.map, QStringLiteral("UPDATE DefaultTable SET Callsign = 'CLOSED' WHERE Channel = 12"));
+    theirs(201, QStringLiteral("Closed"));
     t.openMap(t.map);
-    ASSERT_EQ(t.history().undoText(), "Undo Edit Again");
     ASSERT_TRUE(t.history().undo());
-    EXPECT_EQ(callsign(9), channel9);
-    EXPECT_EQ(callsign(12), "CLOSED");
-    ASSERT_TRUE(t.history().redo());
-    EXPECT_EQ(callsign(9), "AGAIN");
+    EXPECT_EQ(field("Frequency", 5), "Empty");
+    EXPECT_EQ(field("City", 201), "Closed");
 
-    t.editCell(9, QStringLiteral("Callsign"), QStringLiteral("LAST"));
-    t.history().finishStep(QStringLiteral("Edit Last"));
-    execOnStore(t.map, QStringLiteral("UPDATE DefaultTable SET City = 'Theirs' WHERE Channel = 15"));
-    const Dump theirs = dump(t.map);
+    // A few rows: read at once, checked row by row.
+    t.editCell(8, QStringLiteral("Callsign"), QStringLiteral("MINE"));
+    t.history().finishStep(QStringLiteral("Edit Channel"));
+    theirs(201, QStringLiteral("Again"));
+    ASSERT_TRUE(t.history().undo());
+    EXPECT_EQ(field("Callsign", 9), "");
+    EXPECT_EQ(field("City", 201), "Again");
+    // Written back as it was, a row is no step.
+    const int steps = t.history().steps();
+    t.editCell(8, QStringLiteral("Callsign"), field("Callsign", 9));
+    t.history().finishStep(QStringLiteral("Edit Channel"));
+    EXPECT_EQ(t.history().steps(), steps);
+
+    clearMap(2);
+    theirs(201, QStringLiteral("After"));
+    const Dump afterTheirs = dump(t.map);
     t.prompts.clear();
     EXPECT_FALSE(t.history().undo());
-    EXPECT_EQ(
-        t.prompts.messages(),
-        QStringList{QStringLiteral("Edit Last cannot be undone: the file %1 was changed by another program "
-                                   "since. Nothing was changed, and the file's undo history is cleared.")
-                        .arg(t.map)});
-    EXPECT_DUMP(theirs, dump(t.map));
+    EXPECT_EQ(t.prompts.messages(), QStringList{refused.arg(t.map)});
+    EXPECT_DUMP(afterTheirs, dump(t.map));
     EXPECT_FALSE(t.history().canUndo());
 }

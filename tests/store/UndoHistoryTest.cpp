@@ -524,32 +524,22 @@ TEST(UndoHistory, TheBudgetKeepsTheNewestStepsThatFit)
     t.history().finishStep(QStringLiteral("Edit B"));
     ASSERT_EQ(t.history().steps(), 3);
 
-    // What a step holds is each row's values before it: a step that writes
-    // over a huge value holds it.
     const QString huge(1536 * 1024, u'x');
     t.editCell(3, QStringLiteral("DBA_Name"), huge);
-    t.history().finishStep(QStringLiteral("Set Big"));
-    EXPECT_EQ(t.history().steps(), 4);
-    t.editCell(3, QStringLiteral("DBA_Name"), QStringLiteral("Small"));
-    const Dump afterBig = dump(t.map);
+    const Dump withHuge = dump(t.map);
     t.prompts.clear();
     t.history().finishStep(QStringLiteral("Edit Big"));
     EXPECT_EQ(
         t.prompts.messages(),
         QStringList{"Edit Big cannot be undone: its changes are larger than the 1 MB kept for undoing."});
-    // The map's earlier steps no longer fit the map either.
     EXPECT_EQ(t.history().steps(), 1);
     EXPECT_EQ(t.history().undoText(), "Undo Remove Leading Zeroes");
-    EXPECT_DUMP(afterBig, dump(t.map)); // the command itself stands
+    EXPECT_DUMP(withHuge, dump(t.map)); // the command itself stands
 
-    // Three steps of 400 KB each: the third pushes out every older step.
-    for (int i = 0; i < 3; ++i) {
-        t.editCell(10 + i, QStringLiteral("DBA_Name"), QString(400 * 1024, QChar(u'a' + i)));
-        t.history().finishStep(QStringLiteral("Set %1").arg(i));
-    }
+    // Three steps of 400 KB: the third pushes out the oldest two (the database step and the first).
     QList<Dump> afterEach;
     for (int i = 0; i < 3; ++i) {
-        t.editCell(10 + i, QStringLiteral("DBA_Name"), QStringLiteral("Name %1").arg(i));
+        t.editCell(10 + i, QStringLiteral("DBA_Name"), QString(400 * 1024, QChar(u'a' + i)));
         t.history().finishStep(QStringLiteral("Edit %1").arg(i));
         afterEach.append(dump(t.map));
     }

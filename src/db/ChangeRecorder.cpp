@@ -24,6 +24,22 @@ int abortOnConflict(void *, int, sqlite3_changeset_iter *)
 // Values in the changeset encoding: a type byte, then the value.
 enum ValueType : char { Undefined = 0, Integer = 1, Float = 2, Text = 3, Blob = 4, Null = 5 };
 
+// SQLite's varint at `at` (seven bits a byte, the ninth byte whole); `at`
+// moves past it.
+inline quint64 readVarint(const unsigned char *&at)
+{
+    quint64 n = 0;
+    for (int k = 0; k < 9; ++k) {
+        const unsigned char b = *at++;
+        if (k == 8)
+            return (n << 8) | b;
+        n = (n << 7) | (b & 0x7f);
+        if (!(b & 0x80))
+            break;
+    }
+    return n;
+}
+
 // Where each of the `columns` values of an encoded row starts, and where the
 // last ends.
 void valueBounds(const char *row, int columns, std::vector<quint32> &at)
@@ -37,18 +53,9 @@ void valueBounds(const char *row, int columns, std::vector<quint32> &at)
         if (type == Integer || type == Float) {
             i += 8;
         } else if (type == Text || type == Blob) {
-            quint64 n = 0;
-            for (int k = 0; k < 9; ++k) {
-                const unsigned char b = p[i++];
-                if (k == 8) {
-                    n = (n << 8) | b;
-                    break;
-                }
-                n = (n << 7) | (b & 0x7f);
-                if (!(b & 0x80))
-                    break;
-            }
-            i += quint32(n);
+            const unsigned char *at = p + i;
+            const quint64 n = readVarint(at);
+            i = quint32(at - p) + quint32(n);
         }
     }
     at.push_back(i);
@@ -89,17 +96,7 @@ Q_ALWAYS_INLINE bool ChangeRecorder::sameValue(const char *encoded, size_t lengt
         if (p[0] != (v.type == SQLITE_TEXT ? Text : Blob))
             return false;
         const unsigned char *at = p + 1;
-        quint64 n = 0;
-        for (int k = 0; k < 9; ++k) {
-            const unsigned char b = *at++;
-            if (k == 8) {
-                n = (n << 8) | b;
-                break;
-            }
-            n = (n << 7) | (b & 0x7f);
-            if (!(b & 0x80))
-                break;
-        }
+        const quint64 n = readVarint(at);
         return n == v.size && size_t(at - p) + n == length && (n == 0 || std::memcmp(at, v.data, n) == 0);
     }
     if (v.type == SQLITE_INTEGER || v.type == SQLITE_FLOAT)

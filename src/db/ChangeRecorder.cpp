@@ -111,6 +111,13 @@ class ChangeRecorder::Encoder
 public:
     void reset() { m_size = 0; }
     size_t size() const { return m_size; }
+    // Room for `bytes` at once: growing by doubling copies everything and
+    // touches fresh memory twice.
+    void expect(size_t bytes)
+    {
+        if (bytes > m_capacity)
+            reserve(bytes - m_size);
+    }
     const char *data() const { return m_data.get(); }
     void truncate(size_t size) { m_size = size; }
     QByteArray bytes() const { return QByteArray(m_data.get(), qsizetype(m_size)); }
@@ -279,6 +286,12 @@ ChangeRecorder::Table *ChangeRecorder::table(const char *name)
         const bool hasRowids = sqlite3_prepare_v2(m_db, probe.constData(), -1, &rowids, nullptr) == SQLITE_OK;
         sqlite3_finalize(rowids);
         made->recorded = hasKey && hasRowids && !key.startsWith("sqlite_");
+        // A command tends to write as much as the one before it on the same table.
+        if (const auto last = m_lastSizes.find(key); made->recorded && last != m_lastSizes.end()) {
+            made->values.expect(last->second.first);
+            made->rows.reserve(last->second.second);
+            made->rowAt.reserve(qsizetype(last->second.second));
+        }
         found = m_tables.emplace(key, std::move(made)).first;
     }
     m_lastTable = found->second.get();
@@ -371,6 +384,8 @@ std::shared_ptr<ChangeRecorder::Recorded> ChangeRecorder::takeTables()
         for (auto &[name, t] : m_tables) {
             recorded->m_rows += int(t->rows.size());
             t->rowAt = {};
+            if (!t->rows.empty())
+                m_lastSizes[name] = {t->values.size(), t->rows.size()};
         }
         recorded->m_tables = std::move(m_tables);
     }

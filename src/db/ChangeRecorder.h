@@ -131,6 +131,8 @@ private:
 
     sqlite3 *m_db;
     std::map<QByteArray, std::unique_ptr<Table>> m_tables;
+    // Per table, the bytes of values and the rows the last step recorded.
+    std::map<QByteArray, std::pair<size_t, size_t>> m_lastSizes;
     Table *m_lastTable = nullptr;
     qint64 m_bytes = 0;
     qint64 m_limit = defaultLimit;

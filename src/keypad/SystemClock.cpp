@@ -37,12 +37,15 @@ void tightenTimerSlack()
 void SystemClock::sleep(std::int64_t milliseconds)
 {
     settle();
-    if (milliseconds <= 0)
-        return;
-    tightenTimerSlack();
-    const auto asked = steady_clock::now();
-    const auto start = m_lastDeadline && asked - *m_lastDeadline <= chainSlack ? *m_lastDeadline : asked;
-    waitUntil(start + std::chrono::milliseconds(milliseconds));
+    if (milliseconds > 0) {
+        tightenTimerSlack();
+        const auto asked = steady_clock::now();
+        const auto start = m_lastDeadline && asked - *m_lastDeadline <= chainSlack ? *m_lastDeadline : asked;
+        waitUntil(start + std::chrono::milliseconds(milliseconds));
+    }
+    // A plain sleep times no byte: without an event loop to watch, the thread
+    // goes back to its own priority right away.
+    relax();
 }
 
 void SystemClock::sleepFrom(double start, std::int64_t milliseconds)

@@ -209,7 +209,7 @@ bool UndoHistory::apply(const Step &step, bool undoing)
         try {
             if (source(change.store).connection()->recorder()->build(*change.recorded) ==
                 ChangeRecorder::Built::ChangedElsewhere) {
-                refuse(step, change, undoing);
+                refuse(step, change, verb);
                 return false;
             }
         } catch (const RunError &e) {
@@ -251,7 +251,7 @@ bool UndoHistory::apply(const Step &step, bool undoing)
         }
         if (result == ChangeRecorder::Applied::Conflict) {
             putBack();
-            refuse(step, change, undoing);
+            refuse(step, change, verb);
             return false;
         }
         source(change.store).connection()->noteChange();
@@ -260,9 +260,8 @@ bool UndoHistory::apply(const Step &step, bool undoing)
     return true;
 }
 
-void UndoHistory::refuse(const Step &step, const Change &change, bool undoing)
+void UndoHistory::refuse(const Step &step, const Change &change, const QString &verb)
 {
-    const QString verb = undoing ? QStringLiteral("undone") : QStringLiteral("done again");
     forgetFile(change.path);
     Q_EMIT changed();
     m_prompts.show(

@@ -95,9 +95,9 @@ private:
     // Applies step i of `from` (undone or done again) and moves it to `to`.
     bool carry(QList<Step> &from, QList<Step> &to, int i, bool undoing);
     bool apply(const Step &step, bool undoing);
-    // The user told that the step's file was changed by another program, and
-    // that file's history forgotten.
-    void refuse(const Step &step, const Change &change, bool undoing);
+    // Tells the user the step cannot be `verb` ("undone", "done again"):
+    // another program changed its file; that file's history is forgotten.
+    void refuse(const Step &step, const Change &change, const QString &verb);
     void showChanged(const Step &step);
     // Whether a step changed the file at `path`.
     static std::function<bool(const Step &)> touching(const QString &path);

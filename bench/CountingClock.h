@@ -2,19 +2,43 @@
 
 #include "keypad/SystemClock.h"
 
-// The real clock, adding up the waits asked of it.
+class LineWitness;
+
+#include <optional>
+
+namespace benchmark {
+class State;
+}
+
+// The real clock, adding up the waits asked of it and the time lost between
+// them: a wait that starts later than the previous one ended (a write that
+// went out late) adds that much to the run.
 class CountingClock : public Clock
 {
 public:
     void sleep(std::int64_t ms) override;
-    void sleepFrom(double start, std::int64_t ms) override;
-    void sleepLater(double start, std::int64_t ms) override;
-    void settle() override { m_real.settle(); }
+    void sleepFrom(double start, double ms) override;
+    void sleepLater(double start, double ms) override;
+    void settle() override;
     void relax() override { m_real.relax(); }
     double now() const override;
+    // The losses as the benchmark's counters.
+    void count(benchmark::State &state) const;
+
+    // Told of every wait, when set.
+    LineWitness *witness = nullptr;
 
     double requested = 0;
+    double lost = 0;        // summed over the run
+    double longestLoss = 0; // the largest single loss
+    int losses = 0;         // waits that started late
+    double latestWake = 0;  // how late a timed wait returned, at worst
 
 private:
+    void chain(double start, double ms);
+    void woke();
+
     SystemClock m_real;
+    std::optional<double> m_deadline;
+    bool m_pending = false;
 };

@@ -2,12 +2,17 @@
 //
 // PRO2032: all banks of a 200-channel map through the serial keypad interface
 // with DelayFactor 1; ratio = elapsed / the waits the key protocol requires
-// (target <= 1.01).
+// (target <= 1.003, with two busy processes too); longest_over_ms and
+// shortest_over_ms: the worst single hold or gap against its required wait,
+// timed where the bytes are handed to the driver (LineWitness). lost_ms: what
+// the waits that started late added up to; steal_ms: the time the virtual
+// machine's host took its processors away meanwhile (all of them together).
 // PRO64: all banks of a 200-channel map as command lines at 2400 baud 8N2;
 // ratio = elapsed / the line time of the bytes sent (at least 1: no line may
 // be cut short). min_gap_ratio and median_gap_ratio: the time between two
 // lines arriving on the master side over the line time of the first of them;
-// the reader thread's wake-up lateness blurs single gaps by a few ms.
+// the pseudo-terminal's delivery blurs single gaps by a few ms, so
+// longest_over_ms and shortest_over_ms time them where they are written.
 //
 //   dialoom_bench --benchmark_filter=Download
 
@@ -27,6 +32,11 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <pty.h>
+#include <sched.h>
+#include <sys/prctl.h>
+#include <termios.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -64,6 +74,17 @@ private:
     int m_lineBytes = 0;
     PtyReader m_reader; // last: stops reading before the rest goes
 };
+
+// Time the hypervisor ran something else while this machine's processors
+// wanted to run, summed over them (the "steal" of /proc/stat), in ms.
+double stealMs()
+{
+    QFile f(QStringLiteral("/proc/stat"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = f.readLine().simplified().split(' ');
+    return fields.size() > 8 ? fields[8].toDouble() * 1000.0 / double(::sysconf(_SC_CLK_TCK)) : 0;
+}
 
 double loadAverage()
 {
@@ -112,6 +133,7 @@ struct DownloadRig : PtyBench
 // has caught the last bytes.
 double timeDownloads(benchmark::State &state, DownloadRig &rig)
 {
+    const double stolen = stealMs();
     double elapsed = 0;
     for (auto _ : state) {
         const double start = PtyReader::nowMs();
@@ -121,6 +143,7 @@ double timeDownloads(benchmark::State &state, DownloadRig &rig)
         rig.clock.settle(); // the rest after the last key
         elapsed += PtyReader::nowMs() - start;
     }
+    state.counters["steal_ms"] = stealMs() - stolen;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     return elapsed;
 }
@@ -133,6 +156,8 @@ void BM_DownloadPro2032AllBanks(benchmark::State &state)
     state.counters["elapsed_ms"] = elapsed;
     state.counters["required_ms"] = rig.clock.requested;
     state.counters["ratio"] = elapsed / rig.clock.requested;
+    rig.clock.count(state);
+    rig.witness->count(state);
     state.counters["bytes"] = double(rig.reader->bytes());
     state.counters["messages"] = rig.prompts.messages;
     state.counters["load1"] = load;
@@ -155,6 +180,7 @@ void BM_DownloadPro64AllBanks(benchmark::State &state)
     state.counters["elapsed_ms"] = elapsed;
     state.counters["line_time_ms"] = lineTime;
     state.counters["ratio"] = elapsed / lineTime;
+    rig.witness->count(state);
     state.counters["lines"] = double(ends.size());
     state.counters["bytes"] = double(rig.reader->bytes());
     if (!gapRatios.empty()) {
@@ -165,7 +191,77 @@ void BM_DownloadPro64AllBanks(benchmark::State &state)
     state.counters["load1"] = load;
 }
 
+// The floor of this machine: the PRO2032 download's waits (2944 keys of
+// 2, 2, 2, 1, 2, 2, 1 ms with DelayFactor 1) kept by a bare loop with nothing
+// around it: one byte to a pseudo-terminal, then a sleep to 0.4 ms before the
+// deadline and a watch of the clock, at real-time priority, each wait measured
+// from the one before as the program measures them. What this loses is what
+// the processor (and the host of a virtual machine) takes away.
+void BM_DownloadPro2032Floor(benchmark::State &state)
+{
+    int master = -1, slave = -1;
+    ::openpty(&master, &slave, nullptr, nullptr, nullptr);
+    termios raw{};
+    ::tcgetattr(slave, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(slave, TCSANOW, &raw);
+    std::atomic<std::int64_t> arrived{0};
+    auto reader = std::make_unique<PtyReader>(master, 256, [&](const char *, ssize_t n, double) { arrived += n; });
+    ::prctl(PR_SET_TIMERSLACK, 1UL);
+    sched_param realTime{};
+    realTime.sched_priority = ::sched_get_priority_min(SCHED_FIFO);
+    const int policy = ::sched_getscheduler(0);
+    sched_param former{};
+    ::sched_getparam(0, &former);
+    ::sched_setscheduler(0, SCHED_FIFO, &realTime);
+    const double stolen = stealMs();
+    const double waits[7] = {2, 2, 2, 1, 2, 2, 1};
+    double required = 0, elapsed = 0, longest = 0;
+    for (auto _ : state) {
+        const double start = PtyReader::nowMs();
+        double deadline = start;
+        double previousByte = start;
+        double previousWait = 0;
+        for (int key = 0; key < 2944; ++key)
+            for (const double wait : waits) {
+                while (PtyReader::nowMs() < deadline - 0.4)
+                    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(
+                        deadline - 0.4 - PtyReader::nowMs()));
+                while (PtyReader::nowMs() < deadline) {
+                }
+                const double begun = PtyReader::nowMs();
+                const char byte = 1;
+                (void)!::write(slave, &byte, 1);
+                const double ended = PtyReader::nowMs();
+                if (key > 0 || wait != waits[0])
+                    longest = std::max(longest, begun - previousByte - previousWait);
+                previousByte = begun;
+                previousWait = wait;
+                const double from = ended - begun > 0.25         ? ended
+                                    : begun - deadline <= 0.02 ? deadline
+                                                               : begun;
+                deadline = from + wait;
+                required += wait;
+            }
+        while (PtyReader::nowMs() < deadline) {
+        }
+        elapsed += PtyReader::nowMs() - start;
+    }
+    state.counters["steal_ms"] = stealMs() - stolen;
+    ::sched_setscheduler(0, policy, &former);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    reader.reset();
+    ::close(slave);
+    ::close(master);
+    state.counters["elapsed_ms"] = elapsed;
+    state.counters["required_ms"] = required;
+    state.counters["ratio"] = elapsed / required;
+    state.counters["longest_over_ms"] = longest;
+    state.counters["bytes"] = double(arrived);
+}
+
 } // namespace
 
+BENCHMARK(BM_DownloadPro2032Floor)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_DownloadPro2032AllBanks)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_DownloadPro64AllBanks)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

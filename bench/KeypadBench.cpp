@@ -1,7 +1,8 @@
 // Keypad timing on a real pseudo-terminal with the real clock: a download may
 // not take longer than the waits the protocol itself requires, by more than a
-// hair. Each figure is elapsed / required (target <= 1.01); the hold time of
-// every key is measured on the master side by a reader thread.
+// hair. Each figure is elapsed / required; the holds and gaps of every key
+// are timed where the bytes are handed to the driver (LineWitness), and a
+// reader thread on the master side checks that they all arrived.
 //
 //   dialoom_bench --benchmark_filter=Keypad
 
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cmath>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -81,50 +81,28 @@ struct KeypadRig : PtyBench
     }
 };
 
-// Worst deviation of the measured hold (key-down byte to key-up byte) from
-// the stated DelayFactor + 4 ms, and of every byte gap from its stated wait.
-void measureOnTheLine(benchmark::State &state, const std::vector<MasterReader::Byte> &bytes)
-{
-    const double stated[7] = {2, 2, 2, double(delayFactor), 2, 2, double(delayFactor)};
-    double worstGap = 0;
-    // Signed: how much longer the longest hold or gap came out, and how much shorter the shortest.
-    double longest = -1e9, shortest = 1e9;
-    std::vector<double> holdDeviations;
-    const std::size_t keys = bytes.size() / 7;
-    for (std::size_t k = 0; k < keys; ++k) {
-        const MasterReader::Byte *key = &bytes[k * 7];
-        const double hold = (key[5].ms - key[2].ms) - (delayFactor + 4);
-        holdDeviations.push_back(std::abs(hold));
-        longest = std::max(longest, hold);
-        shortest = std::min(shortest, hold);
-        for (int i = 0; i < 6; ++i) {
-            const double gap = (key[i + 1].ms - key[i].ms) - stated[i];
-            worstGap = std::max(worstGap, std::abs(gap));
-            longest = std::max(longest, gap);
-            shortest = std::min(shortest, gap);
-        }
-    }
-    if (keys > 0) {
-        state.counters["longest_over_ms"] = longest;
-        state.counters["shortest_over_ms"] = shortest;
-    }
-    state.counters["keys_on_line"] = double(keys);
-    std::sort(holdDeviations.begin(), holdDeviations.end());
-    if (!holdDeviations.empty()) {
-        state.counters["worst_hold_dev_ms"] = holdDeviations.back();
-        state.counters["p99_hold_dev_ms"] = holdDeviations[holdDeviations.size() * 99 / 100];
-        state.counters["median_hold_dev_ms"] = holdDeviations[holdDeviations.size() / 2];
-    }
-    state.counters["worst_gap_dev_ms"] = worstGap;
-}
-
 void report(benchmark::State &state, KeypadRig &rig, double elapsed, double required)
 {
     state.counters["elapsed_ms"] = elapsed;
     state.counters["required_ms"] = required;
     state.counters["ratio"] = elapsed / required;
+    rig.clock.count(state);
+    rig.witness->count(state);
     std::this_thread::sleep_for(std::chrono::milliseconds(50)); // let the reader catch the last bytes
-    measureOnTheLine(state, rig.reader->take());
+    // Every byte reached the other end, in order; how late the pseudo-terminal
+    // delivered it is its own affair, shown apart.
+    const std::vector<MasterReader::Byte> arrived = rig.reader->take();
+    const std::vector<LineWitness::Byte> &sent = rig.witness->bytes();
+    bool same = arrived.size() == sent.size();
+    double latest = 0;
+    for (std::size_t i = 0; same && i < sent.size(); ++i) {
+        same = arrived[i].value == sent[i].value;
+        latest = std::max(latest, arrived[i].ms - sent[i].at);
+    }
+    if (!same)
+        state.SkipWithError("the bytes that arrived are not the bytes written");
+    state.counters["keys_on_line"] = double(arrived.size() / 7);
+    state.counters["pty_latest_delivery_ms"] = latest;
 }
 
 void BM_KeypadResetInterface(benchmark::State &state)

@@ -16,7 +16,9 @@ PtyBench::PtyBench(BenchPrompts::Questions questions) : prompts(questions)
     settings.SaveSetting(QStringLiteral("Dialoom"), QStringLiteral("Ports"), QStringLiteral("COM1"),
                          QString::fromLocal8Bit(name));
     serial = std::make_unique<DeviceSerialPort>(settings);
-    program = std::make_unique<Program>(prompts, *serial, parallel, clock, config);
+    witness = std::make_unique<LineWitness>(*serial);
+    clock.witness = witness.get();
+    program = std::make_unique<Program>(prompts, *witness, parallel, clock, config);
 }
 
 PtyBench::~PtyBench()

@@ -2,6 +2,7 @@
 
 #include "BenchPrompts.h"
 #include "CountingClock.h"
+#include "LineWitness.h"
 #include "app/Program.h"
 #include "keypad/DeviceSerialPort.h"
 #include "keypad/PortLog.h"
@@ -22,6 +23,7 @@ struct PtyBench
     CountingClock clock;
     RecordingParallelPort parallel{log};
     std::unique_ptr<DeviceSerialPort> serial;
+    std::unique_ptr<LineWitness> witness; // the program's COM1
     std::unique_ptr<Program> program;
 
     explicit PtyBench(BenchPrompts::Questions questions);

@@ -11,14 +11,14 @@ public:
     virtual void sleep(std::int64_t milliseconds) = 0;
     // Sleeps until `milliseconds` after `start` (a now() reading): a wait
     // measured from a deadline rather than from the moment it is asked for.
-    virtual void sleepFrom(double start, std::int64_t milliseconds)
+    virtual void sleepFrom(double start, double milliseconds)
     {
-        const double left = start + double(milliseconds) - now();
+        const double left = start + milliseconds - now();
         sleep(left > 0 ? std::int64_t(std::ceil(left)) : 0);
     }
     // Like sleepFrom, but the wait may be served by the next sleep or settle()
     // instead: the caller's work meanwhile then counts toward it.
-    virtual void sleepLater(double start, std::int64_t milliseconds) { sleepFrom(start, milliseconds); }
+    virtual void sleepLater(double start, double milliseconds) { sleepFrom(start, milliseconds); }
     // Serves a wait that sleepLater left for later.
     virtual void settle() {}
     // Called once the byte a wait timed is out: the end of the stretch in

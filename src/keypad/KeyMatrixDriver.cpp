@@ -9,7 +9,6 @@
 #include "keypad/SerialPort.h"
 #include "profile/ScannerProfile.h"
 
-#include <cmath>
 #include <iterator>
 
 namespace {
@@ -37,13 +36,15 @@ bool KeyMatrixDriver::sendParallel(std::uint16_t base, int index) const
     };
     clock.settle();
     for (const Step &step : steps) {
-        const double written = clock.now();
+        const double begun = clock.now();
         const bool out = port.writeRegister(base, step.offset, step.value);
+        const double ended = clock.now();
         clock.relax();
         if (!out)
             return false;
+        // The rest after a key runs while the next one is looked up.
         if (step.wait >= 0)
-            waitAfter(written, step.wait, &step == &steps[std::size(steps) - 1]);
+            m_chain.waitAfter(clock, begun, ended, double(step.wait), &step == &steps[std::size(steps) - 1]);
     }
     return true;
 }
@@ -71,7 +72,7 @@ bool KeyMatrixDriver::sendSerial(int index) const
     clock.settle();
     for (std::size_t i = 0; i < std::size(bytes); ++i) {
         const auto &[value, wait] = bytes[i];
-        const double written = clock.now();
+        const double begun = clock.now();
         try {
             port.output(QByteArray(1, char(value)));
         } catch (const RunError &e) {
@@ -79,29 +80,12 @@ bool KeyMatrixDriver::sendSerial(int index) const
             prompts.show(e.description());
             return false;
         }
+        const double ended = clock.now();
         clock.relax();
         prompts.processEvents();
-        waitAfter(written, wait, i + 1 == std::size(bytes));
+        m_chain.waitAfter(clock, begun, ended, double(wait), i + 1 == std::size(bytes));
     }
     return true;
-}
-
-void KeyMatrixDriver::waitAfter(double written, std::int64_t milliseconds, bool lastOfKey) const
-{
-    // A byte that went out on its deadline starts the next wait from that
-    // deadline, so that the wake-ups' lateness and the work after a write
-    // never add up over a download; one written later (work before it, a
-    // wake-up another process delayed) starts it from the write, so that no
-    // hold or gap comes out short.
-    constexpr double onTime = 0.02;
-    const double start = m_deadline && std::abs(written - *m_deadline) <= onTime ? *m_deadline : written;
-    m_deadline = start + double(milliseconds);
-    // The rest after a key runs while the next one is looked up: it is served
-    // before the next byte goes out (or the next sleep).
-    if (lastOfKey)
-        m_devices.clock().sleepLater(start, milliseconds);
-    else
-        m_devices.clock().sleepFrom(start, milliseconds);
 }
 
 bool KeyMatrixDriver::PressKey(const QString &name) const

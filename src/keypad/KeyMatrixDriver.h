@@ -1,8 +1,9 @@
 #pragma once
 
+#include "keypad/DeadlineChain.h"
+
 #include <QString>
 #include <cstdint>
-#include <optional>
 
 class Devices;
 class RunState;
@@ -49,12 +50,10 @@ public:
 private:
     bool sendParallel(std::uint16_t base, int index) const;
     bool sendSerial(int index) const;
-    // The wait after a byte whose write began at `written` (a clock reading).
-    void waitAfter(double written, std::int64_t milliseconds, bool lastOfKey) const;
 
     const ScannerProfile &m_profile;
     Devices &m_devices;
     RunState &m_run;
-    // When the last wait ended, as scheduled: the next one is measured from it.
-    mutable std::optional<double> m_deadline;
+    // Each wait is measured from the write before it.
+    mutable DeadlineChain m_chain;
 };

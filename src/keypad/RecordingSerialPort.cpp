@@ -28,6 +28,7 @@ void RecordingSerialPort::output(const QByteArray &bytes)
     if (failOutput || number == failOutputNumber)
         throw RunError(RunError::PathFileAccess, QStringLiteral("COM%1 write failed").arg(m_port));
     m_log.entries.push_back({PortLog::Kind::Serial, m_log.time, 0, 0, bytes, 0});
+    m_log.time += outputTakes;
 }
 
 void RecordingSerialPort::drain()

@@ -24,6 +24,8 @@ public:
     // Simulate a line that fails one output and then works again: the output
     // with this 0-based number, counting every output tried.
     int failOutputNumber = -1;
+    // Virtual milliseconds each output takes: a driver held up in the write.
+    double outputTakes = 0;
 
 private:
     PortLog &m_log;

@@ -83,6 +83,8 @@ void SerialCommandProtocol::sendStart()
 void SerialCommandProtocol::sendEnd()
 {
     SendCommand(endCommand);
+    // The run is over only once its last line is.
+    m_devices.clock().settle();
 }
 
 void SerialCommandProtocol::SendChannel(std::int64_t n, const QString &stored)
@@ -110,25 +112,28 @@ void SerialCommandProtocol::SendCommand(const QString &text)
     for (int i = 0; i < 7; ++i)
         busyWait();
     SerialPort &port = m_devices.serial();
-    m_devices.clock().settle();
-    const double start = m_devices.clock().now();
+    Clock &clock = m_devices.clock();
+    clock.settle();
+    const double begun = clock.now();
     try {
         port.output(line);
     } catch (...) {
-        m_devices.clock().relax();
+        clock.relax();
         throw;
     }
-    m_devices.clock().relax();
+    const double ended = clock.now();
+    clock.relax();
     // The pause after a line only means something once the line is on the wire.
     port.drain();
-    waitForLine(start, line.size());
+    waitForLine(begun, ended, line.size());
     busyWait();
 }
 
 // Some drivers report a line drained while it still sits in a device buffer
-// (USB adapters, pseudo-terminals): wait until the line time at the port's
-// settings has passed since the write began.
-void SerialCommandProtocol::waitForLine(double start, qsizetype bytes)
+// (USB adapters, pseudo-terminals): the next line waits until the line time at
+// the port's settings has passed since this one began. The caller's work on
+// the next line (the next record, the record of what was sent) runs meanwhile.
+void SerialCommandProtocol::waitForLine(double begun, double ended, qsizetype bytes)
 {
     const std::optional<LineSettings> line = LineSettings::parse(m_devices.serial().settings());
     if (!line)
@@ -137,13 +142,6 @@ void SerialCommandProtocol::waitForLine(double start, qsizetype bytes)
                             : line->stopBits == LineSettings::StopBits::OneAndHalf ? 1.5
                                                                                    : 2.0;
     const double bitsPerCharacter = 1 + line->dataBits + (line->parity == 'N' ? 0 : 1) + stopBits;
-    const double lineTime = double(bytes) * bitsPerCharacter * 1000.0 / line->baud;
-    Clock &clock = m_devices.clock();
-    // A sleep may end a hair early; a second, short one makes up for it.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const double left = lineTime - (clock.now() - start);
-        if (left <= 0)
-            return;
-        clock.sleep(std::int64_t(std::ceil(left)));
-    }
+    m_chain.waitAfter(m_devices.clock(), begun, ended, double(bytes) * bitsPerCharacter * 1000.0 / line->baud,
+                      true);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "keypad/DeadlineChain.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -16,7 +18,7 @@ public:
     explicit SerialCommandProtocol(Devices &devices);
 
     // Frames one command line and writes it. The line has left the driver and
-    // its line time has passed before the pause after it begins, so lines
+    // its line time has passed before the next line or sleep begins, so lines
     // never run into each other at a low baud rate. Throws RunError.
     void SendCommand(const QString &text);
 
@@ -30,7 +32,9 @@ public:
     void SendChannel(std::int64_t n, const QString &storedFrequency);
 
 private:
-    void waitForLine(double start, qsizetype bytes);
+    void waitForLine(double begun, double ended, qsizetype bytes);
 
     Devices &m_devices;
+    // Each line's time is measured from the line before it.
+    DeadlineChain m_chain;
 };

@@ -48,13 +48,13 @@ void SystemClock::sleep(std::int64_t milliseconds)
     relax();
 }
 
-void SystemClock::sleepFrom(double start, std::int64_t milliseconds)
+void SystemClock::sleepFrom(double start, double milliseconds)
 {
     settle();
     waitUntil(deadlineAfter(start, milliseconds));
 }
 
-void SystemClock::sleepLater(double start, std::int64_t milliseconds)
+void SystemClock::sleepLater(double start, double milliseconds)
 {
     settle();
     m_pending = deadlineAfter(start, milliseconds);
@@ -69,10 +69,10 @@ void SystemClock::settle()
     waitUntil(deadline);
 }
 
-steady_clock::time_point SystemClock::deadlineAfter(double start, std::int64_t milliseconds)
+steady_clock::time_point SystemClock::deadlineAfter(double start, double milliseconds)
 {
     return steady_clock::time_point(std::chrono::duration_cast<steady_clock::duration>(
-        std::chrono::duration<double, std::milli>(start + double(milliseconds))));
+        std::chrono::duration<double, std::milli>(start + milliseconds)));
 }
 
 void SystemClock::waitUntil(steady_clock::time_point deadline)

@@ -26,8 +26,8 @@ public:
     void sleep(std::int64_t milliseconds) override;
     // Wakes a little early and watches the clock for the rest, so that the
     // deadline is met to the microsecond rather than to the scheduler's whim.
-    void sleepFrom(double start, std::int64_t milliseconds) override;
-    void sleepLater(double start, std::int64_t milliseconds) override;
+    void sleepFrom(double start, double milliseconds) override;
+    void sleepLater(double start, double milliseconds) override;
     void settle() override;
     // A wait raises the thread to real-time priority where the system allows
     // it; this puts it back, or, in a thread with an event loop, leaves that
@@ -37,7 +37,7 @@ public:
 
 private:
     using TimePoint = std::chrono::steady_clock::time_point;
-    static TimePoint deadlineAfter(double start, std::int64_t milliseconds);
+    static TimePoint deadlineAfter(double start, double milliseconds);
     void waitUntil(TimePoint deadline);
     void raise();
     void lower();

@@ -11,6 +11,8 @@
 #include "programming/SearchRange.h"
 #include "programming/SequencePlayer.h"
 
+#include <algorithm>
+
 namespace {
 
 // The timing run tells the user nothing: the real run will.
@@ -60,6 +62,11 @@ public:
     {
         if (milliseconds > 0)
             elapsed += double(milliseconds);
+    }
+    // To the deadline exactly, as the virtual clock moves: a line's time has fractions.
+    void sleepFrom(double start, double milliseconds) override
+    {
+        elapsed = std::max(elapsed, start + milliseconds);
     }
     double now() const override { return elapsed; }
     double elapsed = 0;

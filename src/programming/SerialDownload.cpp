@@ -64,7 +64,7 @@ bool SerialDownload::SendSerialDownload(DownloadKind kind)
             break;
         }
         case DownloadKind::Bank:
-            if (!sendBank(sent))
+            if (!sendBank(lines, sent))
                 return true;
             break;
         }
@@ -77,9 +77,8 @@ bool SerialDownload::SendSerialDownload(DownloadKind kind)
     }
 }
 
-bool SerialDownload::sendBank(SentRecord &sent)
+bool SerialDownload::sendBank(SerialCommandProtocol &lines, SentRecord &sent)
 {
-    SerialCommandProtocol lines(m_devices);
     const KeyMatrixDriver keys(m_profile, m_devices, m_run);
     RecordSet &records = m_stores.channelMapSource.Recordset();
     const double perBank = m_window.channelsPerBank();

@@ -43,7 +43,7 @@ public:
 
 private:
     // False when Esc ended the run (the end command is then already sent).
-    bool sendBank(class SentRecord &sent);
+    bool sendBank(class SerialCommandProtocol &lines, class SentRecord &sent);
 
     const ScannerProfile &m_profile;
     Devices &m_devices;

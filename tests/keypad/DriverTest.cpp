@@ -185,22 +185,39 @@ TEST(Driver, DelayLoopMakesItsDivisions)
 
 // Each wait runs from the previous deadline, so work after a write (events,
 // here 0.4 ms after every byte) never adds up; work before a key's first
-// byte moves the schedule on, so no hold or gap comes out short. Every gap
-// between two bytes is exactly the wait asked after the first.
+// byte moves the schedule on, so no hold or gap comes out short, unless the
+// clock lets the rest after a key take it in. A write the driver was held up
+// in starts the next wait from its end. Every gap between two bytes is the
+// wait asked after the first, plus what the case says.
 TEST(Driver, WaitsKeepTheirScheduleWhateverWorkComesBetween)
 {
     const struct
     {
-        double afterEachByte, beforeEachKey;
-    } cases[] = {{0, 0}, {0.4, 0}, {0, 3}, {0.4, 3}, {1.9, 0}};
+        double afterEachByte, beforeEachKey, writeTakes;
+        bool restsLater;
+        double overInKey, overAtKey; // expected on top of the wait
+    } cases[] = {
+        {0, 0, 0, false, 0, 0},
+        {0.4, 0, 0, false, 0, 0},
+        {0, 3, 0, false, 0, 3},
+        {0.4, 3, 0, false, 0, 3},
+        {1.9, 0, 0, false, 0, 0},
+        {0.4, 3, 0, true, 0, 0}, // the rest (7 ms) takes in the work
+        {0, 9, 0, true, 0, 2},   // work longer than the rest
+        {0, 0, 0.05, false, 0, 0},
+        {0, 0, 0.4, false, 0.4, 0.4},
+    };
     const std::int64_t waits[] = {2, 2, 2, 7, 2, 2, 7}; // DelayFactor 7
     constexpr int keys = 4;
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.afterEachByte << " ms after each byte, " << c.beforeEachKey
-                                        << " ms before each key");
+                                        << " ms before each key, writes of " << c.writeTakes << " ms"
+                                        << (c.restsLater ? ", rests later" : ""));
         DriverFixture t;
         t.program.profile().DataPort = 1;
         t.serial.open();
+        t.serial.outputTakes = c.writeTakes;
+        t.clock.waitsLater = c.restsLater;
         t.log.clear();
         t.prompts.onEvents = [&] { t.log.time += c.afterEachByte; };
         const KeyMatrixDriver driver = keysOf(t.program);
@@ -208,6 +225,7 @@ TEST(Driver, WaitsKeepTheirScheduleWhateverWorkComesBetween)
             t.log.time += c.beforeEachKey;
             ASSERT_TRUE(driver.PressKey("5"));
         }
+        t.clock.settle(); // the rest after the last key
         std::vector<double> written;
         std::vector<std::int64_t> slept;
         for (const PortLog::Entry &e : t.log.entries) {
@@ -221,8 +239,8 @@ TEST(Driver, WaitsKeepTheirScheduleWhateverWorkComesBetween)
         for (size_t i = 0; i < written.size(); ++i) {
             EXPECT_EQ(slept[i], waits[i % 7]) << "wait " << i;
             if (i > 0) {
-                const double work = i % 7 == 0 ? c.beforeEachKey : 0;
-                EXPECT_NEAR(written[i] - written[i - 1], double(waits[(i - 1) % 7]) + work, 1e-9)
+                const double over = i % 7 == 0 ? c.overAtKey : c.overInKey;
+                EXPECT_NEAR(written[i] - written[i - 1], double(waits[(i - 1) % 7]) + over, 1e-9)
                     << "gap " << i;
             }
         }

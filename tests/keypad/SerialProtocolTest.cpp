@@ -342,6 +342,28 @@ TEST(SerialProtocol, EveryLineIsDrainedAndGivenItsLineTime)
     }
 }
 
+// A line's time runs on while the next channel is read and recorded (here 5
+// virtual ms of events before each): each line begins exactly one line time
+// after the one before, and the run ends once the last line is out.
+TEST(SerialProtocol, TheNextChannelIsPreparedWithinALinesTime)
+{
+    Pro64Recording t;
+    t.clock.waitsLater = true;
+    t.prompts.answer(UserPrompts::Answer::Yes);
+    t.prompts.onEvents = [&] { t.log.time += 5; };
+    commandOf<BankDownload>(t.program).SelectedBankToScanner();
+    const double end = t.log.time;
+    const Pro64Traffic traffic = decodePro64(t.log);
+    ASSERT_EQ(traffic.lines.size(), 12u);
+    for (std::size_t i = 1; i < traffic.lines.size(); ++i) {
+        const Pro64Line &previous = traffic.lines[i - 1];
+        const qsizetype bytes = previous.text.size() + previous.checksum.size() + 2;
+        EXPECT_NEAR(traffic.lines[i].time - previous.time, lineTime2400(bytes), 1e-9) << i;
+    }
+    const Pro64Line &last = traffic.lines.back();
+    EXPECT_GE(end - last.time, lineTime2400(last.text.size() + last.checksum.size() + 2) - 1e-9);
+}
+
 TEST(SerialProtocol, EscInABankRunEndsProgramming)
 {
     Pro64Recording t;

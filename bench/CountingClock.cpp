@@ -21,8 +21,12 @@ void CountingClock::chain(double start, double ms)
 
 void CountingClock::woke()
 {
-    if (m_deadline)
-        latestWake = std::max(latestWake, now() - *m_deadline);
+    if (!m_deadline)
+        return;
+    const double late = now() - *m_deadline;
+    latestWake = std::max(latestWake, late);
+    if (late > 0.02) // as the drivers tell a write on time from a late one
+        wokeLate += late;
 }
 
 void CountingClock::sleep(std::int64_t ms)
@@ -46,16 +50,23 @@ void CountingClock::sleepLater(double start, double ms)
     settle();
     chain(start, ms);
     m_real.sleepLater(start, ms);
-    m_pending = true;
+    m_pending = start + ms;
 }
 
 void CountingClock::settle()
 {
     if (!m_pending)
         return;
-    m_pending = false;
+    const double asked = now();
+    const bool over = asked > *m_pending;
+    if (over) {
+        overrun += asked - *m_pending;
+        longestOverrun = std::max(longestOverrun, asked - *m_pending);
+    }
+    m_pending.reset();
     m_real.settle();
-    woke();
+    if (!over) // a rest served late by the work is the work's
+        woke();
 }
 
 double CountingClock::now() const
@@ -69,4 +80,7 @@ void CountingClock::count(benchmark::State &state) const
     state.counters["longest_loss_ms"] = longestLoss;
     state.counters["losses"] = losses;
     state.counters["latest_wake_ms"] = latestWake;
+    state.counters["overrun_ms"] = overrun;
+    state.counters["longest_overrun_ms"] = longestOverrun;
+    state.counters["woke_late_ms"] = wokeLate;
 }

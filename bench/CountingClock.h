@@ -33,6 +33,12 @@ public:
     double longestLoss = 0; // the largest single loss
     int losses = 0;         // waits that started late
     double latestWake = 0;  // how late a timed wait returned, at worst
+    // Of what was lost: the work between keys that outlasted the rest left
+    // for it (the program's own), and the waits that returned late (the
+    // machine's: a wake-up, another process, the host).
+    double overrun = 0;
+    double longestOverrun = 0;
+    double wokeLate = 0;
 
 private:
     void chain(double start, double ms);
@@ -40,5 +46,5 @@ private:
 
     SystemClock m_real;
     std::optional<double> m_deadline;
-    bool m_pending = false;
+    std::optional<double> m_pending; // the deadline of a rest left for later
 };

@@ -36,26 +36,38 @@ one() { # one <program> <benchmark name>
   QT_QPA_PLATFORM=offscreen "$1" --benchmark_format=csv --benchmark_filter="^$2(/|\$)" 2>/dev/null
 }
 
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.4fx", a / b; else print "-" }'; }
+
+# The anchor of a download is the waits it requires; the floor is the same
+# waits kept by a bare loop in the same conditions, what the machine allows.
 downloads() { # downloads <label>
-  local b csv
+  local csv elapsed required steal
+  csv=$(one "$bench" BM_DownloadPro2032Floor)
+  elapsed=$(counter "$csv" BM_DownloadPro2032Floor elapsed_ms)
+  required=$(counter "$csv" BM_DownloadPro2032Floor required_ms)
+  steal=$(counter "$csv" BM_DownloadPro2032Floor steal_ms)
+  bench_row "the same waits by a bare loop, $1 (ms)" "$elapsed" "required waits" "$required" \
+    "$(ratio "$elapsed" "$required")" "floor; host took ${steal} ms"
+  bench_row "  its longest gap over required, $1 (ms)" "$(counter "$csv" BM_DownloadPro2032Floor longest_over_ms)" - - - "floor"
+  local b
   for b in BM_DownloadPro2032AllBanks BM_KeypadChannelSequence20; do
     csv=$(one "$bench" "$b")
-    local elapsed required
     elapsed=$(counter "$csv" "$b" elapsed_ms)
     required=$(counter "$csv" "$b" required_ms)
-    bench_row "$b, $1 (ms)" "$elapsed" "required waits" "$required" \
-      "$(awk -v a="$elapsed" -v b="$required" 'BEGIN { if (b > 0) printf "%.4fx", a / b; else print "-" }')" \
-      "<= 1.003x"
+    steal=$(counter "$csv" "$b" steal_ms)
+    bench_row "$b, $1 (ms)" "$elapsed" "required waits" "$required" "$(ratio "$elapsed" "$required")" \
+      "<= 1.003x${steal:+; host took ${steal} ms}"
+    bench_row "  longest hold or gap over required, $1 (ms)" "$(counter "$csv" "$b" longest_over_ms)" - - - "<= 2 ms"
+    bench_row "  shortest hold or gap over required, $1 (ms)" "$(counter "$csv" "$b" shortest_over_ms)" - - - \
+      ">= 0 ms (within 0.05 ms)"
   done
-  local longest shortest
-  longest=$(counter "$csv" BM_KeypadChannelSequence20 longest_over_ms)
-  shortest=$(counter "$csv" BM_KeypadChannelSequence20 shortest_over_ms)
-  bench_row "key hold or gap over required, $1: longest (ms)" "$longest" - - - "<= 2 ms"
-  bench_row "key hold or gap over required, $1: shortest (ms)" "$shortest" - - - ">= 0 ms"
-  local lines
   csv=$(one "$bench" BM_DownloadPro64AllBanks)
-  lines=$(counter "$csv" BM_DownloadPro64AllBanks ratio)
-  bench_row "BM_DownloadPro64AllBanks, $1" "$lines" "line time" 1 "$lines" ">= 1x, <= 1.01x"
+  elapsed=$(counter "$csv" BM_DownloadPro64AllBanks elapsed_ms)
+  required=$(counter "$csv" BM_DownloadPro64AllBanks line_time_ms)
+  bench_row "BM_DownloadPro64AllBanks, $1 (ms)" "$elapsed" "line time" "$required" "$(ratio "$elapsed" "$required")" \
+    ">= 1x, <= 1.003x"
+  bench_row "  shortest line over its line time, $1 (ms)" "$(counter "$csv" BM_DownloadPro64AllBanks shortest_over_ms)" \
+    - - - ">= 0 ms (within 0.05 ms)"
 }
 
 section "downloads, quiet"

@@ -264,7 +264,13 @@ void SentRecord::sent(int position, const SentChannel &c)
     sqlite3_bind_int(m_insert, 6, c.mode);
     sqlite3_bind_int64(m_insert, 7, c.number);
     sqlite3_bind_text(m_insert, 8, at.constData(), int(at.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(m_insert) != SQLITE_DONE)
+    // An entry lost with the power only makes its channel count as changed, so
+    // this one is not synced to the disk: that would take the rest after the
+    // channel's last key. The next removal that is synced takes it along.
+    exec("PRAGMA synchronous=NORMAL");
+    const bool written = sqlite3_step(m_insert) == SQLITE_DONE;
+    exec("PRAGMA synchronous=FULL");
+    if (!written)
         writeFailed();
 }
 

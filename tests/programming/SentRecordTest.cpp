@@ -5,6 +5,7 @@
 #include "programming/DownloadProgress.h"
 #include "programming/DurationText.h"
 #include "programming/KeypadDownloadFixture.h"
+#include "support/FailingDisk.h"
 
 #include "db/RecordSet.h"
 
@@ -394,6 +395,30 @@ TEST(SentRecord, UnreadableFileIsStartedAfresh)
         EXPECT_EQ(t.record().channels().size(), 12);
         EXPECT_TRUE(t.prompts.messages().isEmpty());
     }
+}
+
+// A channel's entry is taken away durably before its first key goes, or a
+// crash of the whole machine could leave the record claiming what the scanner
+// no longer holds; the entry written after its last key need not wait for the
+// disk (lost, its channel only counts as changed), and a sync there would
+// hold up the next key.
+TEST(SentRecord, OnlyTakingAnEntryAwayWaitsForTheDisk)
+{
+    Fixture t;
+    const FailingDisk disk(t.path("install"));
+    SentRecord record(t.path("install"), "PRO2032", t.prompts);
+    const auto syncsOf = [&](const std::function<void()> &write) {
+        const int before = disk.syncs();
+        write();
+        return disk.syncs() - before;
+    };
+    record.sent(0, keyed("118.3")); // SQLite syncs the start of its log once
+    EXPECT_EQ(syncsOf([&] { record.sent(3, keyed("162.55")); }), 0);
+    EXPECT_EQ(syncsOf([&] { record.sending(4); }), 0); // nothing to take away
+    EXPECT_GE(syncsOf([&] { record.sending(3); }), 1);
+    EXPECT_FALSE(record.channel(3));
+    EXPECT_EQ(syncsOf([&] { record.sent(3, keyed("155.1")); }), 0);
+    EXPECT_EQ(record.channel(3)->frequency, "155.1");
 }
 
 // A map shorter than the record leaves the channels beyond it as they are.

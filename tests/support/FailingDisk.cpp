@@ -12,6 +12,7 @@ FailingDisk::FailingDisk(const QString &pathPrefix, int code)
     s_killAt = 0;
     s_writes = 0;
     s_failed = 0;
+    s_syncs = 0;
     for (Methods &m : s_methods)
         m = Methods{nullptr, {}};
     s_real = sqlite3_vfs_find(nullptr);
@@ -38,6 +39,7 @@ int FailingDisk::open(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, 
             m.real = file->pMethods;
             m.ours = *m.real;
             m.ours.xWrite = &FailingDisk::write;
+            m.ours.xSync = &FailingDisk::sync;
         }
         if (m.real == file->pMethods) {
             file->pMethods = &m.ours;
@@ -58,6 +60,12 @@ int FailingDisk::write(sqlite3_file *file, const void *data, int amount, sqlite3
         return s_code;
     }
     return realOf(file)->xWrite(file, data, amount, offset);
+}
+
+int FailingDisk::sync(sqlite3_file *file, int flags)
+{
+    ++s_syncs;
+    return realOf(file)->xSync(file, flags);
 }
 
 const sqlite3_io_methods *FailingDisk::realOf(const sqlite3_file *file)

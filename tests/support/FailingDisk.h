@@ -29,10 +29,13 @@ public:
     int writes() const { return s_writes; }
     // Writes that failed.
     int failed() const { return s_failed; }
+    // Times those files were synced to the disk.
+    int syncs() const { return s_syncs; }
 
 private:
     static int open(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flags, int *outFlags);
     static int write(sqlite3_file *file, const void *data, int amount, sqlite3_int64 offset);
+    static int sync(sqlite3_file *file, int flags);
 
     static inline QByteArray s_prefix;
     static inline int s_code = SQLITE_FULL;
@@ -40,6 +43,7 @@ private:
     static inline int s_killAt = 0;
     static inline int s_writes = 0;
     static inline int s_failed = 0;
+    static inline int s_syncs = 0;
     static inline sqlite3_vfs *s_real = nullptr;
     static inline sqlite3_vfs s_vfs{};
     // The VFS's method tables (database and journal files differ), each with

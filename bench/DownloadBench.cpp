@@ -237,7 +237,7 @@ void BM_DownloadPro2032Floor(benchmark::State &state)
                     longest = std::max(longest, begun - previousByte - previousWait);
                 previousByte = begun;
                 previousWait = wait;
-                const double from = ended - begun > 0.25         ? ended
+                const double from = ended - begun > 0.1          ? ended
                                     : begun - deadline <= 0.02 ? deadline
                                                                : begun;
                 deadline = from + wait;

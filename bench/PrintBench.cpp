@@ -3,6 +3,7 @@
 //
 //   dialoom_bench --benchmark_filter=Print
 
+#include "BenchApplication.h"
 #include "BenchPrompts.h"
 #include "CountingClock.h"
 #include "app/Program.h"
@@ -15,26 +16,12 @@
 #include "print/ChannelMapPrint.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// Fonts need a GUI application; the offscreen platform keeps it headless.
-void ensureGuiApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "dialoom_bench";
-    static char *argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-}
 
 // `count` channels with names, cities, flags and modes, in a copy of the template map.
 void writeMap(const QString &path, int count)
@@ -67,7 +54,7 @@ void writeMap(const QString &path, int count)
 
 void BM_PrintAllBanksToPdf(benchmark::State &state)
 {
-    ensureGuiApplication();
+    ensureApplication(); // fonts
     QTemporaryDir dir;
     const QString map = dir.filePath(QStringLiteral("Print.map"));
     writeMap(map, 1000);

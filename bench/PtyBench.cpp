@@ -1,5 +1,7 @@
 #include "PtyBench.h"
 
+#include "BenchApplication.h"
+
 #include "base/SettingsStore.h"
 
 #include <fcntl.h>
@@ -8,6 +10,7 @@
 
 PtyBench::PtyBench(BenchPrompts::Questions questions) : prompts(questions)
 {
+    ensureApplication(); // as in the programs, the clock keeps a run of keys at its priority
     char name[256] = {};
     ::openpty(&master, &slave, name, nullptr, nullptr);
     ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);

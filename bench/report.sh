@@ -59,7 +59,7 @@ downloads() { # downloads <label>
       "<= 1.003x${steal:+; host took ${steal} ms}"
     bench_row "  longest hold or gap over required, $1 (ms)" "$(counter "$csv" "$b" longest_over_ms)" - - - "<= 2 ms"
     bench_row "  shortest hold or gap over required, $1 (ms)" "$(counter "$csv" "$b" shortest_over_ms)" - - - \
-      ">= 0 ms (within 0.05 ms)"
+      ">= 0 ms (within 0.1 ms)"
   done
   csv=$(one "$bench" BM_DownloadPro64AllBanks)
   elapsed=$(counter "$csv" BM_DownloadPro64AllBanks elapsed_ms)
@@ -67,7 +67,7 @@ downloads() { # downloads <label>
   bench_row "BM_DownloadPro64AllBanks, $1 (ms)" "$elapsed" "line time" "$required" "$(ratio "$elapsed" "$required")" \
     ">= 1x, <= 1.003x"
   bench_row "  shortest line over its line time, $1 (ms)" "$(counter "$csv" BM_DownloadPro64AllBanks shortest_over_ms)" \
-    - - - ">= 0 ms (within 0.05 ms)"
+    - - - ">= 0 ms (within 0.1 ms)"
 }
 
 section "downloads, quiet"

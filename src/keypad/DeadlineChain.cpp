@@ -8,7 +8,7 @@ namespace {
 constexpr double onTime = 0.02;
 // A write that returns later than this after it began was held up (handing a
 // byte to a driver takes some 10-100 us): its bytes may have left late.
-constexpr double longWrite = 0.25;
+constexpr double longWrite = 0.1;
 } // namespace
 
 double DeadlineChain::startOf(double begun, double ended) const

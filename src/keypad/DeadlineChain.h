@@ -18,9 +18,9 @@ public:
     // it before the next write instead (Clock::sleepLater).
     void waitAfter(Clock &clock, double begun, double ended, double milliseconds, bool later = false);
 
+private:
     // Where the wait after such a write starts.
     double startOf(double begun, double ended) const;
 
-private:
     std::optional<double> m_deadline;
 };

@@ -19,6 +19,8 @@
 #include "store/MainWindowModel.h"
 #include "store/Stores.h"
 
+#include <optional>
+
 BankDownload::BankDownload(const ScannerProfile &profile, Devices &devices, RunState &run, Stores &stores,
                            MainWindowModel &window, const Preferences &preferences)
     : m_profile(profile), m_devices(devices), m_run(run), m_stores(stores), m_window(window),
@@ -30,7 +32,7 @@ int BankDownload::firstChannel(int bank) const
     return int(roundHalfEven(m_window.channelsPerBank() * bank));
 }
 
-BankDownload::Result BankDownload::DownLoadBank(int bank)
+BankDownload::Result BankDownload::DownLoadBank(int bank, SentRecord *record)
 {
     UserPrompts &prompts = m_devices.prompts();
     int first = -1;
@@ -43,14 +45,16 @@ BankDownload::Result BankDownload::DownLoadBank(int bank)
         if (m_profile.ActiveScanner == QLatin1String("PRO64")) {
             SerialDownload serial(m_profile, m_devices, m_run, m_stores, m_window, m_preferences);
             serial.beforeChannel = [this](int position) { channelStarting(position); };
-            const bool sent = serial.SendSerialDownload(DownloadKind::Bank);
+            const bool sent = serial.SendSerialDownload(DownloadKind::Bank, record);
             records.setAbsolutePosition(first);
             if (!sent)
                 return Result::Failed;
             return m_run.EscPressed ? Result::Escaped : Result::Completed;
         }
         SequencePlayer player(m_profile, m_devices, m_run, m_stores, m_window);
-        SentRecord sent(m_preferences.InstallPath, m_profile.ActiveScanner, prompts);
+        std::optional<SentRecord> own;
+        SentRecord &sent =
+            record ? *record : own.emplace(m_preferences.InstallPath, m_profile.ActiveScanner, prompts);
         for (int c = 0; c <= perBank - 1; ++c) {
             const ChannelRecord record = currentChannelRecord(m_stores);
             channelStarting(record.position);
@@ -210,6 +214,9 @@ bool BankDownload::AllBanksToScanner()
         focusChannelGrid();
     const CommandLock lock(m_window, prompts);
     const ProgressShown shown(*this, QStringLiteral("All Banks to Scanner"), t);
+    // Opened once for the run: opening and closing it between two banks would
+    // hold up the first key of the next.
+    SentRecord record(m_preferences.InstallPath, m_profile.ActiveScanner, prompts);
     m_run.EscPressed = false;
     for (int b = 0; b < m_profile.NumberOfBanks; ++b) {
         m_window.selectBankTab(b);
@@ -226,7 +233,7 @@ bool BankDownload::AllBanksToScanner()
             prompts.beep();
             return true;
         }
-        if (DownLoadBank(m_window.selectedBankTab) == Result::Failed || m_run.endRequested())
+        if (DownLoadBank(m_window.selectedBankTab, &record) == Result::Failed || m_run.endRequested())
             return false;
     }
     prompts.beep();

@@ -39,8 +39,10 @@ public:
     DownloadProgress *progress = nullptr;
 
     // Stores bank b (0-based) in the scanner. Failed: the user has been told
-    // (or the program is ending) and the caller stops.
-    Result DownLoadBank(int bank);
+    // (or the program is ending) and the caller stops. A run of several banks
+    // passes the record of what was sent it keeps open throughout; otherwise
+    // the bank opens its own.
+    Result DownLoadBank(int bank, class SentRecord *record = nullptr);
 
     // True when the download ran to its end or was stopped by Esc; false when
     // refused, not confirmed or failed.

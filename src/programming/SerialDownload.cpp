@@ -15,6 +15,8 @@
 #include "store/MainWindowModel.h"
 #include "store/Stores.h"
 
+#include <optional>
+
 namespace {
 
 QString frequencyOf(RecordSet &records)
@@ -45,11 +47,13 @@ SerialDownload::SerialDownload(const ScannerProfile &profile, Devices &devices, 
       m_preferences(preferences)
 {}
 
-bool SerialDownload::SendSerialDownload(DownloadKind kind)
+bool SerialDownload::SendSerialDownload(DownloadKind kind, SentRecord *record)
 {
     m_run.EscPressed = false;
     SerialCommandProtocol lines(m_devices);
-    SentRecord sent(m_preferences.InstallPath, m_profile.ActiveScanner, m_devices.prompts());
+    std::optional<SentRecord> own;
+    SentRecord &sent =
+        record ? *record : own.emplace(m_preferences.InstallPath, m_profile.ActiveScanner, m_devices.prompts());
     try {
         lines.sendStart();
         switch (kind) {

@@ -35,8 +35,9 @@ public:
     // command. Esc in a bank run sends the end command at once and leaves the
     // record where the walk stopped. A failed write ends the run with the
     // "Communication Error" question and no end command after it, and false.
-    // Every line sent is written to the model's SentRecord.
-    bool SendSerialDownload(DownloadKind kind);
+    // Every line sent is written to the model's SentRecord: `record` when
+    // given (a run of banks keeps it open), else one opened for this call.
+    bool SendSerialDownload(DownloadKind kind, class SentRecord *record = nullptr);
 
     // Run before each channel of a bank, with its map position.
     std::function<void(int position)> beforeChannel;

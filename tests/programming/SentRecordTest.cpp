@@ -421,6 +421,22 @@ TEST(SentRecord, OnlyTakingAnEntryAwayWaitsForTheDisk)
     EXPECT_EQ(record.channel(3)->frequency, "155.1");
 }
 
+// A run of all banks keeps one record open: a record that cannot be written
+// is told once for the run, not once a bank, and every channel still goes out.
+TEST(SentRecord, AnAllBanksRunToldOnceOfARecordThatCannotBeWritten)
+{
+    Fixture t;
+    t.record(); // the file exists; from now on nothing can be written to it
+    FailingDisk disk(t.path("install"));
+    disk.failFrom(1);
+    t.prompts.clear();
+    t.allBanks();
+    const QStringList told = t.prompts.messages().filter("cannot be written");
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith("The record of what the scanner holds, "));
+    EXPECT_EQ(t.channelsEntered().size(), 12); // both banks whole
+}
+
 // A map shorter than the record leaves the channels beyond it as they are.
 TEST(ChangedChannels, ShorterMapLeavesTheRestOfTheRecord)
 {

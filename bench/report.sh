@@ -60,6 +60,8 @@ downloads() { # downloads <label>
     bench_row "  longest hold or gap over required, $1 (ms)" "$(counter "$csv" "$b" longest_over_ms)" - - - "<= 2 ms"
     bench_row "  shortest hold or gap over required, $1 (ms)" "$(counter "$csv" "$b" shortest_over_ms)" - - - \
       ">= 0 ms (within 0.1 ms)"
+    bench_row "  lost: the program's overrun / late wake-ups, $1 (ms)" \
+      "$(counter "$csv" "$b" overrun_ms) / $(counter "$csv" "$b" woke_late_ms)" - - - -
   done
   csv=$(one "$bench" BM_DownloadPro64AllBanks)
   elapsed=$(counter "$csv" BM_DownloadPro64AllBanks elapsed_ms)

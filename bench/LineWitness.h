@@ -17,7 +17,9 @@ class State;
 class LineWitness : public SerialPort
 {
 public:
-    explicit LineWitness(SerialPort &port) : m_port(port) {}
+    // Room for a whole download up front: growing the list mid-run would
+    // copy it into fresh memory between two bytes.
+    explicit LineWitness(SerialPort &port) : m_port(port) { m_bytes.reserve(1 << 16); }
 
     void setCommPort(int port) override { m_port.setCommPort(port); }
     int commPort() const override { return m_port.commPort(); }

@@ -31,11 +31,11 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <mutex>
-#include <thread>
 #include <pty.h>
 #include <sched.h>
 #include <sys/prctl.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -206,7 +206,8 @@ void BM_DownloadPro2032Floor(benchmark::State &state)
     ::cfmakeraw(&raw);
     ::tcsetattr(slave, TCSANOW, &raw);
     std::atomic<std::int64_t> arrived{0};
-    auto reader = std::make_unique<PtyReader>(master, 256, [&](const char *, ssize_t n, double) { arrived += n; });
+    auto reader =
+        std::make_unique<PtyReader>(master, 256, [&](const char *, ssize_t n, double) { arrived += n; });
     ::prctl(PR_SET_TIMERSLACK, 1UL);
     sched_param realTime{};
     realTime.sched_priority = ::sched_get_priority_min(SCHED_FIFO);
@@ -225,8 +226,8 @@ void BM_DownloadPro2032Floor(benchmark::State &state)
         for (int key = 0; key < 2944; ++key)
             for (const double wait : waits) {
                 while (PtyReader::nowMs() < deadline - 0.4)
-                    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(
-                        deadline - 0.4 - PtyReader::nowMs()));
+                    std::this_thread::sleep_for(
+                        std::chrono::duration<double, std::milli>(deadline - 0.4 - PtyReader::nowMs()));
                 while (PtyReader::nowMs() < deadline) {
                 }
                 const double begun = PtyReader::nowMs();
@@ -237,9 +238,7 @@ void BM_DownloadPro2032Floor(benchmark::State &state)
                     longest = std::max(longest, begun - previousByte - previousWait);
                 previousByte = begun;
                 previousWait = wait;
-                const double from = ended - begun > 0.1          ? ended
-                                    : begun - deadline <= 0.02 ? deadline
-                                                               : begun;
+                const double from = ended - begun > 0.1 ? ended : begun - deadline <= 0.02 ? deadline : begun;
                 deadline = from + wait;
                 required += wait;
             }

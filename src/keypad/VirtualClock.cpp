@@ -14,7 +14,8 @@ void VirtualClock::sleep(std::int64_t milliseconds)
 void VirtualClock::sleepFrom(double start, double milliseconds)
 {
     settle();
-    m_log.entries.push_back({PortLog::Kind::Sleep, m_log.time, 0, 0, {}, std::int64_t(std::ceil(milliseconds))});
+    m_log.entries.push_back(
+        {PortLog::Kind::Sleep, m_log.time, 0, 0, {}, std::int64_t(std::ceil(milliseconds))});
     m_log.time = std::max(m_log.time, start + std::max(milliseconds, 0.0));
 }
 

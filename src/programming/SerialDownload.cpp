@@ -53,7 +53,8 @@ bool SerialDownload::SendSerialDownload(DownloadKind kind, SentRecord *record)
     SerialCommandProtocol lines(m_devices);
     std::optional<SentRecord> own;
     SentRecord &sent =
-        record ? *record : own.emplace(m_preferences.InstallPath, m_profile.ActiveScanner, m_devices.prompts());
+        record ? *record
+               : own.emplace(m_preferences.InstallPath, m_profile.ActiveScanner, m_devices.prompts());
     try {
         lines.sendStart();
         switch (kind) {

@@ -2,10 +2,9 @@
 
 #include "keypad/SystemClock.h"
 
-class LineWitness;
-
 #include <optional>
 
+class LineWitness;
 namespace benchmark {
 class State;
 }

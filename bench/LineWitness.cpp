@@ -41,7 +41,7 @@ void LineWitness::count(benchmark::State &state) const
             const Byte *key = &m_bytes[k];
             note(key[5].at - key[2].at - (key[2].required + key[3].required + key[4].required));
         }
-    if (longest > shortest) {
+    if (longest >= shortest) { // something was timed
         state.counters["longest_over_ms"] = longest;
         state.counters["shortest_over_ms"] = shortest;
     }

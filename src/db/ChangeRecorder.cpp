@@ -42,13 +42,13 @@ inline quint64 readVarint(const unsigned char *&at)
 
 // Where each of the `columns` values of an encoded row starts, and where the
 // last ends.
-void valueBounds(const char *row, int columns, std::vector<quint32> &at)
+void valueBounds(const char *row, int columns, std::vector<quint32> &bounds)
 {
-    at.clear();
+    bounds.clear();
     const auto *p = reinterpret_cast<const unsigned char *>(row);
     quint32 i = 0;
     for (int c = 0; c < columns; ++c) {
-        at.push_back(i);
+        bounds.push_back(i);
         const unsigned char type = p[i++];
         if (type == Integer || type == Float) {
             i += 8;
@@ -58,7 +58,7 @@ void valueBounds(const char *row, int columns, std::vector<quint32> &at)
             i = quint32(at - p) + quint32(n);
         }
     }
-    at.push_back(i);
+    bounds.push_back(i);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "base/Clock.h"
 
+#include <cmath>
+
 namespace {
 // A write that begins this soon after the deadline began on it: the steps
 // from the end of the wait to the write itself.
@@ -15,7 +17,7 @@ double DeadlineChain::startOf(double begun, double ended) const
 {
     if (ended - begun > longWrite)
         return ended;
-    if (m_deadline && begun >= *m_deadline - onTime && begun - *m_deadline <= onTime)
+    if (m_deadline && std::abs(begun - *m_deadline) <= onTime)
         return *m_deadline;
     return begun;
 }
